@@ -1,0 +1,1 @@
+namespace oruk::quarin::ui { int controlsPlaceholder() { return 0; } }

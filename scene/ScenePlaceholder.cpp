@@ -1,0 +1,1 @@
+namespace oruk::anima { int scenePlaceholder() { return 0; } }
