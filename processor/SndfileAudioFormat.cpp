@@ -1,0 +1,141 @@
+#include "processor/SndfileAudioFormat.h"
+
+#include <sndfile.h>
+
+#include <vector>
+
+namespace oruk::quarin
+{
+namespace
+{
+// libsndfile reads through these callbacks straight from a JUCE stream.
+sf_count_t streamLength (void* user) { return static_cast<juce::InputStream*> (user)->getTotalLength(); }
+sf_count_t streamTell (void* user) { return static_cast<juce::InputStream*> (user)->getPosition(); }
+
+sf_count_t streamSeek (sf_count_t offset, int whence, void* user)
+{
+    auto* in = static_cast<juce::InputStream*> (user);
+    juce::int64 target = offset;
+    if (whence == SEEK_CUR)
+        target += in->getPosition();
+    else if (whence == SEEK_END)
+        target += in->getTotalLength();
+    if (target < 0 || ! in->setPosition (target))
+        return -1;
+    return in->getPosition();
+}
+
+sf_count_t streamRead (void* data, sf_count_t count, void* user)
+{
+    auto* in = static_cast<juce::InputStream*> (user);
+    sf_count_t done = 0;
+    auto* bytes = static_cast<char*> (data);
+    while (done < count)
+    {
+        const int chunk = (int) juce::jmin<sf_count_t> (count - done, 1 << 30);
+        const int got = in->read (bytes + done, chunk);
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
+sf_count_t streamWrite (const void*, sf_count_t, void*) { return 0; }
+
+class SndfileReader : public juce::AudioFormatReader
+{
+public:
+    SndfileReader (juce::InputStream* in, SNDFILE* f, const SF_INFO& info)
+        : juce::AudioFormatReader (in, "CAF file"), file (f)
+    {
+        sampleRate = info.samplerate;
+        numChannels = (unsigned int) info.channels;
+        lengthInSamples = info.frames;
+        usesFloatingPointData = true;
+        bitsPerSample = 32;
+    }
+
+    ~SndfileReader() override { sf_close (file); }
+
+    bool readSamples (int* const* dest, int numDest, int destOffset, juce::int64 start, int numSamples) override
+    {
+        clearSamplesBeyondAvailableLength (dest, numDest, destOffset, start, numSamples, lengthInSamples);
+        if (numSamples <= 0)
+            return true;
+
+        const int channels = (int) numChannels;
+        if (sf_seek (file, start, SEEK_SET) < 0)
+            return false;
+
+        constexpr int kFrames = 4096;
+        scratch.resize ((size_t) (kFrames * channels));
+        int done = 0;
+        while (done < numSamples)
+        {
+            const int want = juce::jmin (kFrames, numSamples - done);
+            const auto got = (int) sf_readf_float (file, scratch.data(), want);
+            for (int c = 0; c < numDest; ++c)
+            {
+                if (dest[c] == nullptr)
+                    continue;
+                auto* out = reinterpret_cast<float*> (dest[c]) + destOffset + done;
+                if (c < channels)
+                    for (int i = 0; i < got; ++i)
+                        out[i] = scratch[(size_t) (i * channels + c)];
+                else
+                    juce::FloatVectorOperations::clear (out, got);
+            }
+            if (got < want)
+            {
+                // What the file could not deliver stays silent.
+                for (int c = 0; c < numDest; ++c)
+                    if (dest[c] != nullptr)
+                        juce::FloatVectorOperations::clear (reinterpret_cast<float*> (dest[c]) + destOffset + done + got,
+                                                            numSamples - done - got);
+                return false;
+            }
+            done += got;
+        }
+        return true;
+    }
+
+private:
+    SNDFILE* file;
+    std::vector<float> scratch;
+};
+} // namespace
+
+SndfileAudioFormat::SndfileAudioFormat() : juce::AudioFormat ("CAF file", juce::StringArray { ".caf" }) {}
+SndfileAudioFormat::~SndfileAudioFormat() = default;
+
+juce::AudioFormatReader* SndfileAudioFormat::createReaderFor (juce::InputStream* source, bool deleteStreamIfOpeningFails)
+{
+    if (source == nullptr)
+        return nullptr;
+
+    SF_VIRTUAL_IO io { streamLength, streamSeek, streamRead, streamWrite, streamTell };
+    SF_INFO info {};
+    source->setPosition (0);
+    if (auto* file = sf_open_virtual (&io, SFM_READ, &info, source))
+    {
+        if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_CAF && info.channels > 0 && info.samplerate > 0 && info.frames >= 0)
+            return new SndfileReader (source, file, info);
+        sf_close (file);
+    }
+
+    if (deleteStreamIfOpeningFails)
+        delete source;
+    return nullptr;
+}
+
+} // namespace oruk::quarin
+
+namespace oruk::quarin
+{
+void registerSoundFormats (juce::AudioFormatManager& manager)
+{
+    manager.registerBasicFormats();
+    manager.registerFormat (new SndfileAudioFormat(), false);
+}
+} // namespace oruk::quarin

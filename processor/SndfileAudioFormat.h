@@ -1,0 +1,41 @@
+#pragma once
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+namespace oruk::quarin
+{
+
+/** Reads Core Audio Format files (linear PCM and Apple Lossless) through libsndfile,
+    standing where the platform's own reader stands on macOS. It reads only; it claims
+    ".caf" alone so that no extension has two readers. */
+class SndfileAudioFormat : public juce::AudioFormat
+{
+public:
+    SndfileAudioFormat();
+    ~SndfileAudioFormat() override;
+
+    juce::Array<int> getPossibleSampleRates() override { return {}; }
+    juce::Array<int> getPossibleBitDepths() override { return {}; }
+    bool canDoStereo() override { return true; }
+    bool canDoMono() override { return true; }
+    bool isCompressed() override { return true; }
+
+    juce::AudioFormatReader* createReaderFor (juce::InputStream* source, bool deleteStreamIfOpeningFails) override;
+
+    juce::AudioFormatWriter* createWriterFor (juce::OutputStream*, double, unsigned int, int,
+                                              const juce::StringPairArray&, int) override
+    {
+        return nullptr;
+    }
+
+    using juce::AudioFormat::createWriterFor;
+};
+
+} // namespace oruk::quarin
+
+namespace oruk::quarin
+{
+/** JUCE's basic formats (WAV, AIFF, FLAC, Ogg Vorbis, MP3) in that order, then the
+    platform reader for CAF. */
+void registerSoundFormats (juce::AudioFormatManager& manager);
+} // namespace oruk::quarin
