@@ -1,0 +1,182 @@
+#pragma once
+
+#include "engine/Claustro.h"
+#include "engine/Sample.h"
+#include "engine/SpaceReverb.h"
+#include "engine/Svf.h"
+#include "engine/Transport.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace oruk::quarin
+{
+
+/** The sound engine: 12 voices, the CLAUSTRO chain, the ESPACIO reverb, the output stage, the meters
+    and the input take recorder. prepare() runs before audio; process() and releaseLatched() run on the
+    audio thread only and neither allocate nor lock. */
+class Engine
+{
+public:
+    /** A value written by the audio thread and read by other threads without a lock. */
+    template <typename T>
+    struct Relaxed
+    {
+        std::atomic<T> value;
+        Relaxed (T v = T()) noexcept : value (v) {}
+        Relaxed (const Relaxed& other) noexcept : value (other.load()) {}
+        Relaxed& operator= (T v) noexcept { store (v); return *this; }
+        Relaxed& operator= (const Relaxed& other) noexcept { store (other.load()); return *this; }
+        operator T() const noexcept { return load(); }
+        T load() const noexcept { return value.load (std::memory_order_relaxed); }
+        void store (T v) noexcept { value.store (v, std::memory_order_relaxed); }
+    };
+
+    /** One member of a voice's unison stack. */
+    struct UnisonSlot
+    {
+        float phase = 0.0f;
+        float spreadPos = 0.0f;
+        float pan = 0.0f;
+        float motionCents = 0.0f;
+        float motionCentsTarget = 0.0f;
+        float motionTimer = 0.0f;
+        float periodRatio = 1.0f;
+        float periodGain = 1.0f;
+        float partialPhase[12] {};
+        float partialOffset[12] {};
+        float partialGain[12] {};
+        float partialGainTarget[12] {};
+    };
+
+    /** One LA VOZ grain. */
+    struct Grain
+    {
+        bool active = false;
+        bool reverse = false;
+        double position = 0.0;
+        double step = 1.0;
+        int age = 0;
+        int length = 1;
+        float gainLeft = 0.0f;
+        float gainRight = 0.0f;
+    };
+
+    /** One of the 12 voice slots. */
+    struct Voice
+    {
+        bool active = false;
+        int note = 60;
+        float velocity = 1.0f;
+        bool keyDown = false;
+        bool held = false;
+        bool released = false;
+        float envLevel = 0.0f;
+        int envStage = 0;           // 0 attack, 1 decay/sustain, 2 release
+        int64_t age = 0;
+        int stealCountdown = 0;
+        int pendingNote = -1;
+        float pendingVelocity = 0.0f;
+        float driftCents = 0.0f, driftCentsTarget = 0.0f;
+        float driftGain = 1.0f, driftGainTarget = 1.0f;
+        float driftPan = 0.0f, driftPanTarget = 0.0f;
+        float driftTimer = 0.0f;
+        UnisonSlot unison[8];
+        Svf formantLeft[5], formantRight[5];
+        float sourceLp[2] {};
+        float sourceCoef = 0.05f;
+        float vowelGain = 1.0f;
+        Svf breathLeft, breathRight;
+        Svf bandLeft[8], bandRight[8];
+        float chiff = 0.0f;
+        uint32_t noise = 1;
+        Grain grains[8];
+        double playPosition = 0.0;
+        bool wrapped = false;
+        int grainCountdown = 0;
+        Svf glassLeft[3], glassRight[3];
+        Svf lightLeft, lightRight;
+        Svf lowCutLeft, lowCutRight;
+        Svf celosiaLeft[2], celosiaRight[2];
+        float filterEnv = 0.0f;
+        float energy[2] {};
+        int controlCountdown = 0;
+    };
+
+    Engine();
+    ~Engine();
+
+    void prepare (double sampleRate, int blockSize);
+    void process (const std::array<float, 118>& values, juce::AudioBuffer<float>& out,
+                  const juce::AudioBuffer<float>* input, const juce::MidiBuffer& midi, const Transport& transport);
+    void releaseLatched (bool all);
+
+    void startVoice (Voice& voice, const std::array<float, 118>& values, int note, float velocity);
+    void controlUpdate (Voice& voice, const std::array<float, 118>& values);
+    void renderVoice (Voice& voice, const std::array<float, 118>& values, int n, float* left, float* right);
+
+    // Take recorder helpers for the message thread. Every state change is a compare-and-exchange, so
+    // the audio thread and the message thread never overwrite each other's step.
+    enum class TakeAction { armed, cancelled, stopping, waiting };
+    /** REC IN: arms from idle, cancels while armed, asks a running take to stop. A finished take that
+        has not been collected yet is kept: the answer is `waiting` and nothing changes. */
+    TakeAction toggleTake();
+    /** The length of a finished take (state 3), or -1 when none is done. */
+    int finishedTakeLength() const noexcept;
+    /** Marks a finished take as collected (3 -> 0); false when no take was done. */
+    bool releaseFinishedTake() noexcept;
+
+    // ---- data, in the documented order
+    Relaxed<double> sampleRate { 48000.0 };
+    int maxChunk = 512;
+    Voice voices[12];
+    uint32_t rng = 0x9E3779B9u;
+    int64_t sampleClock = 0;
+    bool pedal = false;
+    float bend = 0.0f;
+    float bendTarget = 0.0f;
+    std::atomic<const Sample*> sample { nullptr };
+    std::vector<float> workLeft, workRight, wetLeft, wetRight;
+    oruk::SpaceReverb space;
+    Claustro claustro;
+    int onsets = 0;
+    float lastVelocity = 0.8f;
+    Relaxed<float> meters[20];
+    float mixNow = 0.0f, gainNow = 1.0f;
+    float luzLevelNow = 0.8f, vozLevelNow = 0.8f;
+    float dcIn[2] {}, dcOut[2] {};
+    Relaxed<double> beatClock { 0.0 };
+    int lastSpaceType = -1;
+    Relaxed<float> pitchClassLevels[12];
+    Relaxed<int> activeVoices { 0 };
+    Relaxed<float> voiceEnergy[2];
+    Relaxed<float> outputPeak { 0.0f };
+    Relaxed<float> inputLevel { 0.0f };
+    Relaxed<float> playPosition { -1.0f };
+    Relaxed<bool> holdWasOn { false };
+    float runningPeak = 0.0f;
+    float runningInput = 0.0f;
+    float runningEnergy[2] {};
+    juce::AudioBuffer<float> take;
+    std::atomic<int> takeState { 0 };
+    std::atomic<int> takeWritePos { 0 };
+    std::atomic<bool> takeStop { false };
+
+private:
+    void renderChunks (const std::array<float, 118>& values, const Transport& transport,
+                       float* outLeft, float* outRight, int& position, int upTo);
+    void stealFor (int note, float velocity);
+    void updateMeters();
+    void recordTake (const juce::AudioBuffer<float>* input, float peak, int n);
+
+    float nextRandom() noexcept;
+
+    double rate = 48000.0;              // plain copy of sampleRate for the audio thread
+    const Sample* current = nullptr;    // the sample of the sub-block being rendered, read once per sub-block
+};
+
+} // namespace oruk::quarin

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <array>
+#include <cmath>
+
+namespace oruk::quarin
+{
+
+/** The shared sine table: entry i is sin (2 pi i / 4096), i = 0..4096. Built once on the first call
+    (thread-safe); the engine's constructor makes that call so the audio thread only reads it. */
+const std::array<float, 4097>& sines();
+
+/** sin (2 pi x) for a phase x in cycles, by linear interpolation in the table. */
+inline float sineOf (const float* table, float x) noexcept
+{
+    const float f = (x - std::floor (x)) * 4096.0f;
+    int i = (int) f;
+    if (i > 4095) i = 4095; // x just below an integer can round up to 4096
+    return table[i] + (table[i + 1] - table[i]) * (f - (float) i);
+}
+
+inline float sineOf (float x) noexcept { return sineOf (sines().data(), x); }
+
+} // namespace oruk::quarin

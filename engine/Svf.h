@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cmath>
+
+namespace oruk::quarin
+{
+
+/** A trapezoidal state-variable filter: coefficients set at control rate, ticked per sample. */
+struct Svf
+{
+    float g = 0.1f;   // tan (pi fc / sr)
+    float k = 1.0f;   // damping, 1/Q
+    float a1 = 0.0f;
+    float a2 = 0.0f;
+    float a3 = 0.0f;
+    float s1 = 0.0f;
+    float s2 = 0.0f;
+
+    /** Sets the cutoff and damping; the integrator states are left as they are. */
+    void set (float cutoff, float damping, double sampleRate) noexcept
+    {
+        g = (float) std::tan (3.14159265358979323846 * (double) cutoff / sampleRate);
+        k = damping;
+        a1 = 1.0f / (1.0f + g * (g + k));
+        a2 = a1 * g;
+        a3 = a2 * g;
+    }
+
+    /** One tick; returns nothing, leaves the band-pass and low-pass outputs in bp and lp. */
+    void tick (float x, float& bp, float& lp) noexcept
+    {
+        const float t = x - s2;
+        bp = a1 * s1 + a2 * t;
+        lp = s2 + a2 * s1 + a3 * t;
+        s1 = 2.0f * bp - s1;
+        s2 = 2.0f * lp - s2;
+    }
+
+    float lowPass (float x) noexcept { float bp, lp; tick (x, bp, lp); return lp; }
+    float bandPass (float x) noexcept { float bp, lp; tick (x, bp, lp); return bp; }
+    /** Band-pass with unity gain at the centre. */
+    float normBandPass (float x) noexcept { float bp, lp; tick (x, bp, lp); return k * bp; }
+    float highPass (float x) noexcept { float bp, lp; tick (x, bp, lp); return x - k * bp - lp; }
+    float notch (float x) noexcept { float bp, lp; tick (x, bp, lp); return x - k * bp; }
+
+    void clear() noexcept { s1 = s2 = 0.0f; }
+};
+
+} // namespace oruk::quarin
