@@ -1,4 +1,5 @@
 #include "model/Lfo.h"
+#include "model/ParamIndex.h"
 #include "model/ParamTable.h"
 
 #include <gtest/gtest.h>
@@ -463,6 +464,23 @@ TEST (Nudge, MovesEvenlyUpAndDown)
     }
     EXPECT_NEAR (up, 2000, 200);
     EXPECT_NEAR (down, 2000, 200);
+}
+
+} // namespace
+} // namespace oruk::quarin
+
+namespace oruk::quarin
+{
+namespace
+{
+
+TEST (ParamTable, NamedIndicesMatchTheIds)
+{
+#define CHECK_PARAM_INDEX(name) EXPECT_EQ (getParamSpec (pid::name).id, juce::String (#name));
+    ORUK_QUARIN_PARAM_IDS (CHECK_PARAM_INDEX)
+#undef CHECK_PARAM_INDEX
+    EXPECT_EQ (pid::count, kNumParams);
+    EXPECT_EQ (pid::celosiaKey, 117);
 }
 
 } // namespace
