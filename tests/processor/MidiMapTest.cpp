@@ -3,6 +3,7 @@
 #include "MidiMapRig.h"
 #include "support/AllocationCounter.h"
 
+#include <atomic>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -427,31 +428,38 @@ TEST (MidiMapApply, FloodOfEventsAllocatesNothing)
     rig.map->process (buffer);  // first block resets the pickup state; warm up
     rig.map->armLearn (kInteger);
 
-    long allocations = 0;
+    std::size_t heapCalls = 0;
     {
         AllocationCounter counter;
         rig.map->process (buffer);
         rig.map->process (buffer);
-        allocations = counter.count();
+        heapCalls = counter.total();
     }
-    EXPECT_EQ (allocations, 0);
+    EXPECT_EQ (heapCalls, 0u);
     EXPECT_EQ (rig.map->learnTarget.load(), -1);  // the flood taught the armed target its controller
 }
 
 TEST (MidiMapApply, AllocationCounterSeesAllocationsOfItsOwnThreadOnly)
 {
-    long mine = 0, fromOther = -1;
+    std::atomic<bool> go { false };
+    std::thread other ([&go] {
+        while (! go.load())
+            std::this_thread::yield();
+        for (int i = 0; i < 100; ++i)
+            ::operator delete (::operator new (16));
+    });
+
+    std::size_t whileOtherRan = 0, mine = 0, freed = 0;
     {
         AllocationCounter counter;
-        std::thread other ([&fromOther] {
-            ::operator delete (::operator new (16));
-            fromOther = 0;
-        });
+        go = true;
         other.join();
-        const long before = counter.count();
+        whileOtherRan = counter.total();
         ::operator delete (::operator new (16));
-        mine = counter.count() - before;
+        mine = counter.allocations();
+        freed = counter.frees();
     }
-    EXPECT_EQ (mine, 1);
-    EXPECT_EQ (fromOther, 0);
+    EXPECT_EQ (whileOtherRan, 0u);
+    EXPECT_EQ (mine, 1u);
+    EXPECT_EQ (freed, 1u);
 }

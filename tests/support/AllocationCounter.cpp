@@ -7,12 +7,20 @@ namespace
 {
 // Plain thread-locals with constant initialisation: reading them never allocates.
 thread_local int armedDepth = 0;
-thread_local long allocations = 0;
+thread_local std::size_t allocationCount = 0;
+thread_local std::size_t freeCount = 0;
+
+void release (void* p) noexcept
+{
+    if (armedDepth > 0 && p != nullptr)
+        ++freeCount;
+    std::free (p);
+}
 
 void* allocate (std::size_t size)
 {
     if (armedDepth > 0)
-        ++allocations;
+        ++allocationCount;
     if (void* p = std::malloc (size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
@@ -21,7 +29,7 @@ void* allocate (std::size_t size)
 void* allocateAligned (std::size_t size, std::align_val_t align)
 {
     if (armedDepth > 0)
-        ++allocations;
+        ++allocationCount;
     const auto a = static_cast<std::size_t> (align);
     const auto rounded = (size + a - 1) / a * a;
     if (void* p = std::aligned_alloc (a, rounded == 0 ? a : rounded))
@@ -32,9 +40,10 @@ void* allocateAligned (std::size_t size, std::align_val_t align)
 
 namespace oruk::test
 {
-AllocationCounter::AllocationCounter() noexcept : start (allocations) { ++armedDepth; }
+AllocationCounter::AllocationCounter() noexcept : startAllocations (allocationCount), startFrees (freeCount) { ++armedDepth; }
 AllocationCounter::~AllocationCounter() { --armedDepth; }
-long AllocationCounter::count() const noexcept { return allocations - start; }
+std::size_t AllocationCounter::allocations() const noexcept { return allocationCount - startAllocations; }
+std::size_t AllocationCounter::frees() const noexcept { return freeCount - startFrees; }
 } // namespace oruk::test
 
 void* operator new (std::size_t size) { return allocate (size); }
@@ -58,15 +67,15 @@ void* operator new[] (std::size_t size, std::align_val_t align, const std::nothr
     try { return allocateAligned (size, align); } catch (...) { return nullptr; }
 }
 
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete (void* p, const std::nothrow_t&) noexcept { std::free (p); }
-void operator delete[] (void* p, const std::nothrow_t&) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free (p); }
+void operator delete (void* p) noexcept { release (p); }
+void operator delete[] (void* p) noexcept { release (p); }
+void operator delete (void* p, std::size_t) noexcept { release (p); }
+void operator delete[] (void* p, std::size_t) noexcept { release (p); }
+void operator delete (void* p, const std::nothrow_t&) noexcept { release (p); }
+void operator delete[] (void* p, const std::nothrow_t&) noexcept { release (p); }
+void operator delete (void* p, std::align_val_t) noexcept { release (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { release (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept { release (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { release (p); }
+void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept { release (p); }
+void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept { release (p); }

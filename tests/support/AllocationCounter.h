@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
+
 // Counts heap allocations made on one thread while a counter is alive. The global
-// operator new of every test program goes through it; other threads are never counted.
+// operator new and delete of every test program go through it; other threads are
+// never counted, so JUCE's own threads cannot disturb a test.
 
 namespace oruk::test
 {
@@ -9,17 +12,20 @@ namespace oruk::test
 class AllocationCounter
 {
 public:
-    AllocationCounter() noexcept;   // starts counting on the calling thread, from 0
-    ~AllocationCounter();
-
-    /** Allocations made on the arming thread since construction. */
-    long count() const noexcept;
+    AllocationCounter() noexcept;   // arms on the calling thread and starts from zero
+    ~AllocationCounter();           // disarms
 
     AllocationCounter (const AllocationCounter&) = delete;
     AllocationCounter& operator= (const AllocationCounter&) = delete;
 
+    /** Allocations (every form of operator new) since arming. */
+    std::size_t allocations() const noexcept;
+    /** Frees (operator delete of a non-null pointer) since arming. */
+    std::size_t frees() const noexcept;
+    std::size_t total() const noexcept { return allocations() + frees(); }
+
 private:
-    long start = 0;
+    std::size_t startAllocations = 0, startFrees = 0;
 };
 
 } // namespace oruk::test
