@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -53,7 +54,8 @@ struct GestureLog : juce::AudioProcessorListener
 class TestProcessor : public juce::AudioProcessor
 {
 public:
-    TestProcessor() : apvts (*this, &undoManager, "ORUK_QUARIN", makeLayout()) {}
+    explicit TestProcessor (juce::AudioProcessorValueTreeState::ParameterLayout layout = makeLayout())
+        : apvts (*this, &undoManager, "ORUK_QUARIN", std::move (layout)) {}
 
     const juce::String getName() const override { return "PAD TEST"; }
     void prepareToPlay (double, int) override {}
@@ -140,6 +142,14 @@ struct PadRig : ::testing::Test
         p.setValueNotifyingHost (v);
         p.endChangeGesture();
     }
+    /** Moves an axis and lets the engine's timer carry it over. */
+    void moveAndTick (const juce::String& id, float v, int ms = 60)
+    {
+        move (id, v);
+        pump (ms);
+    }
+    /** Sets one PAD property without recording it. */
+    void prop (const juce::String& key, const juce::var& v) { pad->node().setProperty (key, v, nullptr); }
     int target (const juce::String& id)
     {
         for (size_t i = 0; i < pad->setup.targets.size(); ++i)
