@@ -1,14 +1,525 @@
 #include "processor/OrukQuarinProcessor.h"
-#include "editor/OrukQuarinEditor.h"
 
+#include "controls/HistoryNames.h"
+#include "editor/OrukQuarinEditor.h"
+#include "model/FactoryPresets.h"
+#include "model/Lfo.h"
+#include "model/Locale.h"
+#include "processor/BlockFlow.h"
+#include "processor/PadSetup.h"
+#include "processor/SndfileAudioFormat.h"
+#include "processor/ValueTexts.h"
+
+#include <cmath>
+
+using oruk::quarin::getParamSpec;
+
+namespace
+{
+constexpr int kLfoOn[3] = { 54, 59, 64 };
+constexpr int kLfoWave[3] = { 55, 60, 65 };
+constexpr int kLfoRate[3] = { 56, 61, 66 };
+constexpr int kLfoTarget[3] = { 57, 62, 67 };
+constexpr int kLfoDepth[3] = { 58, 63, 68 };
+constexpr int kLfoSeed[3] = { 7919, 15838, 23757 };
+
+constexpr int kTempo = 49;
+constexpr int kMidiReserve = 8192;
+
+bool isMonoOrStereo (const juce::AudioChannelSet& set)
+{
+    return set == juce::AudioChannelSet::mono() || set == juce::AudioChannelSet::stereo();
+}
+
+juce::String axisLetter (int axis)
+{
+    // Stands in for the pad's own letters until the pad engine is wired.
+    static const char* const letters[] = { "X", "Y", "Z", "W" };
+    return letters[juce::jlimit (0, 3, axis)];
+}
+} // namespace
+
+//==============================================================================
 OrukQuarinProcessor::OrukQuarinProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
-                                .withInput ("Side In", juce::AudioChannelSet::stereo(), false))
+                                .withInput ("Side In", juce::AudioChannelSet::stereo(), false)),
+      apvts (*this, &undoManager, "ORUK_QUARIN", createLayout())
+{
+    oruk::quarin::ensureUtf8CharacterLocale();
+
+    for (int i = 0; i < kNumParams; ++i)
+    {
+        const auto& spec = getParamSpec (i);
+        params[(size_t) i] = apvts.getParameter (spec.id);
+        rawValues[(size_t) i] = apvts.getRawParameterValue (spec.id);
+        jassert (params[(size_t) i] != nullptr && rawValues[(size_t) i] != nullptr);
+    }
+
+    for (int i = 0; i < kNumParams; ++i)
+    {
+        const float def = getParamSpec (i).def;
+        blockValues[(size_t) i] = def;
+        heardValues[(size_t) i].store (def, std::memory_order_relaxed);
+    }
+
+    oruk::quarin::registerSoundFormats (formatManager);
+
+    // pad: the pad engine is built here on apvts from its set-up (targets, groupOf,
+    // the ten factory templates, the user template file, prefix "pad").
+    // midiMap: the MIDI map is built here with the 122 MIDI-target parameters and
+    // loaded from its default file when that parses.
+
+    startTimer (100);
+}
+
+OrukQuarinProcessor::~OrukQuarinProcessor()
+{
+    // First, so the timer cannot run while members are going.
+    stopTimer();
+}
+
+juce::AudioProcessorEditor* OrukQuarinProcessor::createEditor()
+{
+    return new OrukQuarinEditor (*this);
+}
+
+void OrukQuarinProcessor::timerCallback()
 {
 }
 
-OrukQuarinProcessor::~OrukQuarinProcessor() = default;
+//==============================================================================
+juce::AudioProcessorValueTreeState::ParameterLayout OrukQuarinProcessor::createLayout()
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
-juce::AudioProcessorEditor* OrukQuarinProcessor::createEditor() { return new OrukQuarinEditor (*this); }
+    for (int i = 0; i < kNumParams; ++i)
+    {
+        const auto& spec = getParamSpec (i);
+        const juce::ParameterID id { spec.id, 1 };
+
+        switch (spec.kind)
+        {
+            case 0:
+            {
+                juce::NormalisableRange<float> range (spec.min, spec.max, 0.0f, oruk::quarin::skewPower (spec), false);
+                auto text = [&spec] (float value, int) { return oruk::quarin::unitText (spec, value); };
+                layout.add (std::make_unique<juce::AudioParameterFloat> (
+                    id, spec.name, range, spec.def,
+                    juce::AudioParameterFloatAttributes().withLabel (spec.unit).withStringFromValueFunction (text)));
+                break;
+            }
+            case 1:
+            {
+                auto attributes = juce::AudioParameterIntAttributes().withLabel (spec.unit);
+                if (spec.unit == "note")
+                    attributes = attributes.withStringFromValueFunction ([] (int v, int) { return oruk::quarin::noteName (v); });
+                else if (spec.unit == "oct")
+                    attributes = attributes.withStringFromValueFunction ([] (int v, int) { return oruk::quarin::octaveText (v); });
+                layout.add (std::make_unique<juce::AudioParameterInt> (id, spec.name, (int) spec.min, (int) spec.max,
+                                                                       (int) spec.def, attributes));
+                break;
+            }
+            case 2:
+                layout.add (std::make_unique<juce::AudioParameterBool> (id, spec.name, spec.def >= 0.5f));
+                break;
+            default:
+                layout.add (std::make_unique<juce::AudioParameterChoice> (id, spec.name, spec.choices, (int) spec.def));
+                break;
+        }
+    }
+
+    const float padDefaults[4] = { 0.5f, 0.5f, 0.0f, 0.0f };
+    for (int axis = 0; axis < 4; ++axis)
+    {
+        const auto letter = axisLetter (axis);
+        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "pad" + letter, 1 }, "WXYZ " + letter,
+                                                                 juce::NormalisableRange<float> (0.0f, 1.0f),
+                                                                 padDefaults[axis]));
+    }
+    return layout;
+}
+
+//==============================================================================
+bool OrukQuarinProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
+{
+    const auto output = layout.outputBuses.isEmpty() ? juce::AudioChannelSet() : layout.outputBuses.getReference (0);
+    if (! isMonoOrStereo (output))
+        return false;
+
+    for (const auto& input : layout.inputBuses)
+        if (! input.isDisabled() && ! isMonoOrStereo (input))
+            return false;
+
+    return true;
+}
+
+//==============================================================================
+int OrukQuarinProcessor::getNumPrograms()
+{
+    return (int) oruk::quarin::getFactoryPresets().size();
+}
+
+void OrukQuarinProcessor::setCurrentProgram (int index)
+{
+    if (index == held.factory)
+        return;
+    loadFactoryPreset (index);
+}
+
+const juce::String OrukQuarinProcessor::getProgramName (int index)
+{
+    const auto& presets = oruk::quarin::getFactoryPresets();
+    if (index < 0 || index >= (int) presets.size())
+        return {};
+    return presets[(size_t) index].name;
+}
+
+void OrukQuarinProcessor::setValues (const Values& values, const juce::String& name)
+{
+    undoManager.beginNewTransaction (name);
+
+    Values current {};
+    for (int i = 0; i < kNumParams; ++i)
+    {
+        auto* p = params[(size_t) i];
+        current[(size_t) i] = p->convertFrom0to1 (p->getValue());
+    }
+
+    for (int i = 0; i < kNumParams; ++i)
+    {
+        // A NaN never compares greater, so it never reaches a parameter.
+        if (! (std::abs (values[(size_t) i] - current[(size_t) i]) > 1.0e-6f))
+            continue;
+        auto* p = params[(size_t) i];
+        p->beginChangeGesture();
+        p->setValueNotifyingHost (p->convertTo0to1 (values[(size_t) i]));
+        p->endChangeGesture();
+    }
+
+    // Taking a copy makes the parameter state write the new values into its tree now,
+    // so they land in this transaction.
+    (void) apvts.copyState();
+}
+
+void OrukQuarinProcessor::addHeldStep (const Held& previous)
+{
+    struct HeldSwap : public juce::UndoableAction
+    {
+        HeldSwap (OrukQuarinProcessor& p, Held b, Held a) : processor (p), before (std::move (b)), after (std::move (a)) {}
+
+        bool perform() override
+        {
+            // The caller has already set held for the first perform.
+            if (first)
+                first = false;
+            else
+                processor.held = after;
+            return true;
+        }
+
+        bool undo() override
+        {
+            processor.held = before;
+            return true;
+        }
+
+        OrukQuarinProcessor& processor;
+        Held before, after;
+        bool first = true;
+    };
+
+    undoManager.perform (new HeldSwap (*this, previous, held));
+}
+
+void OrukQuarinProcessor::loadFactoryPreset (int index)
+{
+    const auto& presets = oruk::quarin::getFactoryPresets();
+    if (index < 0 || index >= (int) presets.size())
+        return;
+
+    const Held previous = held;
+    const auto& preset = presets[(size_t) index];
+    const bool isInit = preset.bank == "INIT";
+
+    auto current = [this] (int i)
+    {
+        auto* p = params[(size_t) i];
+        return p->convertFrom0to1 (p->getValue());
+    };
+
+    Values values = preset.values;
+    auto keep = [&] (int from, int to)
+    {
+        for (int i = from; i <= to; ++i)
+            values[(size_t) i] = current (i);
+    };
+
+    keep (17, 17);
+    keep (49, 49);
+    keep (53, 53);
+    if (! isInit)
+    {
+        keep (41, 48);
+        keep (50, 52);
+    }
+    if (current (53) >= 0.5f)
+        keep (38, 40);
+
+    if (isInit)
+        voyageName = {};
+
+    setValues (values, oruk::quarin::ui::HistoryPanel::name ("PRESET  " + preset.name));
+
+    held = { preset.name, index };
+    addHeldStep (previous);
+
+    beforeRoll.reset();
+    atOriginal = false;
+    rollBase.reset();
+}
+
+//==============================================================================
+bool OrukQuarinProcessor::postNote (int note, bool on)
+{
+    const auto scope = noteFifo.write (1);
+    if (scope.blockSize1 + scope.blockSize2 < 1)
+        return false;
+    const int slot = scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2;
+    noteSlots[slot] = (std::uint32_t) (note & 0x7f) | (on ? 0x100u : 0u);
+    return true;
+}
+
+juce::File OrukQuarinProcessor::getUserPresetFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userMusicDirectory)
+        .getChildFile ("Brisfold")
+        .getChildFile ("ORUK QUARIN")
+        .getChildFile ("Presets");
+}
+
+//==============================================================================
+void OrukQuarinProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    if (auto xml = apvts.copyState().createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void OrukQuarinProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (auto xml = getXmlFromBinary (data, sizeInBytes))
+        if (xml->hasTagName (apvts.state.getType()))
+            apvts.replaceState (juce::ValueTree::fromXml (*xml));
+}
+
+//==============================================================================
+void OrukQuarinProcessor::prepareToPlay (double sampleRate, int expectedBlockSize)
+{
+    midiScratch.ensureSize (kMidiReserve);
+
+    for (int i = 0; i < kNumParams; ++i)
+    {
+        const float v = rawValues[(size_t) i]->load (std::memory_order_relaxed);
+        blockValues[(size_t) i] = v;
+        heardValues[(size_t) i].store (v, std::memory_order_relaxed);
+    }
+
+    // engine.prepare (sampleRate, expectedBlockSize) once the engine is wired.
+    juce::ignoreUnused (sampleRate);
+
+    const int captureLength = juce::jmax (8192, 2 * expectedBlockSize);
+    if (capture.getNumChannels() != 2 || capture.getNumSamples() != captureLength)
+        capture.setSize (2, captureLength);
+    capture.clear();
+
+    spareOut.setSize (2, oruk::quarin::flow::kSubBlock);
+
+    subMidi.ensureSize (kMidiReserve);
+    setLatencySamples (0);
+}
+
+const juce::MidiBuffer& OrukQuarinProcessor::gatherEvents (juce::MidiBuffer& midi)
+{
+    const int channel = midiSettings.channel.load (std::memory_order_relaxed);
+    const bool programChange = midiSettings.programChange.load (std::memory_order_relaxed);
+    const bool filtering = channel != 0 || ! programChange;
+    const int uiNotes = noteFifo.getNumReady();
+
+    // MIDI map and learn act on the filtered events here once the map is wired.
+
+    if (! filtering && uiNotes == 0)
+        return midi;
+
+    // The host's buffer is left alone: its storage is the host's, and growing it
+    // could allocate. The block's events are gathered in our own reserved buffer.
+    midiScratch.clear();
+    oruk::quarin::flow::filterMidi (midi, midiScratch, filtering ? channel : 0, programChange);
+
+    if (uiNotes > 0)
+    {
+        int start1, size1, start2, size2;
+        noteFifo.prepareToRead (uiNotes, start1, size1, start2, size2);
+        auto add = [this] (std::uint32_t entry)
+        {
+            const juce::uint8 bytes[3] = { (juce::uint8) ((entry & 0x100u) != 0 ? 0x90 : 0x80),
+                                           (juce::uint8) (entry & 0x7fu),
+                                           (juce::uint8) ((entry & 0x100u) != 0 ? 96 : 0) };
+            midiScratch.addEvent (bytes, 3, 0);
+        };
+        for (int i = 0; i < size1; ++i)
+            add (noteSlots[start1 + i]);
+        for (int i = 0; i < size2; ++i)
+            add (noteSlots[start2 + i]);
+        noteFifo.finishedRead (size1 + size2);
+    }
+    return midiScratch;
+}
+
+void OrukQuarinProcessor::runLfos (const Values& base, int beatsPerBar)
+{
+    Values offset {};
+    for (int k = 0; k < 3; ++k)
+    {
+        const int choice = juce::jlimit (0, 11, (int) base[(size_t) kLfoRate[k]]);
+        const double beats = oruk::quarin::getLfoRateBeats (choice, beatsPerBar);
+        const double phase = lfoClock / beats;
+        const float v = oruk::quarin::lfoValue ((int) base[(size_t) kLfoWave[k]], phase, kLfoSeed[k]);
+        lfoNow[(size_t) k].store (v, std::memory_order_relaxed);
+
+        if (base[(size_t) kLfoOn[k]] >= 0.5f)
+        {
+            const int target = juce::jlimit (0, oruk::quarin::kNumLfoTargets - 1, (int) base[(size_t) kLfoTarget[k]]);
+            offset[(size_t) oruk::quarin::kLfoTargets[target].index] += v * 0.5f * base[(size_t) kLfoDepth[k]];
+        }
+    }
+
+    for (int i = 0; i < kNumParams; ++i)
+    {
+        if (offset[(size_t) i] == 0.0f)
+            continue;
+        auto* p = params[(size_t) i];
+        const float u = juce::jlimit (0.0f, 1.0f, p->convertTo0to1 (base[(size_t) i]) + offset[(size_t) i]);
+        float value = p->convertFrom0to1 (u);
+        if (getParamSpec (i).kind != 0)
+            value = std::round (value);
+        blockValues[(size_t) i] = value;
+    }
+}
+
+void OrukQuarinProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    const int n = buffer.getNumSamples();
+
+    // 2. Snapshot. A value that is not finite (a host may send one) plays as the
+    //    table default instead of reaching the engine.
+    for (int i = 0; i < kNumParams; ++i)
+    {
+        const float v = rawValues[(size_t) i]->load (std::memory_order_relaxed);
+        blockValues[(size_t) i] = std::isfinite (v) ? v : getParamSpec (i).def;
+    }
+
+    // 3-5. Filter, map, window-picture notes.
+    const juce::MidiBuffer& events = gatherEvents (midi);
+
+    // 6. Transport.
+    const bool hosted = wrapperType != wrapperType_Standalone;
+    double tempo = 120.0, position = 0.0;
+    int beatsPerBar = 4;
+    bool hasPosition = false, hostPlaying = false;
+    if (auto* playHead = getPlayHead())
+    {
+        if (const auto info = playHead->getPosition())
+        {
+            hasPosition = true;
+            tempo = info->getBpm().orFallback (120.0);
+            position = info->getPpqPosition().orFallback (0.0);
+            if (const auto signature = info->getTimeSignature())
+                beatsPerBar = juce::jmax (signature->numerator, 1);
+            hostPlaying = info->getIsPlaying();
+        }
+    }
+    if (! hosted)
+        tempo = blockValues[(size_t) kTempo];
+    const double clockTempo = tempo > 1.0 ? tempo : 120.0;
+    // pad: bpm = clockTempo, ppq = position, playing = hosted && hasPosition && hostPlaying.
+    juce::ignoreUnused (hasPosition);
+
+    // 7. VAIVÉN: the ferry's positions or its morph go here once the ferry is wired.
+
+    // 8. Capture of the input buses.
+    const bool captured = capture.getNumChannels() == 2 && n <= capture.getNumSamples();
+    if (captured)
+    {
+        capture.clear (0, 0, n);
+        capture.clear (1, 0, n);
+        for (int b = 0; b < 2; ++b)
+        {
+            const auto* bus = getBus (true, b);
+            if (bus == nullptr || ! bus->isEnabled())
+                continue;
+            const int busChannels = bus->getNumberOfChannels();
+            const int first = getChannelIndexInProcessBlockBuffer (true, b, 0);
+            if (busChannels < 1 || first < 0 || first + busChannels > buffer.getNumChannels())
+                continue;
+            for (int c = 0; c < 2; ++c)
+            {
+                const float* in = buffer.getReadPointer (first + juce::jmin (c, busChannels - 1));
+                float* out = capture.getWritePointer (c);
+                for (int s = 0; s < n; ++s)
+                    if (std::isfinite (in[s]))
+                        out[s] += in[s];
+            }
+        }
+    }
+
+    // 9. LFO set-up.
+    const bool lfosRun = blockValues[54] >= 0.5f || blockValues[59] >= 0.5f || blockValues[64] >= 0.5f;
+    if (hosted && hostPlaying)
+        lfoClock = position;
+
+    // 10. The engine's output channels.
+    const Values base = blockValues;
+    const auto* mainOut = getBus (false, 0);
+    const int busOut = mainOut != nullptr && mainOut->getNumberOfChannels() >= 2 ? 2 : 1;
+    const int outChannels = juce::jmin (busOut, buffer.getNumChannels());
+
+    // 11. Sub-blocks.
+    for (int offset = 0; offset < n; offset += oruk::quarin::flow::kSubBlock)
+    {
+        const int len = juce::jmin (oruk::quarin::flow::kSubBlock, n - offset);
+        blockValues = base;
+        if (lfosRun)
+            runLfos (base, beatsPerBar);
+
+        oruk::quarin::flow::copySubBlock (events, offset, len, subMidi);
+
+        juce::AudioBuffer<float> out = outChannels > 0
+            ? juce::AudioBuffer<float> (buffer.getArrayOfWritePointers(), outChannels, offset, len)
+            : juce::AudioBuffer<float> (spareOut.getArrayOfWritePointers(), juce::jmin (busOut, spareOut.getNumChannels()), 0, len);
+        const juce::AudioBuffer<float> input (capture.getArrayOfWritePointers(), captured ? 2 : 0, captured ? offset : 0,
+                                              captured ? len : 0);
+        juce::ignoreUnused (input);
+
+        // engine.process (blockValues, out, captured ? &input : nullptr, subMidi, transport) once wired;
+        // until then the sub-block is silence.
+        out.clear();
+
+        if (hosted && hostPlaying && getSampleRate() > 0.0)
+            lfoClock += len * clockTempo / 60.0 / getSampleRate();
+        // Standalone: lfoClock follows the engine's beat clock.
+    }
+
+    // 12. Channels beyond the engine's.
+    for (int c = juce::jmax (outChannels, 0); c < buffer.getNumChannels(); ++c)
+        buffer.clear (c, 0, n);
+
+    // 13. Heard values.
+    for (int i = 0; i < kNumParams; ++i)
+        heardValues[(size_t) i].store (blockValues[(size_t) i], std::memory_order_relaxed);
+    heardAt.store (juce::Time::getMillisecondCounter(), std::memory_order_relaxed);
+
+    // 14. The processor produces no MIDI.
+    midi.clear();
+}

@@ -1,32 +1,156 @@
 #pragma once
 
+#include "model/ParamTable.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
+#include <atomic>
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
-class OrukQuarinProcessor : public juce::AudioProcessor
+namespace oruk::quarin
+{
+struct Sample;
+}
+
+/** The instrument's audio processor: owns the parameter state and the one undo
+    history, the sound engine, the pad engine, the MIDI map and the block flow that
+    feeds the engine. Editors, panels and the window picture work on its public
+    members directly. */
+class OrukQuarinProcessor : public juce::AudioProcessor,
+                            public juce::Timer
 {
 public:
+    static constexpr int kNumParams = oruk::quarin::kNumParams;
+    using Values = oruk::quarin::Values;
+
+    /** A named parameter set of VAIVÉN. */
+    struct Shore
+    {
+        juce::String name;
+        Values values {};
+    };
+
+    /** What the knobs hold: the preset name and the factory index. */
+    struct Held
+    {
+        juce::String presetName { "INIT" };
+        int factory = 0;
+    };
+
+    struct MidiSettings
+    {
+        std::atomic<int> channel { 0 };          // 0 = all, 1..16
+        std::atomic<int> outChannel { 1 };       // stored only
+        std::atomic<bool> programChange { true };
+        std::atomic<bool> thru { false };        // stored only
+    };
+
+    /** The working record of the RANDOM roll. */
+    struct RollBase
+    {
+        Values base {}, target {}, applied {}, thresholds {};
+    };
+
+    struct AfterRoll
+    {
+        Values values {};
+        Held held;
+    };
+
     OrukQuarinProcessor();
     ~OrukQuarinProcessor() override;
 
+    //==============================================================================
     const juce::String getName() const override { return "ORUK QUARIN"; }
-    void prepareToPlay (double, int) override {}
+    void prepareToPlay (double sampleRate, int expectedBlockSize) override;
     void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>& b, juce::MidiBuffer& m) override { b.clear(); m.clear(); }
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
     double getTailLengthSeconds() const override { return 30.0; }
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return false; }
     bool isMidiEffect() const override { return false; }
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
+    int getNumPrograms() override;
+    int getCurrentProgram() override { return held.factory; }
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
     void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layout) const override;
+    void timerCallback() override;
 
+    //==============================================================================
+    /** The 118 table parameters in table order, then padX, padY, padZ, padW. */
+    static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
+
+    /** Sets the table parameters to values (plain, table order) as one undo step called name. */
+    void setValues (const Values& values, const juce::String& name);
+    /** Adds the change from previous to the current held identity to the open undo step. */
+    void addHeldStep (const Held& previous);
+    /** Loads factory preset index as one undo step; an index outside the list is ignored. */
+    void loadFactoryPreset (int index);
+
+    /** Queues a note from the window picture for the next block (message thread only).
+        False when the ring is full and the note was dropped. */
+    bool postNote (int note, bool on);
+
+    /** Brisfold / ORUK QUARIN / Presets in the user's music folder. */
+    static juce::File getUserPresetFolder();
+
+    //==============================================================================
     std::function<void (const juce::String&)> onSay;
+    juce::UndoManager undoManager { 30000, 50 };
+    juce::AudioProcessorValueTreeState apvts;
+    std::array<juce::RangedAudioParameter*, kNumParams> params {};
+    std::array<std::atomic<float>*, kNumParams> rawValues {};
+    Values blockValues {};
+    std::array<std::atomic<float>, kNumParams> heardValues {};
+    std::array<std::atomic<float>, 3> lfoNow {};
+    std::atomic<std::uint32_t> heardAt { 0 };
+    double lfoClock = 0.0;
+    // engine: the sound engine, by value (wired when it lands)
+    // ferry: the VAIVÉN ferry (wired when it lands)
+    std::array<std::optional<Shore>, 8> shores;
+    juce::AudioBuffer<float> capture;
+    juce::MidiBuffer midiScratch;
+    /** Where the engine renders when the host's buffer has no channels, so voices,
+        clocks and takes keep time; sized in prepareToPlay. */
+    juce::AudioBuffer<float> spareOut;
+    juce::AbstractFifo noteFifo { 256 };
+    std::uint32_t noteSlots[256] {};
+    std::shared_ptr<oruk::quarin::Sample> sample;
+    std::vector<std::pair<std::shared_ptr<oruk::quarin::Sample>, std::uint32_t>> retired;
+    juce::AudioFormatManager formatManager;
+    juce::String voyageName;
+    std::optional<RollBase> rollBase;
+    Held held;
+    std::optional<Values> beforeRoll;
+    std::optional<Held> beforeRollHeld;
+    AfterRoll afterRoll;
+    bool atOriginal = false;
+    juce::Random random;
+    // midiMap: the MIDI map (wired when it lands)
+    MidiSettings midiSettings;
+    juce::MidiBuffer subMidi;
+    // pad: the pad engine (wired when it lands)
+    bool rollRequest = false;
+
+private:
+    /** The events of this block: the host's buffer itself when nothing needs filtering
+        or adding, otherwise midiScratch. */
+    const juce::MidiBuffer& gatherEvents (juce::MidiBuffer& midi);
+    void runLfos (const Values& base, int beatsPerBar);
+
+    // No leak detector: it would be a member destroyed before the pad engine.
+    JUCE_DECLARE_NON_COPYABLE (OrukQuarinProcessor)
 };

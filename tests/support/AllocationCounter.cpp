@@ -3,40 +3,88 @@
 #include <cstdlib>
 #include <new>
 
+// glibc's own allocator entry points: the replacements below forward to them, so a
+// call is counted once whichever way it came in.
+extern "C"
+{
+void* __libc_malloc (size_t);
+void* __libc_calloc (size_t, size_t);
+void* __libc_realloc (void*, size_t);
+void* __libc_memalign (size_t, size_t);
+void __libc_free (void*);
+}
+
 namespace
 {
-// Plain thread-locals with constant initialisation: reading them never allocates.
-thread_local int armedDepth = 0;
-thread_local std::size_t allocationCount = 0;
-thread_local std::size_t freeCount = 0;
+// Constant-initialised initial-exec thread-locals: reading them never allocates,
+// not even from inside malloc.
+#define QUARIN_TLS __attribute__ ((tls_model ("initial-exec"))) thread_local
+QUARIN_TLS int armedDepth = 0;
+QUARIN_TLS std::size_t allocationCount = 0;
+QUARIN_TLS std::size_t freeCount = 0;
+#undef QUARIN_TLS
 
-void release (void* p) noexcept
+inline void countAllocation() noexcept
+{
+    if (armedDepth > 0)
+        ++allocationCount;
+}
+
+inline void countFree (void* p) noexcept
 {
     if (armedDepth > 0 && p != nullptr)
         ++freeCount;
-    std::free (p);
+}
+
+void release (void* p) noexcept
+{
+    countFree (p);
+    __libc_free (p);
 }
 
 void* allocate (std::size_t size)
 {
-    if (armedDepth > 0)
-        ++allocationCount;
-    if (void* p = std::malloc (size == 0 ? 1 : size))
+    countAllocation();
+    if (void* p = __libc_malloc (size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
 }
 
 void* allocateAligned (std::size_t size, std::align_val_t align)
 {
-    if (armedDepth > 0)
-        ++allocationCount;
+    countAllocation();
     const auto a = static_cast<std::size_t> (align);
-    const auto rounded = (size + a - 1) / a * a;
-    if (void* p = std::aligned_alloc (a, rounded == 0 ? a : rounded))
+    if (void* p = __libc_memalign (a, size == 0 ? a : size))
         return p;
     throw std::bad_alloc();
 }
 } // namespace
+
+extern "C"
+{
+void* malloc (size_t size)
+{
+    countAllocation();
+    return __libc_malloc (size);
+}
+
+void* calloc (size_t count, size_t size)
+{
+    countAllocation();
+    return __libc_calloc (count, size);
+}
+
+void* realloc (void* p, size_t size)
+{
+    countAllocation();
+    return __libc_realloc (p, size);
+}
+
+void free (void* p)
+{
+    release (p);
+}
+}
 
 namespace oruk::test
 {

@@ -2,9 +2,10 @@
 
 #include <cstddef>
 
-// Counts heap allocations made on one thread while a counter is alive. The global
-// operator new and delete of every test program go through it; other threads are
-// never counted, so JUCE's own threads cannot disturb a test.
+// Counts heap calls made on one thread while a counter is alive. The global
+// operator new and delete and the C allocator (malloc, calloc, realloc, free) of
+// every test program go through it; other threads are never counted, so JUCE's own
+// threads cannot disturb a test.
 
 namespace oruk::test
 {
@@ -18,9 +19,9 @@ public:
     AllocationCounter (const AllocationCounter&) = delete;
     AllocationCounter& operator= (const AllocationCounter&) = delete;
 
-    /** Allocations (every form of operator new) since arming. */
+    /** Allocations (every form of operator new, malloc, calloc, realloc) since arming. */
     std::size_t allocations() const noexcept;
-    /** Frees (operator delete of a non-null pointer) since arming. */
+    /** Frees (operator delete or free of a non-null pointer) since arming. */
     std::size_t frees() const noexcept;
     std::size_t total() const noexcept { return allocations() + frees(); }
 
