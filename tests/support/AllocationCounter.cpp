@@ -1,40 +1,12 @@
 #include "support/AllocationCounter.h"
 
-#include <cstdlib>
-#include <new>
+#include "support/AllocationHooks.h"
 
-// glibc's own allocator entry points: the replacements below forward to them, so a
-// call is counted once whichever way it came in.
-extern "C"
-{
-void* __libc_malloc (size_t);
-void* __libc_calloc (size_t, size_t);
-void* __libc_realloc (void*, size_t);
-void* __libc_memalign (size_t, size_t);
-void __libc_free (void*);
-}
+#include <new>
 
 namespace
 {
-// Constant-initialised initial-exec thread-locals: reading them never allocates,
-// not even from inside malloc.
-#define QUARIN_TLS __attribute__ ((tls_model ("initial-exec"))) thread_local
-QUARIN_TLS int armedDepth = 0;
-QUARIN_TLS std::size_t allocationCount = 0;
-QUARIN_TLS std::size_t freeCount = 0;
-#undef QUARIN_TLS
-
-inline void countAllocation() noexcept
-{
-    if (armedDepth > 0)
-        ++allocationCount;
-}
-
-inline void countFree (void* p) noexcept
-{
-    if (armedDepth > 0 && p != nullptr)
-        ++freeCount;
-}
+using namespace oruk::test::detail;
 
 void release (void* p) noexcept
 {
@@ -59,32 +31,6 @@ void* allocateAligned (std::size_t size, std::align_val_t align)
     throw std::bad_alloc();
 }
 } // namespace
-
-extern "C"
-{
-void* malloc (size_t size)
-{
-    countAllocation();
-    return __libc_malloc (size);
-}
-
-void* calloc (size_t count, size_t size)
-{
-    countAllocation();
-    return __libc_calloc (count, size);
-}
-
-void* realloc (void* p, size_t size)
-{
-    countAllocation();
-    return __libc_realloc (p, size);
-}
-
-void free (void* p)
-{
-    release (p);
-}
-}
 
 namespace oruk::test
 {
