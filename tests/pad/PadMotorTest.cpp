@@ -1,8 +1,7 @@
 #include "PadFixture.h"
+#include "support/AllocationCounter.h"
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
 #include <thread>
 
 using padtest::PadRig;
@@ -91,33 +90,18 @@ TEST_F (PadRig, AnAxisMovedFromAnotherThreadIsCarriedOverByTheTick)
 }
 
 //==============================================================================
-namespace
-{
-std::atomic<int> allocations { 0 };
-thread_local bool countAllocations = false;
-} // namespace
-
-void* operator new (std::size_t size)
-{
-    if (countAllocations)
-        ++allocations;
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-
 TEST_F (PadRig, TheParameterListenerAllocatesNothing)
 {
     const juce::String ids[] = { "padX", "padY", "padZ", "padW", "tint" };
     pad->stopTimer();
-    allocations = 0;
-    countAllocations = true;
-    for (const auto& id : ids)
-        pad->parameterChanged (id, 0.3f);
-    countAllocations = false;
-    EXPECT_EQ (allocations.load(), 0);
+    std::size_t total = 0;
+    {
+        oruk::test::AllocationCounter counter;
+        for (const auto& id : ids)
+            pad->parameterChanged (id, 0.3f);
+        total = counter.total();
+    }
+    EXPECT_EQ (total, 0u);
     for (auto& d : pad->dirty)
         EXPECT_TRUE (d.load());
 }
