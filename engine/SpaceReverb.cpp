@@ -1,8 +1,562 @@
 #include "engine/SpaceReverb.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
 namespace oruk
 {
-void SpaceReverb::prepare (double rate) { sampleRate = rate > 0.0 ? rate : 44100.0; reset(); }
-void SpaceReverb::reset() {}
-void SpaceReverb::process (const float*, const float*, float*, float*, int, const Params&) {}
+namespace
+{
+constexpr double kPi = 3.14159265358979323846;
+
+// Feedback delay lines, milliseconds at size scale 1.
+constexpr double lineMs[8] = { 29.7, 37.1, 41.1, 43.7, 53.3, 59.1, 67.9, 73.1 };
+constexpr double kDiffuserMs[4] = { 4.77, 3.59, 12.73, 9.31 };
+
+// Spring tank.
+constexpr double kSpringMs[4] = { 29.3, 36.7, 44.9, 40.3 };
+constexpr double kSecondTap[4] = { 0.0017, 0.00215, 0.0026, 0.00305 };
+constexpr float kInject[4] = { 1.0f, -0.9f, 0.8f, -0.7f };
+constexpr double kDripMs = 10.841;
+constexpr int kStages = 80;
+constexpr int kSlots = 32;
+constexpr std::size_t kDisperseSize = std::size_t (kStages) * kSlots * 4;
+
+std::size_t powerOfTwoAtLeast (std::size_t n)
+{
+    std::size_t size = 1;
+    while (size < n)
+        size <<= 1;
+    return size;
+}
+
+// Clamp that sends NaN to the low end, so a bad parameter cannot poison the state.
+inline float clampSafe (float v, float lo, float hi) noexcept
+{
+    return v > lo ? (v < hi ? v : hi) : lo;
+}
+
+// Rational tanh on ±3, the saturation of every loop.
+inline float saturate (float v) noexcept
+{
+    v = v < -3.0f ? -3.0f : (v > 3.0f ? 3.0f : v);
+    const float v2 = v * v;
+    return v * (v2 + 27.0f) / (9.0f * v2 + 27.0f);
+}
+
+// Mono input sample; non-finite values enter as 0 so they never reach a ring.
+inline float monoIn (const float* inL, const float* inR, int i) noexcept
+{
+    const float l = inL != nullptr ? inL[i] : 0.0f;
+    const float r = inR != nullptr ? inR[i] : 0.0f;
+    const float x = (l + r) * 0.5f;
+    return std::isfinite (x) ? x : 0.0f;
+}
+
+// Trapezoidal state-variable filter with Butterworth damping.
+struct SvfCoeffs
+{
+    float g, gk, den;
+
+    SvfCoeffs (double cutoff, double rate) noexcept
+    {
+        constexpr float k = 1.41421356f;
+        g = std::tan ((float) (kPi * cutoff / rate));
+        gk = g + k;
+        den = 1.0f + g * gk;
+    }
+};
+
+template <typename State>
+inline float svfHigh (State& s, float x, const SvfCoeffs& c) noexcept
+{
+    const float hp = (x - c.gk * s.s1 - s.s2) / c.den;
+    const float bp = c.g * hp + s.s1;
+    const float lp = c.g * bp + s.s2;
+    s.s1 = bp + c.g * hp;
+    s.s2 = lp + c.g * bp;
+    return hp;
+}
+
+template <typename State>
+inline float svfLow (State& s, float x, const SvfCoeffs& c) noexcept
+{
+    const float hp = (x - c.gk * s.s1 - s.s2) / c.den;
+    const float bp = c.g * hp + s.s1;
+    const float lp = c.g * bp + s.s2;
+    s.s1 = bp + c.g * hp;
+    s.s2 = lp + c.g * bp;
+    return lp;
+}
+
+inline float onePoleFactor (double cutoff, double rate) noexcept
+{
+    return (float) (1.0 - std::exp (-2.0 * kPi * cutoff / rate));
+}
+
+// Natural-order (Sylvester) Hadamard transform of eight values, unscaled:
+// out[j] = sum_k (-1)^popcount(j & k) * in[k].
+inline void hadamard8 (float* v) noexcept
+{
+    for (int h = 1; h < 8; h <<= 1)
+        for (int i = 0; i < 8; i += h << 1)
+            for (int j = i; j < i + h; ++j)
+            {
+                const float a = v[j], b = v[j + h];
+                v[j] = a + b;
+                v[j + h] = a - b;
+            }
+}
+} // namespace
+
+float SpaceReverb::draw (std::uint64_t& state) noexcept
+{
+    constexpr std::uint64_t mask48 = (std::uint64_t (1) << 48) - 1;
+    state = (state * 25214903917ull + 11ull) & mask48;
+    const auto top = (std::uint32_t) (state >> 16);
+    const float r = (float) ((double) top * (1.0 / 4294967296.0));
+    return std::min (r, 0.99999988f);
+}
+
+void SpaceReverb::prepare (double rate)
+{
+    const double R = rate > 0.0 ? rate : 44100.0;
+    sampleRate = R;
+
+    preLength = (int) ((std::size_t) (R * 0.26) + 8);
+    preBuffer.assign (powerOfTwoAtLeast ((std::size_t) preLength), 0.0f);
+    preMask = (int) preBuffer.size() - 1;
+
+    for (int k = 0; k < 4; ++k)
+    {
+        diffuserLength[k] = std::max (1, (int) std::lround (R * kDiffuserMs[k] / 1000.0));
+        diffuser[k].assign (powerOfTwoAtLeast ((std::size_t) diffuserLength[k]), 0.0f);
+        diffuserMask[k] = (int) diffuser[k].size() - 1;
+    }
+
+    for (int j = 0; j < 8; ++j)
+    {
+        // Room for the largest size scale plus the modulation.
+        lineLength[j] = (int) ((std::size_t) (R * lineMs[j] * 2.2 / 1000.0) + 64);
+        lines[j].assign (powerOfTwoAtLeast ((std::size_t) lineLength[j]), 0.0f);
+        lineMask[j] = (int) lines[j].size() - 1;
+    }
+
+    shimmerLength = (int) ((std::size_t) (R * 0.1) + 8);
+    shimmerBuffer.assign (powerOfTwoAtLeast ((std::size_t) shimmerLength), 0.0f);
+    shimmerMask = (int) shimmerBuffer.size() - 1;
+
+    for (auto& s : springs)
+    {
+        s.buffer.assign (powerOfTwoAtLeast ((std::size_t) ((int) (R * 0.12) + 64)), 0.0f);
+        s.mask = (int) s.buffer.size() - 1;
+    }
+    tank.assign (powerOfTwoAtLeast ((std::size_t) ((int) (R * 0.05) + 64)), 0.0f);
+    tankMask = (int) tank.size() - 1;
+    disperseX.assign (kDisperseSize, 0.0f);
+    disperseY.assign (kDisperseSize, 0.0f);
+
+    reset();
+}
+
+void SpaceReverb::reset()
+{
+    std::fill (preBuffer.begin(), preBuffer.end(), 0.0f);
+    preIndex = 0;
+    for (int k = 0; k < 4; ++k)
+    {
+        std::fill (diffuser[k].begin(), diffuser[k].end(), 0.0f);
+        diffuserIndex[k] = 0;
+    }
+    for (int j = 0; j < 8; ++j)
+    {
+        std::fill (lines[j].begin(), lines[j].end(), 0.0f);
+        lineIndex[j] = 0;
+        damp[j] = 0.0f;
+    }
+    lfoPhase = 0.0;
+
+    for (auto& s : springs)
+    {
+        std::fill (s.buffer.begin(), s.buffer.end(), 0.0f);
+        s.index = 0;
+        s.tone = s.wobble = s.wobbleStep = 0.0f;
+        s.wobbleLeft = 0;
+    }
+    std::fill (disperseX.begin(), disperseX.end(), 0.0f);
+    std::fill (disperseY.begin(), disperseY.end(), 0.0f);
+    disperseSlot = 0;
+    std::fill (tank.begin(), tank.end(), 0.0f);
+    tankIndex = 0;
+    std::fill (std::begin (tankX), std::end (tankX), 0.0f);
+    std::fill (std::begin (tankY), std::end (tankY), 0.0f);
+    tankLow = tankTone = 0.0f;
+    inHigh = inLowA = inLowB = SvfState {};
+    for (int c = 0; c < 2; ++c)
+        outHigh[c] = outLowA[c] = outLowB[c] = SvfState {};
+
+    std::fill (shimmerBuffer.begin(), shimmerBuffer.end(), 0.0f);
+    shimmerIndex = 0;
+    shimmerPhase = 0.0;
+    shimmerFeed = shimmerLow = shimmerOut = 0.0f;
+}
+
+int SpaceReverb::preDelaySamples (float preDelayMs) const noexcept
+{
+    const int w = (int) (sampleRate * clampSafe (preDelayMs, 0.0f, 250.0f) / 1000.0);
+    return std::clamp (w, 0, preLength - 2);
+}
+
+void SpaceReverb::process (const float* inL, const float* inR, float* outL, float* outR, int n,
+                           const Params& params)
+{
+    if (lines[0].empty())
+        return;
+
+    const int t = std::clamp (params.type, 0, 5);
+    if (t != type)
+    {
+        type = t;
+        reset(); // a new space starts from silence
+    }
+
+    if (t == spring)
+    {
+        processSpring (inL, inR, outL, outR, n, params);
+        return;
+    }
+    if (n <= 0)
+        return;
+    processNetwork (inL, inR, outL, outR, n, params, t);
+}
+
+void SpaceReverb::processNetwork (const float* inL, const float* inR, float* outL, float* outR, int n,
+                                  const Params& params, int t)
+{
+    struct Shape
+    {
+        double base, sizeScale;
+        float diffusion, modDepth, damping, decayCap;
+    };
+    static constexpr Shape shapes[6] = {
+        { 0.4, 1.8, 0.65f, 6.0f, 1.0f, 30.0f },   // HALL
+        { 0.22, 0.55, 0.6f, 2.0f, 1.15f, 2.5f },  // ROOM
+        { 0.35, 0.75, 0.78f, 3.0f, 0.35f, 30.0f }, // PLATE
+        { 0.18, 0.3, 0.55f, 1.0f, 0.6f, 6.0f },   // SPRING (its own path never reads this row)
+        { 0.6, 1.55, 0.7f, 8.0f, 0.7f, 30.0f },   // SHIMMER
+        { 0.8, 1.4, 0.8f, 28.0f, 0.9f, 30.0f },   // CLOUD
+    };
+    const Shape& S = shapes[t];
+    const double R = sampleRate;
+    const bool isCloud = t == cloud;
+    const bool isShimmer = t == shimmer;
+
+    const float z = clampSafe (params.size, 0.0f, 1.0f);
+    const float a = 1.0f - (float) std::exp (-4.0 * kPi / R);
+    float T = params.decay;
+    if (T > S.decayCap)
+        T = S.decayCap;
+    if (! (T >= 0.2f))
+        T = 0.2f;
+    // 10^(-3 D / (R T)) written as e^(D * decayRate).
+    const double decayRate = -3.0 * std::log (10.0) / (R * (double) T);
+    const float g = 1.0f - 0.85f * clampSafe (0.38f * S.damping, 0.0f, 1.0f);
+    const int W = preDelaySamples (params.preDelay);
+    const double increment = (isCloud ? 0.17 : 0.31) / R;
+
+    const double grain = 0.045 * R;
+    const double phaseStep = 1.0 / grain;
+    const float h = 1.0f - (float) std::exp (-2.0 * kPi * 300.0 / R);
+
+    const float G = S.diffusion;
+    const float depth = S.modDepth;
+    constexpr float k8 = 0.35355338f;
+
+    // Decay gains follow each line's delay; a line whose delay did not move keeps its gain.
+    double lastD[8];
+    float lastGain[8];
+    std::fill (std::begin (lastD), std::end (lastD), -1.0);
+    std::fill (std::begin (lastGain), std::end (lastGain), 0.0f);
+
+    for (int i = 0; i < n; ++i)
+    {
+        sizeNow += (z - sizeNow) * a;
+        const double scale = std::min (S.base + S.sizeScale * (double) sizeNow, 2.2);
+
+        float x = monoIn (inL, inR, i);
+
+        shimmerOut = 0.0f;
+        if (isShimmer)
+        {
+            float* B = shimmerBuffer.data();
+            const int ringSize = shimmerMask + 1;
+            B[shimmerIndex] = shimmerFeed;
+            float e = 0.0f;
+            for (int tap = 0; tap < 2; ++tap)
+            {
+                double u = shimmerPhase + 0.5 * tap;
+                u -= std::floor (u);
+                double pos = (double) shimmerIndex - ((1.0 - u) * grain + 2.0);
+                while (pos < 0.0)
+                    pos += ringSize;
+                const int q = (int) std::floor (pos);
+                const float frac = (float) (pos - q);
+                const float b0 = B[q & shimmerMask];
+                const float b1 = B[(q + 1) & shimmerMask];
+                const float weight = (float) (1.0 - std::abs (2.0 * u - 1.0));
+                e += (b0 + (b1 - b0) * frac) * weight;
+            }
+            shimmerIndex = (shimmerIndex + 1) & shimmerMask;
+            shimmerPhase += phaseStep;
+            shimmerPhase -= std::floor (shimmerPhase);
+            shimmerLow += (e - shimmerLow) * h;
+            shimmerOut = e - shimmerLow;
+            x += saturate (2.0f * shimmerOut);
+        }
+
+        // Pre-delay.
+        preBuffer[(std::size_t) preIndex] = x;
+        float d = preBuffer[(std::size_t) ((preIndex - W) & preMask)];
+        preIndex = (preIndex + 1) & preMask;
+
+        // Four series allpass diffusers.
+        for (int k = 0; k < 4; ++k)
+        {
+            float* buf = diffuser[k].data();
+            const int idx = diffuserIndex[k];
+            const float b = buf[(idx - diffuserLength[k]) & diffuserMask[k]];
+            const float y = b - G * d;
+            buf[idx] = d + G * y;
+            diffuserIndex[k] = (idx + 1) & diffuserMask[k];
+            d = y;
+        }
+        const float c = d;
+
+        const float s1 = (float) std::sin (2.0 * kPi * lfoPhase);
+        const float s2 = (float) std::sin (2.0 * kPi * 1.53 * lfoPhase + 1.1);
+        lfoPhase += increment;
+        lfoPhase -= std::floor (lfoPhase);
+
+        float y[8];
+        for (int j = 0; j < 8; ++j)
+        {
+            double D = lineMs[j] * scale * R / 1000.0;
+            if (isCloud)
+                D += (0.6 + 0.08 * j) * (double) (((j & 1) != 0 ? s1 : s2) * depth);
+            else if (j == 0)
+                D += (double) (s1 * depth);
+            else if (j == 5)
+                D += (double) (s2 * depth);
+            D = std::clamp (D, 2.0, (double) (lineLength[j] - 4));
+
+            const float* line = lines[j].data();
+            const int mask = lineMask[j];
+            double p = (double) lineIndex[j] - D;
+            while (p < 0.0)
+                p += mask + 1;
+            const int q = (int) p;
+            const float l0 = line[q & mask];
+            const float l1 = line[(q + 1) & mask];
+            const float o = l0 + (l1 - l0) * (float) (p - q);
+
+            damp[j] += (o - damp[j]) * g;
+            if (D != lastD[j])
+            {
+                lastD[j] = D;
+                lastGain[j] = (float) std::exp (D * decayRate);
+            }
+            y[j] = damp[j] * lastGain[j];
+        }
+
+        float mixed[8];
+        std::copy (std::begin (y), std::end (y), std::begin (mixed));
+        hadamard8 (mixed);
+        for (int j = 0; j < 8; ++j)
+        {
+            const float inject = ((j & 1) != 0 ? -0.35f : 0.35f) * c;
+            lines[j][(std::size_t) lineIndex[j]] = k8 * mixed[j] + inject;
+            lineIndex[j] = (lineIndex[j] + 1) & lineMask[j];
+        }
+
+        float left = 0.3f * (y[0] + y[2] + y[4] + y[6]);
+        float right = 0.3f * (y[1] + y[3] + y[5] + y[7]);
+        shimmerFeed = (left + right) * 0.5f;
+        if (isShimmer)
+        {
+            left += 0.7f * shimmerOut;
+            right += 0.7f * shimmerOut;
+        }
+        outL[i] += left;
+        outR[i] += right;
+    }
+}
+
+void SpaceReverb::processSpring (const float* inL, const float* inR, float* outL, float* outR, int n,
+                                 const Params& params)
+{
+    if (springs[0].buffer.empty())
+        return;
+
+    const double R = sampleRate;
+    const double F = 0.45 * R;
+
+    long stage = std::lround (R / 8800.0);
+    if (stage > 31)
+        stage = 31;
+    if (stage < 2)
+        stage = 1;
+    const int w = (int) stage;
+    const double A = 120.0 * w;
+
+    const double Td = (double) clampSafe (params.decay, 0.2f, 6.0f);
+
+    const SvfCoeffs inHighC (90.0, R), inLowC (std::min (F, 4800.0), R);
+    const SvfCoeffs outHighC (100.0, R), outLowC (std::min (F, 5000.0), R);
+    const float toneFactor = onePoleFactor (std::min (F, 5480.0), R);
+    const float splitFactor = onePoleFactor (2000.0, R);
+    const float dripToneFactor = onePoleFactor (std::min (F, 7000.0), R);
+
+    const int W = preDelaySamples (params.preDelay);
+    const double c0 = 0.6 + 0.8 * (double) sizeNow;
+
+    float gains[4];
+    double P = 0.0;
+    for (int k = 0; k < 4; ++k)
+    {
+        const double trip = (c0 * kSpringMs[k] / 1000.0 * R + A) / R;
+        const double gk = std::pow (10.0, -3.0 * trip / Td);
+        gains[k] = (float) gk;
+        const double rest = 1.0 - gk * gk;
+        P += rest <= 1e-4 ? 10000.0 : 1.0 / rest;
+    }
+    const double norm = std::pow (3.0 / (P / 4.0), 0.2);
+    const float O = (float) (std::clamp (norm, 0.3, 1.3) * 0.35);
+    const float dripGain = (float) std::pow (10.0, -3.0 * (c0 * kDripMs / 1000.0) / (0.45 * Td));
+
+    double secondTap[4];
+    for (int k = 0; k < 4; ++k)
+        secondTap[k] = R * kSecondTap[k];
+    const double wobbleDepth = R * 0.00008;
+
+    const float z = clampSafe (params.size, 0.0f, 1.0f);
+    const float a = 1.0f - (float) std::exp (-4.0 * kPi / R);
+
+    float* X = disperseX.data();
+    float* Y = disperseY.data();
+
+    for (int i = 0; i < n; ++i)
+    {
+        sizeNow += (z - sizeNow) * a;
+        const float c = 0.6f + 0.8f * sizeNow;
+
+        const float x = monoIn (inL, inR, i);
+        preBuffer[(std::size_t) preIndex] = x;
+        const float d = preBuffer[(std::size_t) ((preIndex - W) & preMask)];
+        preIndex = (preIndex + 1) & preMask;
+
+        float u = svfHigh (inHigh, d, inHighC);
+        u = svfLow (inLowA, u, inLowC);
+        u = svfLow (inLowB, u, inLowC);
+        const float M = 0.625f * std::tanh (1.6f * u);
+
+        float v[4];
+        for (int k = 0; k < 4; ++k)
+        {
+            SpringLine& s = springs[(std::size_t) k];
+            const int before = s.wobbleLeft;
+            s.wobbleLeft -= 1;
+            if (before <= 1)
+            {
+                const float r1 = draw (random);
+                const int Q = (int) ((0.05 + 0.12 * (double) r1) * R);
+                s.wobbleLeft = Q;
+                const float r2 = draw (random);
+                const float target = (float) ((2.0 * (double) r2 - 1.0) * wobbleDepth);
+                s.wobbleStep = (target - s.wobble) / (float) Q;
+            }
+            s.wobble += s.wobbleStep;
+
+            const float* b = s.buffer.data();
+            double D = kSpringMs[k] * (double) c / 1000.0 * R + (double) s.wobble - 1.0;
+            D = std::clamp (D, 1.0, (double) (s.mask - 512));
+            const int i1 = (int) D;
+            const float f1 = (float) (D - i1);
+            const float a1 = b[(s.index - 1 - i1) & s.mask];
+            const float tap1 = a1 + (b[(s.index - 2 - i1) & s.mask] - a1) * f1;
+            const double D2 = D + secondTap[k];
+            const int i2 = (int) D2;
+            const float f2 = (float) (D2 - i2);
+            const float a2 = b[(s.index - 1 - i2) & s.mask];
+            const float tap2 = a2 + (b[(s.index - 2 - i2) & s.mask] - a2) * f2;
+
+            v[k] = (tap1 + 0.2f * tap2) * 0.8333333f + kInject[k] * M;
+        }
+
+        // Dispersion: 80 allpass stages of delay w on four parallel channels.
+        {
+            const int slot = disperseSlot;
+            const int r = (slot - w) & (kSlots - 1);
+            for (int s = 0; s < kStages; ++s)
+            {
+                const std::size_t base = (std::size_t) s * kSlots * 4;
+                float* xr = X + base + (std::size_t) r * 4;
+                float* yr = Y + base + (std::size_t) r * 4;
+                float* xw = X + base + (std::size_t) slot * 4;
+                float* yw = Y + base + (std::size_t) slot * 4;
+                const float x0 = xr[0], x1 = xr[1], x2 = xr[2], x3 = xr[3];
+                const float y0 = yr[0], y1 = yr[1], y2 = yr[2], y3 = yr[3];
+                const float o0 = -0.6f * v[0] + x0 + 0.6f * y0;
+                const float o1 = -0.6f * v[1] + x1 + 0.6f * y1;
+                const float o2 = -0.6f * v[2] + x2 + 0.6f * y2;
+                const float o3 = -0.6f * v[3] + x3 + 0.6f * y3;
+                xw[0] = v[0], xw[1] = v[1], xw[2] = v[2], xw[3] = v[3];
+                yw[0] = o0, yw[1] = o1, yw[2] = o2, yw[3] = o3;
+                v[0] = o0, v[1] = o1, v[2] = o2, v[3] = o3;
+            }
+        }
+
+        for (int k = 0; k < 4; ++k)
+        {
+            SpringLine& s = springs[(std::size_t) k];
+            s.tone += (v[k] - s.tone) * toneFactor;
+            s.buffer[(std::size_t) s.index] = saturate (0.5f * gains[k] * s.tone) * 2.0f;
+            s.index = (s.index + 1) & s.mask;
+        }
+
+        // Drip loop: the bright part of the input through sixteen one-sample allpasses.
+        tankLow += (M - tankLow) * splitFactor;
+        const float hi = M - tankLow;
+        double Dt = R * ((double) c * kDripMs * 0.001) - 1.0;
+        Dt = std::clamp (Dt, 1.0, (double) (tankMask - 8));
+        const int it = (int) Dt;
+        const float ft = (float) (Dt - it);
+        const float t0 = tank[(std::size_t) ((tankIndex - 1 - it) & tankMask)];
+        const float tapT = t0 + (tank[(std::size_t) ((tankIndex - 2 - it) & tankMask)] - t0) * ft;
+        float ap = hi + tapT;
+        for (int j = 0; j < 16; ++j)
+        {
+            const float y = 0.55f * ap + tankX[j] - 0.55f * tankY[j];
+            tankX[j] = ap;
+            tankY[j] = y;
+            ap = y;
+        }
+        const float q = ap;
+        tankTone += (q - tankTone) * dripToneFactor;
+        tank[(std::size_t) tankIndex] = saturate (0.5f * dripGain * tankTone) * 2.0f;
+        tankIndex = (tankIndex + 1) & tankMask;
+
+        float left = v[0] + 0.6f * v[2] - 0.45f * v[3] + 0.35f * q;
+        float right = v[1] - 0.6f * v[2] + 0.45f * v[3] - 0.35f * q;
+        left = svfLow (outLowB[0], svfLow (outLowA[0], svfHigh (outHigh[0], left, outHighC), outLowC), outLowC);
+        right = svfLow (outLowB[1], svfLow (outLowA[1], svfHigh (outHigh[1], right, outHighC), outLowC), outLowC);
+        outL[i] += O * left;
+        outR[i] += O * right;
+
+        disperseSlot = (disperseSlot + 1) & (kSlots - 1);
+    }
+
+    shimmerFeed = 0.0f;
+}
+
 } // namespace oruk
