@@ -1,0 +1,159 @@
+// Finished takes: trimming, fades, file names and the WAV file, including failed writes.
+
+#include "processor/ProcessorTakes.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace oruk::quarin;
+
+namespace
+{
+/** A two-channel recording of `length` frames with a constant level over [from, to). */
+juce::AudioBuffer<float> recording (int length, int from, int to, float level = 0.5f)
+{
+    juce::AudioBuffer<float> b (2, length);
+    b.clear();
+    for (int i = from; i < to; ++i)
+    {
+        b.setSample (0, i, level);
+        b.setSample (1, i, -level);
+    }
+    return b;
+}
+
+juce::File scratchFolder (const juce::String& name)
+{
+    auto f = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("takes-test-" + name);
+    f.deleteRecursively();
+    return f;
+}
+} // namespace
+
+TEST (Takes, TrimKeepsOnlyTheSound)
+{
+    const auto rec = recording (6000, 500, 3500);
+    const auto take = trimTake (rec, 5000, 48000.0);
+    ASSERT_NE (take, nullptr);
+    EXPECT_EQ (take->audio.getNumChannels(), 2);
+    EXPECT_EQ (take->audio.getNumSamples(), 3000);
+    EXPECT_FLOAT_EQ (take->audio.getSample (0, 1500), 0.5f);
+    EXPECT_FLOAT_EQ (take->audio.getSample (1, 1500), -0.5f);
+
+    // Only the first `length` frames count: the sound is cut where the recording stopped.
+    const auto cut = trimTake (rec, 2000, 48000.0);
+    ASSERT_NE (cut, nullptr);
+    EXPECT_EQ (cut->audio.getNumSamples(), 1500);
+}
+
+TEST (Takes, TooLittleSoundIsNoTake)
+{
+    EXPECT_EQ (trimTake (recording (5000, 0, 0), 5000, 48000.0), nullptr);         // silence
+    EXPECT_EQ (trimTake (recording (5000, 100, 1123), 5000, 48000.0), nullptr);    // 1023 frames of sound
+    EXPECT_NE (trimTake (recording (5000, 100, 1124), 5000, 48000.0), nullptr);    // 1024
+    EXPECT_EQ (trimTake (recording (5000, 0, 5000, 0.001f), 5000, 48000.0), nullptr);  // |l| + |r| = 0.002 is quiet
+    EXPECT_EQ (trimTake (recording (5000, 0, 5000), 0, 48000.0), nullptr);
+    EXPECT_EQ (trimTake (juce::AudioBuffer<float>(), 10, 48000.0), nullptr);
+}
+
+TEST (Takes, FadeLengthsAndShapes)
+{
+    struct Case
+    {
+        int frames;
+        double rate;
+        int fade;
+    };
+    for (const auto& c : { Case { 1024, 48000.0, 240 }, Case { 1024, 44100.0, 220 }, Case { 2000, 192000.0, 500 } })
+    {
+        const auto take = trimTake (recording (c.frames, 0, c.frames, 1.0f), c.frames, c.rate);
+        ASSERT_NE (take, nullptr);
+        const float* d = take->audio.getReadPointer (0);
+        EXPECT_EQ (d[0], 0.0f) << c.rate;
+        EXPECT_FLOAT_EQ (d[1], 1.0f / (float) c.fade) << c.rate;
+        EXPECT_FLOAT_EQ (d[c.fade - 1], (float) (c.fade - 1) / (float) c.fade) << c.rate;
+        EXPECT_EQ (d[c.fade], 1.0f) << c.rate;                              // full level between the fades
+        EXPECT_EQ (d[c.frames - c.fade - 1], 1.0f) << c.rate;
+        EXPECT_EQ (d[c.frames - c.fade], 1.0f) << c.rate;                   // the fade-out starts at 1
+        EXPECT_FLOAT_EQ (d[c.frames - 1], 1.0f / (float) c.fade) << c.rate; // and ends at 1/fade
+        EXPECT_FLOAT_EQ (take->audio.getSample (1, c.frames - 1), -1.0f / (float) c.fade) << c.rate;
+    }
+}
+
+TEST (Takes, FileNamesAndTheSecondTakeInTheSameSecond)
+{
+    const auto folder = scratchFolder ("names");
+    const juce::Time when (2026, 11, 21, 18, 4, 5);  // months count from 0
+    const auto first = takeFileFor (folder, when);
+    EXPECT_EQ (first.getFileName(), "TAKE 2026-12-21 18.04.05.wav");
+
+    const auto take = trimTake (recording (3000, 0, 3000), 3000, 48000.0);
+    ASSERT_TRUE (writeTake (*take, 48000.0, first));
+    const auto second = takeFileFor (folder, when);
+    EXPECT_EQ (second.getFileName(), "TAKE 2026-12-21 18.04.05(2).wav");
+    ASSERT_TRUE (writeTake (*take, 48000.0, second));
+    EXPECT_TRUE (first.existsAsFile());
+    EXPECT_EQ (takeFileFor (folder, when).getFileName(), "TAKE 2026-12-21 18.04.05(3).wav");
+    folder.deleteRecursively();
+}
+
+TEST (Takes, WrittenAsTwentyFourBitStereoWav)
+{
+    const auto folder = scratchFolder ("wav");
+    auto rec = recording (4000, 0, 4000, 0.25f);
+    rec.setSample (0, 2000, 1.7f);  // beyond full scale: clamped in the file
+    const auto take = trimTake (rec, 4000, 44100.0);
+    const auto file = takeFileFor (folder.getChildFile ("made/on/demand"), juce::Time::getCurrentTime());
+    ASSERT_TRUE (writeTake (*take, 44100.0, file));
+
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (new juce::FileInputStream (file), true));
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->numChannels, 2u);
+    EXPECT_EQ (reader->bitsPerSample, 24u);
+    EXPECT_EQ (reader->sampleRate, 44100.0);
+    ASSERT_EQ (reader->lengthInSamples, 4000);
+    juce::AudioBuffer<float> back (2, 4000);
+    reader->read (&back, 0, 4000, 0, true, true);
+    EXPECT_NEAR (back.getSample (0, 1000), 0.25f, 1.0f / 8388608.0f);
+    EXPECT_NEAR (back.getSample (1, 1000), -0.25f, 1.0f / 8388608.0f);
+    EXPECT_NEAR (back.getSample (0, 2000), 1.0f, 1e-6f);
+    EXPECT_NEAR (back.getSample (0, 3999), take->audio.getSample (0, 3999), 1.0f / 8388608.0f);
+    EXPECT_EQ (takeSeconds (take->audio.getNumSamples(), 44100.0), "0.1");
+    EXPECT_EQ (takeSeconds (96000, 48000.0), "2.0");
+    folder.deleteRecursively();
+}
+
+TEST (Takes, AFailedWriteLeavesNoFile)
+{
+    const auto folder = scratchFolder ("fail");
+    const auto take = trimTake (recording (48000, 0, 48000), 48000, 48000.0);
+
+    // A folder that cannot be made: its parent is a file.
+    ASSERT_TRUE (folder.getChildFile ("blocker").create());
+    const auto blocked = folder.getChildFile ("blocker").getChildFile ("Takes").getChildFile ("TAKE x.wav");
+    EXPECT_FALSE (writeTake (*take, 48000.0, blocked));
+    EXPECT_FALSE (blocked.exists());
+
+    // A disk that fills up after 8 KB.
+    const auto file = folder.getChildFile ("TAKE full.wav");
+    auto* previous = std::signal (SIGXFSZ, SIG_IGN);
+    rlimit old {};
+    ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &old), 0);
+    rlimit tight = old;
+    tight.rlim_cur = 8192;
+    ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &tight), 0);
+    const bool written = writeTake (*take, 48000.0, file);
+    setrlimit (RLIMIT_FSIZE, &old);
+    std::signal (SIGXFSZ, previous);
+    EXPECT_FALSE (written);
+    EXPECT_FALSE (file.exists());
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1);  // only the blocker: no temporary left
+
+    EXPECT_FALSE (writeTake (*take, 0.0, file));
+    folder.deleteRecursively();
+}
