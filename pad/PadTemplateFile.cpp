@@ -1,5 +1,7 @@
 #include "pad/PadTemplateFile.h"
 
+#include <cstdio>
+
 namespace oruk::pad
 {
 
@@ -94,7 +96,13 @@ juce::Result writeTemplateFile (const juce::File& file, const std::vector<Templa
             return juce::Result::fail ("CANNOT WRITE " + file.getFullPathName());
     }
 
-    if (! temp.overwriteTargetFileWithTemporary())
+    // One rename puts the complete file in place; on failure the old file is untouched
+    // (JUCE's own move falls back to copying over the target, which could leave it half written).
+   #if JUCE_WINDOWS
+    if (! temp.getFile().replaceFileIn (file))
+   #else
+    if (std::rename (temp.getFile().getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()) != 0)
+   #endif
         return juce::Result::fail ("CANNOT REPLACE " + file.getFullPathName());
     return juce::Result::ok();
 }

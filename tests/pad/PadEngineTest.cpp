@@ -83,7 +83,7 @@ TEST_F (PadRig, SetDriveOnTakesTheDotAsCentreOnceAndOffEndsTheTouchFirst)
 {
     move ("padX", 0.2f);
     move ("padY", 0.7f);
-    pump (60);
+    ticks (3);
     ASSERT_TRUE (pad->touching);
     pad->phase = 3.0;
     pad->driftQuarter = 5;
@@ -155,7 +155,7 @@ TEST_F (PadRig, ALoadedStateWithoutPadGetsTheFirstTemplateAndOneWithCornersIsLef
     bare.removeChild (bare.getChildWithName ("PAD"), nullptr);
     proc.apvts.replaceState (bare);
     proc.undoManager.clearUndoHistory();
-    pump (60);
+    ticks (3);
     EXPECT_EQ (pad->templateName(), "THE WINDOW");
     EXPECT_EQ (pad->axisTarget (0), target ("tint"));
     EXPECT_FALSE (proc.undoManager.canUndo());
@@ -167,7 +167,7 @@ TEST_F (PadRig, ALoadedStateWithoutPadGetsTheFirstTemplateAndOneWithCornersIsLef
     node.setProperty ("template", "MINE", nullptr);
     withCorner.appendChild (node, nullptr);
     proc.apvts.replaceState (withCorner);
-    pump (60);
+    ticks (3);
     EXPECT_EQ (pad->templateName(), "MINE");
     EXPECT_FALSE (pad->node().hasProperty ("t0"));
     EXPECT_EQ (pad->cornerTarget (0), target ("breath"));

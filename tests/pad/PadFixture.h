@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -142,11 +143,30 @@ struct PadRig : ::testing::Test
         p.setValueNotifyingHost (v);
         p.endChangeGesture();
     }
+    /** Pumps the message loop until the engine's timer has run n more times. */
+    void ticks (int n)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const double before = pad->lastTick;
+            const auto end = juce::Time::getMillisecondCounter() + 5000;
+            while (pad->lastTick == before && juce::Time::getMillisecondCounter() < end)
+                pump (4);
+        }
+    }
+    /** Pumps until done() holds or the time runs out; says whether it held. */
+    bool pumpUntil (const std::function<bool()>& done, int timeoutMs)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+        while (! done() && juce::Time::getMillisecondCounter() < end)
+            pump (4);
+        return done();
+    }
     /** Moves an axis and lets the engine's timer carry it over. */
-    void moveAndTick (const juce::String& id, float v, int ms = 60)
+    void moveAndTick (const juce::String& id, float v)
     {
         move (id, v);
-        pump (ms);
+        ticks (3);
     }
     /** Sets one PAD property without recording it. */
     void prop (const juce::String& key, const juce::var& v) { pad->node().setProperty (key, v, nullptr); }

@@ -30,8 +30,8 @@ TEST_F (PadRig, AxisMoveSteersItsTargetInsideATouchThatEndsAfterTheTimeOut)
     pump (200);
     EXPECT_TRUE (pad->touching) << "the touch must outlive 200 ms without movement";
 
-    pump (500);
-    EXPECT_FALSE (pad->touching);
+    EXPECT_TRUE (pumpUntil ([this] { return ! pad->touching; }, 3000));
+    EXPECT_GE (juce::Time::getMillisecondCounter() - pad->touchedAt, 400u);
     EXPECT_TRUE (pad->touched.empty());
     for (auto id : kWindowTargets)
         EXPECT_EQ (gestures.open (hostIndex (id)), 0) << id;
@@ -85,7 +85,7 @@ TEST_F (PadRig, AnAxisMovedFromAnotherThreadIsCarriedOverByTheTick)
 {
     std::thread audio ([this] { param ("padX").setValueNotifyingHost (0.25f); });
     audio.join();
-    pump (60);
+    ticks (3);
     EXPECT_NEAR (norm ("tint"), 0.25f, 1.0e-6f);
 }
 
@@ -178,7 +178,7 @@ TEST_F (PadRig, AStateLoadDuringATouchEndsItWithoutMovingTargets)
     const float tint = norm ("tint");
 
     proc.apvts.replaceState (state);
-    pump (60);
+    ticks (3);
     EXPECT_FALSE (pad->touching);
     for (auto id : kWindowTargets)
         EXPECT_EQ (gestures.open (hostIndex (id)), 0) << id;
@@ -235,7 +235,7 @@ TEST_F (PadRig, DriveFollowsTheHostPositionAndSteersOneTickLater)
     pad->setDrive (true);
     pad->playing = true;
     pad->ppq = 6.0; // 1 BAR a turn: 1.5 turns, the far left of the circle
-    pump (60);
+    ticks (3);
     EXPECT_NEAR (norm ("padX"), 0.15f, 1.0e-5f);
     EXPECT_NEAR (norm ("padY"), 0.5f, 1.0e-5f);
     EXPECT_NEAR (norm ("tint"), 0.15f, 1.0e-5f);
@@ -244,14 +244,14 @@ TEST_F (PadRig, DriveFollowsTheHostPositionAndSteersOneTickLater)
 
     prop ("rate", 7); // treated as 8 BARS: 8 quarters are a quarter turn
     pad->ppq = 8.0;
-    pump (60);
+    ticks (3);
     EXPECT_NEAR (norm ("padX"), 0.5f, 1.0e-5f);
     EXPECT_NEAR (norm ("padY"), 0.85f, 1.0e-5f);
 
     prop ("rate", 0);
     prop ("shape", 4);
     pad->ppq = -0.1;
-    pump (60);
+    ticks (3);
     EXPECT_NEAR (norm ("padX"), 0.15f, 1.0e-5f);
     EXPECT_NEAR (norm ("padY"), 0.15f, 1.0e-5f);
 }
@@ -288,7 +288,7 @@ TEST_F (PadRig, FreeRunningDriveOverThePumpedLoopKeepsTime)
     pad->setDrive (true);
     pad->bpm = 90.0;
     prop ("rate", 1); // 2 quarters a turn
-    pump (40);
+    ticks (2);
     const double phase0 = pad->phase, tick0 = pad->lastTick;
     pump (600);
     const double seconds = (pad->lastTick - tick0) / 1000.0;
@@ -305,14 +305,14 @@ TEST_F (PadRig, DrivePausesWhilePressedAndWhileThePadIsOff)
     pad->playing = true;
     pad->ppq = 1.0; // quarter turn of 1 BAR: top of the circle
     pad->pressed = true;
-    pump (60);
+    ticks (3);
     EXPECT_FLOAT_EQ (norm ("padY"), 0.5f);
     pad->pressed = false;
     prop ("on", false);
-    pump (60);
+    ticks (3);
     EXPECT_FLOAT_EQ (norm ("padY"), 0.5f);
     prop ("on", true);
-    pump (60);
+    ticks (3);
     EXPECT_NEAR (norm ("padY"), 0.85f, 1.0e-5f);
 }
 
@@ -385,7 +385,7 @@ TEST_F (PadRig, LettingGoSpringsBackXYTargetsButKeepsZAndW)
     for (auto id : { "padX", "padZ", "tint", "light" })
         EXPECT_EQ (gestures.open (hostIndex (id)), 0) << id;
 
-    pump (60);
+    ticks (3);
     EXPECT_FLOAT_EQ (norm ("tint"), start[0]) << "the tick must not carry the spring-back over";
 }
 

@@ -227,7 +227,7 @@ TEST_F (PadRig, BadTemplateFilesGiveNoTemplatesAndTouchNothing)
     }
     file.deleteFile();
     EXPECT_TRUE (pad->userTemplates().empty());
-    pump (40);
+    ticks (2);
     EXPECT_TRUE (pad->node().isEquivalentTo (settings));
     EXPECT_EQ (pad->setup.templates.size(), 10u);
 }
