@@ -2,16 +2,17 @@
 // modules: BOCA (moving vowel formants), EÓLICA (twelve sympathetic strings) and
 // CAMPANARIO (two struck bells).
 #include "engine/Claustro.h"
+#include "engine/ClaustroShared.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace oruk::quarin
 {
+using namespace claustro;
+
 namespace
 {
-constexpr double kPi = 3.14159265358979323846;
-constexpr float kHalfPi = 1.57079632679489661923f;
 
 // MOUTH VOWEL rows: F1, F2, F3 in Hz, then their levels in dB.
 constexpr float kMouth[5][6] = {
@@ -26,17 +27,6 @@ constexpr float kFormantWidth[3] = { 90.0f, 110.0f, 160.0f };
 constexpr float kBellRatio[8] = { 0.5f, 1.0f, 1.2f, 1.5f, 2.0f, 2.5f, 2.67f, 3.0f };
 constexpr float kBellLevel[8] = { 0.9f, 0.7f, 0.65f, 0.35f, 0.8f, 0.3f, 0.22f, 0.2f };
 
-inline float clampf (float x, float lo, float hi) noexcept { return std::min (hi, std::max (lo, x)); }
-inline bool isOn (float v) noexcept { return v >= 0.5f; }
-inline float finiteOr0 (float x) noexcept { return std::isfinite (x) ? x : 0.0f; }
-
-int powerOfTwoAtLeast (int n)
-{
-    int size = 1;
-    while (size < n)
-        size <<= 1;
-    return size;
-}
 } // namespace
 
 //==============================================================================
@@ -113,7 +103,9 @@ void Claustro::prepare (double rate)
         s.index = 0;
     }
 
-    prepareLater();
+    prepareVeil();
+    prepareTravel();
+    prepareAir();
     reset();
 }
 
@@ -147,7 +139,9 @@ void Claustro::reset()
     campanarioNow = 0.0f;
     eolicaNow = 0.0f;
 
-    resetLater();
+    resetVeil();
+    resetTravel();
+    resetAir();
 
     for (int i : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 16, 17, 19 })
         meters[i] = 0.0f;

@@ -92,15 +92,20 @@ private:
     void runRespiro (const std::array<float, 118>& v, float* l, float* r, int n);
     void runVeladora (const std::array<float, 118>& v, float* l, float* r, int n);
 
-    void prepareLater();   // CORTEJO .. VELADORA buffers
-    void resetLater();
+    // buffers and state of the later modules, by source file
+    void prepareVeil();    // CORTEJO, MANTO
+    void resetVeil();
+    void prepareTravel();  // ASCENSIÓN, PEREGRINO
+    void resetTravel();
+    void prepareAir();     // SUSURRO, RESPIRO, VELADORA
+    void resetAir();
 
     // MANTO frame pieces
     void veilWindowIn (int channel);
     void veilTransform (float* re, float* im, bool inverse) const;
     void veilSpectrum (int channel, float a, float shimmer, const float* jitter);
     void veilAdd (int channel, int start);
-    void veilStep (int step);
+    void veilPiece (int piece);
 
     // PEREGRINO's spread clearing of its long rings
     void echoClearSome (int amount);
@@ -144,7 +149,7 @@ private:
     // MANTO
     std::vector<float> veilWindow, veilCos, veilSin, veilTurn;
     std::vector<int> veilOrder;
-    std::vector<float> veilTwiddleRe, veilTwiddleIm;   // per stage, contiguous
+    std::vector<float> veilTwiddleRe, veilTwiddleIm;   // per stage, contiguous; forward sign
     VeilChannel veil[2];
     std::vector<float> veilJitter;                        // 2 x 1023 phase draws of the pending frame
     int veilHop = 0;

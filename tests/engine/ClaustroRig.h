@@ -50,7 +50,8 @@ struct Module
 inline const std::vector<Module>& modules()
 {
     static const std::vector<Module> list {
-        { "BOCA", 102, 105 },     { "EOLICA", 69, 72 },    { "CAMPANARIO", 94, 97 },
+        { "BOCA", 102, 105 },     { "EOLICA", 69, 72 },    { "CAMPANARIO", 94, 97 }, { "CORTEJO", 73, 76 },
+        { "MANTO", 86, 89 },
     };
     return list;
 }
@@ -96,12 +97,14 @@ struct Rig
         }
     }
 
-    /** Renders count samples of silence; returns nothing. */
+    /** Renders count samples of silence. */
     void silence (size_t count)
     {
-        std::vector<float> l (count, 0.0f), r (count, 0.0f);
-        run (l, r);
+        quietLeft.assign (count, 0.0f);
+        quietRight.assign (count, 0.0f);
+        run (quietLeft, quietRight);
     }
+    std::vector<float> quietLeft, quietRight;
 
     /** Runs a copy of the input through the chain and returns the result. */
     std::vector<float> through (const std::vector<float>& in, std::vector<float>* rightOut = nullptr,

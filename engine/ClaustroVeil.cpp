@@ -1,0 +1,389 @@
+// CORTEJO (a three-voice stereo ensemble) and MANTO (a spectral veil: magnitudes averaged over
+// seconds, resynthesised with jittered phases).
+#include "engine/Claustro.h"
+#include "engine/ClaustroShared.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace oruk::quarin
+{
+using namespace claustro;
+
+namespace
+{
+constexpr int kVeilSize = 2048;
+constexpr int kVeilBins = kVeilSize / 2;
+constexpr int kVeilHop = 512;
+constexpr int kVeilAhead = 1536;    // a frame is added this many samples ahead of the read
+constexpr int kVeilPieces = 7;       // a frame's work, spread one piece per 64 samples of the hop
+
+// One run of radix-2 butterflies: a += w b, b = a - w b, over half pairs.
+void butterflies (float* __restrict ar, float* __restrict ai, float* __restrict br, float* __restrict bi,
+                  const float* __restrict wr, const float* __restrict wi, float sign, int half) noexcept
+{
+    for (int j = 0; j < half; ++j)
+    {
+        const float cr = wr[j], ci = sign * wi[j];
+        const float tr = cr * br[j] - ci * bi[j];
+        const float ti = cr * bi[j] + ci * br[j];
+        const float xr = ar[j], xi = ai[j];
+        br[j] = xr - tr;
+        bi[j] = xi - ti;
+        ar[j] = xr + tr;
+        ai[j] = xi + ti;
+    }
+}
+} // namespace
+
+void Claustro::prepareVeil()
+{
+    const double R = sampleRate;
+    cortejoLeft.size ((int) (R * 0.05));
+    cortejoRight.size ((int) (R * 0.05));
+
+    veilWindow.resize (kVeilSize);
+    veilOrder.resize (kVeilSize);
+    for (int i = 0; i < kVeilSize; ++i)
+    {
+        veilWindow[(size_t) i] = (float) (0.5 - 0.5 * std::cos (2.0 * kPi * i / kVeilSize));
+        int reversed = 0;
+        for (int bit = 0; bit < 11; ++bit)
+            if ((i >> bit) & 1)
+                reversed |= 1 << (10 - bit);
+        veilOrder[(size_t) i] = reversed;
+    }
+    veilCos.resize (kVeilBins);
+    veilSin.resize (kVeilBins);
+    for (int i = 0; i < kVeilBins; ++i)
+    {
+        veilCos[(size_t) i] = (float) std::cos (2.0 * kPi * i / kVeilSize);
+        veilSin[(size_t) i] = (float) std::sin (2.0 * kPi * i / kVeilSize);
+    }
+    // Twiddles of each stage laid out one after another (stage of half-size h from h - 1), so
+    // that every butterfly loop reads them in order.
+    veilTwiddleRe.assign (kVeilSize - 1, 0.0f);
+    veilTwiddleIm.assign (kVeilSize - 1, 0.0f);
+    for (int half = 1; half < kVeilSize; half <<= 1)
+        for (int j = 0; j < half; ++j)
+        {
+            const int index = j * (kVeilSize / (2 * half));
+            veilTwiddleRe[(size_t) (half - 1 + j)] = veilCos[(size_t) index];
+            veilTwiddleIm[(size_t) (half - 1 + j)] = -veilSin[(size_t) index];
+        }
+
+    for (auto& c : veil)
+    {
+        c.input.assign (kVeilSize, 0.0f);
+        c.output.assign (2 * kVeilSize, 0.0f);
+        c.real.assign (2 * kVeilSize, 0.0f);
+        c.magnitude.assign (kVeilBins + 1, 0.0f);
+        c.imaginary.assign (kVeilSize, 0.0f);
+        c.inIndex = c.outIndex = 0;
+    }
+    veilJitter.assign (2 * (kVeilBins - 1), 0.0f);
+}
+
+void Claustro::resetVeil()
+{
+    cortejoLeft.clear();
+    cortejoRight.clear();
+    cortejoTone[0] = cortejoTone[1] = 0.0f;
+    cortejoNow = 0.0f;
+
+    for (auto& c : veil)
+    {
+        std::fill (c.input.begin(), c.input.end(), 0.0f);
+        std::fill (c.output.begin(), c.output.end(), 0.0f);
+        std::fill (c.magnitude.begin(), c.magnitude.end(), 0.0f);
+        c.inIndex = c.outIndex = 0;
+    }
+    veilHop = 0;
+    veilPending = 0;
+    mantoNow = 0.0f;
+}
+
+//==============================================================================
+void Claustro::runCortejo (const std::array<float, 118>& v, float* l, float* r, int n)
+{
+    const bool on = isOn (v[73]);
+    const float mix = v[76];
+    const float target = on ? mix : 0.0f;
+    auto& ringL = cortejoLeft;
+    auto& ringR = cortejoRight;
+
+    if (! ((on && mix > 0.0f) || cortejoNow > 1.0e-4f))
+    {
+        if (cortejoRunning)
+        {
+            cortejoRunning = false;
+            cortejoTone[0] = cortejoTone[1] = 0.0f;
+        }
+        // The rings keep listening, so the voices have history when it comes back.
+        for (int i = 0; i < n; ++i)
+        {
+            ringL.data[(size_t) ringL.pos] = finiteOr0 (l[i]);
+            ringR.data[(size_t) ringR.pos] = finiteOr0 (r[i]);
+            ringL.pos = (ringL.pos + 1) & ringL.mask;
+            ringR.pos = (ringR.pos + 1) & ringR.mask;
+        }
+        return;
+    }
+    cortejoRunning = true;
+    if (n <= 0)
+        return;
+    cleanInput (l, r, n);
+
+    const double R = sampleRate;
+    const double u = clampf (v[75], 0.0f, 1.0f);
+    const double d = clampf (v[74], 0.0f, 1.0f);
+    const double ms = R / 1000.0;
+    const double base = 11.0 * ms;
+    const double slowRate = 0.07 + 0.9 * u, slowDepth = (5.0 - 2.5 * u) * d * ms;
+    const double fastRate = 2.5 + 5.5 * u, fastDepth = (0.08 + 0.55 * u) * d * ms;
+    const float e = 1.0f - (float) std::exp (-2.0 * kPi * 9000.0 / R);
+    // sin and cos of k/6 of a turn: the voices sit a third of a turn apart, the right side a sixth on.
+    static const double kTurnCos[6] = { 1.0, 0.5, -0.5, -1.0, -0.5, 0.5 };
+    static const double kTurnSin[6] = { 0.0, 0.86602540378443865, 0.86602540378443865, 0.0,
+                                        -0.86602540378443865, -0.86602540378443865 };
+
+    for (int i = 0; i < n; ++i)
+    {
+        cortejoNow += (target - cortejoNow) * mixRate;
+        cortejoBlend.set (cortejoNow);
+
+        ringL.data[(size_t) ringL.pos] = l[i];
+        ringR.data[(size_t) ringR.pos] = r[i];
+        ringL.pos = (ringL.pos + 1) & ringL.mask;
+        ringR.pos = (ringR.pos + 1) & ringR.mask;
+
+        cortejoPhase[0] += slowRate / R;
+        if (cortejoPhase[0] >= 1.0)
+            cortejoPhase[0] -= 1.0;
+        cortejoPhase[1] += fastRate / R;
+        if (cortejoPhase[1] >= 1.0)
+            cortejoPhase[1] -= 1.0;
+        const double slowSin = std::sin (2.0 * kPi * cortejoPhase[0]), slowCos = std::cos (2.0 * kPi * cortejoPhase[0]);
+        const double fastSin = std::sin (2.0 * kPi * cortejoPhase[1]), fastCos = std::cos (2.0 * kPi * cortejoPhase[1]);
+
+        float sumL = 0.0f, sumR = 0.0f;
+        for (int voice = 0; voice < 3; ++voice)
+        {
+            for (int side = 0; side < 2; ++side)
+            {
+                const int k = 2 * voice + side;
+                const double delay = base + slowDepth * (slowSin * kTurnCos[k] + slowCos * kTurnSin[k])
+                                     + fastDepth * (fastSin * kTurnCos[k] + fastCos * kTurnSin[k]);
+                if (side == 0)
+                    sumL += catmullRom (ringL.data.data(), ringL.mask, ringL.pos, delay);
+                else
+                    sumR += catmullRom (ringR.data.data(), ringR.mask, ringR.pos, delay);
+            }
+        }
+        cortejoTone[0] += (0.58f * sumL - cortejoTone[0]) * e;
+        cortejoTone[1] += (0.58f * sumR - cortejoTone[1]) * e;
+        l[i] = l[i] * cortejoBlend.dry + cortejoTone[0] * cortejoBlend.wet;
+        r[i] = r[i] * cortejoBlend.dry + cortejoTone[1] * cortejoBlend.wet;
+    }
+}
+
+//==============================================================================
+void Claustro::veilWindowIn (int channel)
+{
+    auto& c = veil[channel];
+    for (int i = 0; i < kVeilSize; ++i)
+    {
+        c.real[(size_t) i] = c.input[(size_t) ((c.inIndex + i) & (kVeilSize - 1))] * veilWindow[(size_t) i];
+        c.imaginary[(size_t) i] = 0.0f;
+    }
+}
+
+void Claustro::veilTransform (float* re, float* im, bool inverse) const
+{
+    for (int i = 0; i < kVeilSize; ++i)
+    {
+        const int j = veilOrder[(size_t) i];
+        if (i < j)
+        {
+            std::swap (re[i], re[j]);
+            std::swap (im[i], im[j]);
+        }
+    }
+    for (int i = 0; i < kVeilSize; i += 2)
+    {
+        const float r0 = re[i], i0 = im[i];
+        re[i] = r0 + re[i + 1];
+        im[i] = i0 + im[i + 1];
+        re[i + 1] = r0 - re[i + 1];
+        im[i + 1] = i0 - im[i + 1];
+    }
+    const float sign = inverse ? -1.0f : 1.0f;
+    for (int half = 2; half < kVeilSize; half <<= 1)
+    {
+        const float* __restrict wr = veilTwiddleRe.data() + (half - 1);
+        const float* __restrict wi = veilTwiddleIm.data() + (half - 1);
+        for (int start = 0; start < kVeilSize; start += 2 * half)
+            butterflies (re + start, im + start, re + start + half, im + start + half, wr, wi, sign, half);
+    }
+}
+
+void Claustro::veilSpectrum (int channel, float a, float shimmer, const float* jitter)
+{
+    auto& c = veil[channel];
+    float* re = c.real.data();
+    float* im = c.imaginary.data();
+    float* mag = c.magnitude.data();
+    for (int j = 0; j <= kVeilBins; ++j)
+    {
+        const float m = a * mag[j] + (1.0f - a) * std::sqrt (re[j] * re[j] + im[j] * im[j]);
+        mag[j] = std::isfinite (m) ? m : 0.0f;
+    }
+    // The analysed phase turned by a random angle: rotate the unit phasor instead of going
+    // through atan2 and back.
+    const float spread = shimmer * (float) kPi;
+    for (int j = 1; j < kVeilBins; ++j)
+    {
+        const float u = jitter != nullptr ? jitter[j - 1] : draw();
+        const float angle = spread * u;
+        const float cd = std::cos (angle), sd = std::sin (angle);
+        const float length = std::sqrt (re[j] * re[j] + im[j] * im[j]);
+        float pr = 1.0f, pi = 0.0f;
+        if (length > 0.0f && std::isfinite (length))
+        {
+            pr = re[j] / length;
+            pi = im[j] / length;
+        }
+        re[j] = mag[j] * (pr * cd - pi * sd);
+        im[j] = mag[j] * (pi * cd + pr * sd);
+        re[kVeilSize - j] = re[j];
+        im[kVeilSize - j] = -im[j];
+    }
+    re[0] = mag[0];
+    re[kVeilBins] = mag[kVeilBins];
+    im[0] = im[kVeilBins] = 0.0f;
+}
+
+void Claustro::veilAdd (int channel, int start)
+{
+    auto& c = veil[channel];
+    constexpr float scale = 1.0f / 3072.0f;
+    for (int i = 0; i < kVeilSize; ++i)
+        c.output[(size_t) ((start + i) & (2 * kVeilSize - 1))] += c.real[(size_t) i] * veilWindow[(size_t) i] * scale;
+}
+
+void Claustro::veilFrame (int channel, float blur, float shimmer)
+{
+    channel = std::clamp (channel, 0, 1);
+    // A blur of 0 or below would make the averaged magnitudes grow without end.
+    const float a = (float) std::exp (-(double) kVeilHop / (sampleRate * std::max ((double) blur, 1.0e-6)));
+    auto& c = veil[channel];
+    veilWindowIn (channel);
+    veilTransform (c.real.data(), c.imaginary.data(), false);
+    veilSpectrum (channel, a, shimmer, nullptr);
+    veilTransform (c.real.data(), c.imaginary.data(), true);
+    veilAdd (channel, c.outIndex);
+}
+
+void Claustro::veilPiece (int piece)
+{
+    switch (piece)
+    {
+        case 1: veilTransform (veil[0].real.data(), veil[0].imaginary.data(), false); break;
+        case 2: veilTransform (veil[1].real.data(), veil[1].imaginary.data(), false); break;
+        case 3: veilSpectrum (0, veilA, veilShimmer, veilJitter.data()); break;
+        case 4: veilSpectrum (1, veilA, veilShimmer, veilJitter.data() + (kVeilBins - 1)); break;
+        case 5: veilTransform (veil[0].real.data(), veil[0].imaginary.data(), true); break;
+        case 6: veilTransform (veil[1].real.data(), veil[1].imaginary.data(), true); break;
+        case 7: veilAdd (0, veilStart[0]); veilAdd (1, veilStart[1]); break;
+        default: break;
+    }
+}
+
+void Claustro::runManto (const std::array<float, 118>& v, float* l, float* r, int n)
+{
+    const bool on = isOn (v[86]);
+    const float mix = v[89];
+    const float target = on ? mix : 0.0f;
+
+    if (! ((on && mix > 0.0f) || mantoNow > 1.0e-4f))
+    {
+        if (mantoRunning)
+        {
+            mantoRunning = false;
+            for (auto& c : veil)
+            {
+                std::fill (c.output.begin(), c.output.end(), 0.0f);
+                std::fill (c.magnitude.begin(), c.magnitude.end(), 0.0f);
+            }
+            veilPending = 0;
+            meters[14] = 0.0f;
+        }
+        for (int i = 0; i < n; ++i)
+        {
+            float* io[2] = { l + i, r + i };
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                auto& c = veil[ch];
+                c.input[(size_t) c.inIndex] = finiteOr0 (*io[ch]);
+                c.inIndex = (c.inIndex + 1) & (kVeilSize - 1);
+            }
+        }
+        return;
+    }
+    mantoRunning = true;
+    if (n <= 0)
+        return;
+    cleanInput (l, r, n);
+
+    const float blur = clampf (v[87], 0.1f, 12.0f);
+    const float shimmer = clampf (v[88], 0.0f, 1.0f);
+    float peak = 0.0f;
+    for (int i = 0; i < n; ++i)
+    {
+        mantoNow += (target - mantoNow) * mixRate;
+        mantoBlend.set (mantoNow);
+
+        float y[2];
+        float* io[2] = { l + i, r + i };
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            auto& c = veil[ch];
+            c.input[(size_t) c.inIndex] = *io[ch];
+            c.inIndex = (c.inIndex + 1) & (kVeilSize - 1);
+            y[ch] = c.output[(size_t) c.outIndex];
+            c.output[(size_t) c.outIndex] = 0.0f;
+            c.outIndex = (c.outIndex + 1) & (2 * kVeilSize - 1);
+        }
+
+        const int before = veilHop;
+        veilHop += 1;
+        if (before >= kVeilHop - 1)
+        {
+            // Take the frame now; its transforms follow one piece per 64 samples, all done long
+            // before the read reaches the frame's start.
+            veilHop = 0;
+            veilA = (float) std::exp (-(double) kVeilHop / (sampleRate * (double) blur));
+            veilShimmer = shimmer;
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                veilWindowIn (ch);
+                veilStart[ch] = (veil[ch].outIndex + kVeilAhead) & (2 * kVeilSize - 1);
+            }
+            for (auto& u : veilJitter)
+                u = draw();
+            veilPending = 1;
+        }
+        else if (veilPending > 0 && veilHop == 64 * veilPending)
+        {
+            veilPiece (veilPending);
+            veilPending = veilPending < kVeilPieces ? veilPending + 1 : 0;
+        }
+
+        peak = std::max (peak, std::abs (y[0]));
+        l[i] = l[i] * mantoBlend.dry + tanhOr0 (y[0]) * mantoBlend.wet;
+        r[i] = r[i] * mantoBlend.dry + tanhOr0 (y[1]) * mantoBlend.wet;
+    }
+    meters[14] = std::max (meters[14] * 0.95f, peak);
+}
+
+} // namespace oruk::quarin
