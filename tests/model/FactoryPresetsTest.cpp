@@ -190,6 +190,47 @@ TEST (FactoryPresets, LatticeBankFindsItsTargetsByName)
     EXPECT_EQ (presets[154].values[57], 31.0f);
 }
 
+int differences (const Values& a, const Values& b)
+{
+    int n = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        n += a[i] != b[i];
+    return n;
+}
+
+TEST (FactoryPresets, EveryBankPresetIsASoundOfItsOwn)
+{
+    const auto& presets = getFactoryPresets();
+    const auto base = bankBase();
+    for (size_t p = 1; p < presets.size(); ++p)
+    {
+        EXPECT_GE (differences (presets[p].values, base), 12) << presets[p].name;
+        for (size_t q = p + 1; q < presets.size(); ++q)
+            EXPECT_GE (differences (presets[p].values, presets[q].values), 10)
+                << presets[p].name << " and " << presets[q].name;
+    }
+}
+
+TEST (FactoryPresets, SomePresetsCarryModuleSettingsSwitchedOff)
+{
+    struct Case { const char* name; int on; int first; int last; };
+    const Case cases[] = {
+        { "Roce Helado", 86, 87, 89 }, { "Imperial", 81, 82, 85 }, { "Gyuto", 94, 95, 97 }, { u8"Shōmyō", 90, 91, 93 },
+    };
+    const auto& presets = getFactoryPresets();
+    for (const auto& c : cases)
+    {
+        const int program = programOf (utf8 (c.name));
+        ASSERT_GE (program, 0) << c.name;
+        const auto& v = presets[(size_t) program].values;
+        EXPECT_EQ (v[(size_t) c.on], 0.0f) << c.name;
+        int changed = 0;
+        for (int i = c.first; i <= c.last; ++i)
+            changed += v[(size_t) i] != getParamSpec (i).def;
+        EXPECT_GE (changed, 2) << c.name;
+    }
+}
+
 TEST (FactoryPresets, ListIsBuiltOnce)
 {
     const std::vector<Preset>* seen[2] {};
