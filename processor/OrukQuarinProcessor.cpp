@@ -31,11 +31,12 @@ bool isMonoOrStereo (const juce::AudioChannelSet& set)
     return set == juce::AudioChannelSet::mono() || set == juce::AudioChannelSet::stereo();
 }
 
-juce::String axisLetter (int axis)
+/** Not-finite entries (a host may send such a value) play as the table default. */
+void replaceNonFinite (oruk::quarin::Values& values) noexcept
 {
-    // Stands in for the pad's own letters until the pad engine is wired.
-    static const char* const letters[] = { "X", "Y", "Z", "W" };
-    return letters[juce::jlimit (0, 3, axis)];
+    for (int i = 0; i < oruk::quarin::kNumParams; ++i)
+        if (! std::isfinite (values[(size_t) i]))
+            values[(size_t) i] = getParamSpec (i).def;
 }
 } // namespace
 
@@ -66,10 +67,25 @@ OrukQuarinProcessor::OrukQuarinProcessor()
 
     oruk::quarin::registerSoundFormats (formatManager);
 
-    // pad: the pad engine is built here on apvts from its set-up (targets, groupOf,
-    // the ten factory templates, the user template file, prefix "pad").
-    // midiMap: the MIDI map is built here with the 122 MIDI-target parameters and
-    // loaded from its default file when that parses.
+    {
+        const auto targetIndices = oruk::quarin::padTargetIndices();
+        oruk::pad::Engine::Setup setup;
+        for (int i : targetIndices)
+            setup.targets.push_back (params[(size_t) i]);
+        setup.groupOf = [targetIndices] (int target) { return oruk::quarin::padGroupOf (targetIndices, target); };
+        setup.templates = oruk::quarin::padFactoryTemplates();
+        setup.userFile = getUserPresetFolder().getParentDirectory().getChildFile ("Pad Templates.xml");
+        setup.prefix = "pad";
+        pad = std::make_unique<oruk::pad::Engine> (apvts, std::move (setup));
+    }
+
+    {
+        // MIDI targets 0..117 are the table parameters, 118..121 the pad axes X, Y, Z, W.
+        std::vector<juce::RangedAudioParameter*> targets (params.begin(), params.end());
+        for (auto* axis : pad->axes)
+            targets.push_back (axis);
+        midiMap = std::make_unique<oruk::MidiMap> (std::move (targets), "ORUK QUARIN");
+    }
 
     startTimer (100);
 }
@@ -133,7 +149,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout OrukQuarinProcessor::createL
     const float padDefaults[4] = { 0.5f, 0.5f, 0.0f, 0.0f };
     for (int axis = 0; axis < 4; ++axis)
     {
-        const auto letter = axisLetter (axis);
+        const auto letter = oruk::pad::axisLetter (axis);
         layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "pad" + letter, 1 }, "WXYZ " + letter,
                                                                  juce::NormalisableRange<float> (0.0f, 1.0f),
                                                                  padDefaults[axis]));
@@ -325,8 +341,8 @@ void OrukQuarinProcessor::prepareToPlay (double sampleRate, int expectedBlockSiz
         heardValues[(size_t) i].store (v, std::memory_order_relaxed);
     }
 
-    // engine.prepare (sampleRate, expectedBlockSize) once the engine is wired.
-    juce::ignoreUnused (sampleRate);
+    engine.prepare (sampleRate, expectedBlockSize);
+    engine.sample.store (sample.get(), std::memory_order_release);
 
     const int captureLength = juce::jmax (8192, 2 * expectedBlockSize);
     if (capture.getNumChannels() != 2 || capture.getNumSamples() != captureLength)
@@ -346,15 +362,19 @@ const juce::MidiBuffer& OrukQuarinProcessor::gatherEvents (juce::MidiBuffer& mid
     const bool filtering = channel != 0 || ! programChange;
     const int uiNotes = noteFifo.getNumReady();
 
-    // MIDI map and learn act on the filtered events here once the map is wired.
-
-    if (! filtering && uiNotes == 0)
-        return midi;
+    if (! filtering)
+    {
+        midiMap->process (midi);
+        if (uiNotes == 0)
+            return midi;
+    }
 
     // The host's buffer is left alone: its storage is the host's, and growing it
     // could allocate. The block's events are gathered in our own reserved buffer.
     midiScratch.clear();
-    oruk::quarin::flow::filterMidi (midi, midiScratch, filtering ? channel : 0, programChange);
+    oruk::quarin::flow::filterMidi (midi, midiScratch, channel, programChange);
+    if (filtering)
+        midiMap->process (midiScratch);
 
     if (uiNotes > 0)
     {
@@ -415,10 +435,8 @@ void OrukQuarinProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
     // 2. Snapshot. A value that is not finite (a host may send one) plays as the
     //    table default instead of reaching the engine.
     for (int i = 0; i < kNumParams; ++i)
-    {
-        const float v = rawValues[(size_t) i]->load (std::memory_order_relaxed);
-        blockValues[(size_t) i] = std::isfinite (v) ? v : getParamSpec (i).def;
-    }
+        blockValues[(size_t) i] = rawValues[(size_t) i]->load (std::memory_order_relaxed);
+    replaceNonFinite (blockValues);
 
     // 3-5. Filter, map, window-picture notes.
     const juce::MidiBuffer& events = gatherEvents (midi);
@@ -443,10 +461,24 @@ void OrukQuarinProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
     if (! hosted)
         tempo = blockValues[(size_t) kTempo];
     const double clockTempo = tempo > 1.0 ? tempo : 120.0;
-    // pad: bpm = clockTempo, ppq = position, playing = hosted && hasPosition && hostPlaying.
-    juce::ignoreUnused (hasPosition);
+    pad->bpm.store (clockTempo, std::memory_order_relaxed);
+    pad->ppq.store (position, std::memory_order_relaxed);
+    pad->playing.store (hosted && hasPosition && hostPlaying, std::memory_order_relaxed);
 
-    // 7. VAIVÉN: the ferry's positions or its morph go here once the ferry is wired.
+    // 7. VAIVÉN.
+    {
+        oruk::vaiven::Clock clock;
+        clock.bpm = tempo;
+        clock.ppq = position;
+        clock.hosted = hosted;
+        clock.playing = hostPlaying;
+        clock.hasPosition = hasPosition;
+        clock.numSamples = n;
+        clock.sampleRate = getSampleRate();
+        Values knobsNorm, morphed;
+        ferry.run (blockValues, params, clock, knobsNorm, morphed);
+        replaceNonFinite (blockValues);
+    }
 
     // 8. Capture of the input buses.
     const bool captured = capture.getNumChannels() == 2 && n <= capture.getNumSamples();
@@ -485,6 +517,11 @@ void OrukQuarinProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
     const int busOut = mainOut != nullptr && mainOut->getNumberOfChannels() >= 2 ? 2 : 1;
     const int outChannels = juce::jmin (busOut, buffer.getNumChannels());
 
+    oruk::quarin::Transport transport;
+    transport.hosted = hosted;
+    transport.bpm = tempo;
+    transport.beatsPerBar = beatsPerBar;
+
     // 11. Sub-blocks.
     for (int offset = 0; offset < n; offset += oruk::quarin::flow::kSubBlock)
     {
@@ -500,15 +537,13 @@ void OrukQuarinProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
             : juce::AudioBuffer<float> (spareOut.getArrayOfWritePointers(), juce::jmin (busOut, spareOut.getNumChannels()), 0, len);
         const juce::AudioBuffer<float> input (capture.getArrayOfWritePointers(), captured ? 2 : 0, captured ? offset : 0,
                                               captured ? len : 0);
-        juce::ignoreUnused (input);
 
-        // engine.process (blockValues, out, captured ? &input : nullptr, subMidi, transport) once wired;
-        // until then the sub-block is silence.
-        out.clear();
+        engine.process (blockValues, out, captured ? &input : nullptr, subMidi, transport);
 
-        if (hosted && hostPlaying && getSampleRate() > 0.0)
+        if (! hosted)
+            lfoClock = engine.beatClock.load();
+        else if (hostPlaying && getSampleRate() > 0.0)
             lfoClock += len * clockTempo / 60.0 / getSampleRate();
-        // Standalone: lfoClock follows the engine's beat clock.
     }
 
     // 12. Channels beyond the engine's.

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "engine/Engine.h"
 #include "model/ParamTable.h"
+#include "pad/PadEngine.h"
+#include "processor/Ferry.h"
+#include "processor/MidiMap.h"
+#include "processor/Shores.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -14,11 +19,6 @@
 #include <utility>
 #include <vector>
 
-namespace oruk::quarin
-{
-struct Sample;
-}
-
 /** The instrument's audio processor: owns the parameter state and the one undo
     history, the sound engine, the pad engine, the MIDI map and the block flow that
     feeds the engine. Editors, panels and the window picture work on its public
@@ -31,11 +31,7 @@ public:
     using Values = oruk::quarin::Values;
 
     /** A named parameter set of VAIVÉN. */
-    struct Shore
-    {
-        juce::String name;
-        Values values {};
-    };
+    using Shore = oruk::vaiven::Shore;
 
     /** What the knobs hold: the preset name and the factory index. */
     struct Held
@@ -118,9 +114,9 @@ public:
     std::array<std::atomic<float>, 3> lfoNow {};
     std::atomic<std::uint32_t> heardAt { 0 };
     double lfoClock = 0.0;
-    // engine: the sound engine, by value (wired when it lands)
-    // ferry: the VAIVÉN ferry (wired when it lands)
-    std::array<std::optional<Shore>, 8> shores;
+    oruk::quarin::Engine engine;
+    oruk::vaiven::Ferry ferry;
+    oruk::vaiven::Shores shores;
     juce::AudioBuffer<float> capture;
     juce::MidiBuffer midiScratch;
     /** Where the engine renders when the host's buffer has no channels, so voices,
@@ -139,10 +135,10 @@ public:
     AfterRoll afterRoll;
     bool atOriginal = false;
     juce::Random random;
-    // midiMap: the MIDI map (wired when it lands)
+    std::unique_ptr<oruk::MidiMap> midiMap;
     MidiSettings midiSettings;
     juce::MidiBuffer subMidi;
-    // pad: the pad engine (wired when it lands)
+    std::unique_ptr<oruk::pad::Engine> pad;
     bool rollRequest = false;
 
 private:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pad/PadTemplate.h"
+
 #include <juce_core/juce_core.h>
 
 #include <vector>
@@ -15,5 +17,8 @@ std::vector<int> padTargetIndices();
 /** The module name a pad target belongs to ("LA LUZ", ... "LFO"); empty for a target
     index outside targets and for targets of no named module. */
 juce::String padGroupOf (const std::vector<int>& targets, int targetIndex);
+
+/** The ten factory pad templates in menu order, "THE WINDOW" first. */
+std::vector<oruk::pad::Template> padFactoryTemplates();
 
 } // namespace oruk::quarin
