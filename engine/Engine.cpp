@@ -23,14 +23,6 @@ Engine::Engine()
 
 Engine::~Engine() = default;
 
-float Engine::nextRandom() noexcept
-{
-    rng ^= rng << 13;
-    rng ^= rng >> 17;
-    rng ^= rng << 5;
-    return (float) (rng >> 8) * (1.0f / 16777216.0f);
-}
-
 void Engine::prepare (double newRate, int blockSize)
 {
     rate = newRate > 0.0 ? newRate : 48000.0;
@@ -363,7 +355,9 @@ void Engine::renderChunks (const std::array<float, 118>& values, const Transport
         claustro.process (values, workLeft.data(), workRight.data(), n, hearing);
 
         const bool spaceOn = isOn (values[kSpaceOn]);
-        const float targetMix = spaceOn ? values[kSpaceMix] : 0.0f;
+        float targetMix = spaceOn ? values[kSpaceMix] : 0.0f;
+        if (! std::isfinite (targetMix))
+            targetMix = 0.0f; // a broken value must not stick in the smoother
         const bool reverbRuns = (spaceOn && values[kSpaceMix] > 0.0f) || mixNow > 1e-4f;
         if (reverbRuns)
         {
@@ -384,7 +378,9 @@ void Engine::renderChunks (const std::array<float, 118>& values, const Transport
         }
 
         const float out = values[kOutput];
-        const float targetGain = out > -100.0f ? std::pow (10.0f, 0.05f * out) : 0.0f;
+        float targetGain = out > -100.0f ? std::pow (10.0f, 0.05f * out) : 0.0f;
+        if (! std::isfinite (targetGain))
+            targetGain = 0.0f;
         const float r = (float) rate;
         const float aMix = std::exp (-1.0f / (0.03f * r));
         const float aGain = std::exp (-1.0f / (0.02f * r));
@@ -426,8 +422,7 @@ void Engine::renderChunks (const std::array<float, 118>& values, const Transport
                 }
                 if (c == 0)
                     leftBlocked = y;
-                const float a = std::abs (y);
-                result[c] = a <= 0.8f ? y : std::copysign (0.8f + 0.2f * std::tanh ((a - 0.8f) / 0.2f), y);
+                result[c] = softClip (y);
             }
             if (outLeft != nullptr)
                 outLeft[position + i] = result[0];
@@ -439,29 +434,6 @@ void Engine::renderChunks (const std::array<float, 118>& values, const Transport
         sampleClock += n;
         position += n;
     }
-}
-
-void Engine::startVoice (Voice& voice, const std::array<float, 118>& values, int note, float velocity)
-{
-    const uint32_t kept = voice.noise;
-    voice = Voice {};
-    voice.active = true;
-    voice.note = note;
-    voice.velocity = velocity;
-    voice.keyDown = true;
-    voice.age = sampleClock;
-    voice.noise = kept * 2654435761u + (uint32_t) note * 40503u + 1u;
-    controlUpdate (voice, values);
-    voice.controlCountdown = 32;
-}
-
-void Engine::controlUpdate (Voice&, const std::array<float, 118>&)
-{
-}
-
-void Engine::renderVoice (Voice& voice, const std::array<float, 118>& values, int n, float* left, float* right)
-{
-    juce::ignoreUnused (voice, values, n, left, right);
 }
 
 } // namespace oruk::quarin

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -119,6 +120,16 @@ public:
     void controlUpdate (Voice& voice, const std::array<float, 118>& values);
     void renderVoice (Voice& voice, const std::array<float, 118>& values, int n, float* left, float* right);
 
+    /** The output stage's soft clip: up to 0.8 unchanged, then a tanh knee toward 1. */
+    static float softClip (float y) noexcept
+    {
+        const float a = y < 0.0f ? -y : y;
+        if (a <= 0.8f)
+            return y;
+        const float shaped = 0.8f + 0.2f * std::tanh ((a - 0.8f) / 0.2f);
+        return y < 0.0f ? -shaped : shaped;
+    }
+
     // Take recorder helpers for the message thread. Every state change is a compare-and-exchange, so
     // the audio thread and the message thread never overwrite each other's step.
     enum class TakeAction { armed, cancelled, stopping, waiting };
@@ -172,8 +183,6 @@ private:
     void stealFor (int note, float velocity);
     void updateMeters();
     void recordTake (const juce::AudioBuffer<float>* input, float peak, int n);
-
-    float nextRandom() noexcept;
 
     double rate = 48000.0;              // plain copy of sampleRate for the audio thread
     const Sample* current = nullptr;    // the sample of the sub-block being rendered, read once per sub-block

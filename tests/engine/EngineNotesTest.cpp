@@ -91,9 +91,9 @@ TEST (EngineNotes, StealingPrefersReleasedThenQuietestThenLowerSlot)
     const std::array<bool, 12> none {};
     const std::array<int, 12> free {};
     std::array<int, 12> allStolen;
-    allStolen.fill (5);
+    allStolen.fill (500); // long enough not to end during the sub-block
     std::array<int, 12> firstTwoStolen {};
-    firstTwoStolen[0] = firstTwoStolen[1] = 3;
+    firstTwoStolen[0] = firstTwoStolen[1] = 300;
     std::array<bool, 12> seventhReleased {};
     seventhReleased[7] = true;
 

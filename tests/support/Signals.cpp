@@ -145,6 +145,30 @@ double peakFrequency (const std::vector<float>& x, double rate, double loHz, dou
     return ((double) best + shift) * binHz;
 }
 
+double fundamental (const std::vector<float>& x, double rate, double loHz, double hiHz, double relative, size_t from,
+                    long count)
+{
+    double binHz = 0.0;
+    const auto mags = spectrum (x, rate, binHz, from, count, 1 << 16);
+    const size_t lo = std::max<size_t> (1, (size_t) std::floor (loHz / binHz));
+    const size_t hi = std::min (mags.size() - 2, (size_t) std::ceil (hiHz / binHz));
+    double strongest = 0.0;
+    for (size_t k = lo; k <= hi; ++k)
+        strongest = std::max (strongest, mags[k]);
+    if (strongest <= 0.0)
+        return 0.0;
+    for (size_t k = lo; k <= hi; ++k)
+    {
+        if (mags[k] < relative * strongest || mags[k] < mags[k - 1] || mags[k] < mags[k + 1])
+            continue;
+        const double a = mags[k - 1], b = mags[k], c = mags[k + 1];
+        const double denom = a - 2.0 * b + c;
+        const double shift = denom != 0.0 ? 0.5 * (a - c) / denom : 0.0;
+        return ((double) k + shift) * binHz;
+    }
+    return 0.0;
+}
+
 double energyShareAbove (const std::vector<float>& x, double rate, double hz, size_t from, long count)
 {
     double binHz = 0.0;

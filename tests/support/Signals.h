@@ -36,6 +36,12 @@ std::vector<double> spectrum (const std::vector<float>& x, double rate, double& 
 double peakFrequency (const std::vector<float>& x, double rate, double loHz, double hiHz, size_t from = 0,
                       long count = -1);
 
+/** Frequency in Hz of the lowest spectral peak between loHz and hiHz whose magnitude reaches
+    `relative` times the strongest one there (the fundamental of a harmonic tone), refined by
+    parabolic interpolation; 0 when the stretch is silent. */
+double fundamental (const std::vector<float>& x, double rate, double loHz, double hiHz, double relative = 0.1,
+                    size_t from = 0, long count = -1);
+
 /** Share (0..1) of the spectral energy at or above hz. */
 double energyShareAbove (const std::vector<float>& x, double rate, double hz, size_t from = 0, long count = -1);
 

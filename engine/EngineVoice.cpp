@@ -1,0 +1,999 @@
+// Voice start, control rate and the per-sample voice pipeline with the LA LUZ models and the
+// LA VOZ sampler.
+#include "engine/Engine.h"
+#include "engine/Sines.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace oruk::quarin
+{
+
+namespace
+{
+constexpr double kPi = 3.14159265358979323846;
+
+// Parameter indices.
+constexpr int kLuzOn = 0, kModel = 1, kForm = 2, kVoices = 3, kSpread = 4, kBreath = 5, kMotion = 6, kOctave = 7;
+constexpr int kVozOn = 8, kVozMode = 9, kStart = 10, kLength = 11, kScan = 12, kGrain = 13, kSmear = 14,
+              kDensity = 15, kXfade = 16, kRoot = 17, kVozTune = 18;
+constexpr int kGlassOn = 19, kTint = 20, kDepth = 21, kLight = 22, kBloom = 23, kLowCut = 24;
+constexpr int kAttack = 25, kDecay = 26, kSustain = 27, kRelease = 28, kVelocity = 29, kDrift = 30, kWidth = 31;
+constexpr int kCelosiaOn = 110, kCelosiaType = 111, kCelosiaCutoff = 112, kCelosiaRes = 113, kCelosiaEnv = 114,
+              kCelosiaAttack = 115, kCelosiaRelease = 116, kCelosiaKey = 117;
+
+struct Formant
+{
+    float freq[5];
+    float bw[5];
+};
+
+constexpr Formant kBass[5] = {
+    { { 350, 600, 2400, 2675, 2950 }, { 40, 80, 100, 120, 120 } },
+    { { 400, 750, 2400, 2600, 2900 }, { 40, 80, 100, 120, 120 } },
+    { { 600, 1040, 2250, 2450, 2750 }, { 60, 70, 110, 120, 130 } },
+    { { 400, 1620, 2400, 2800, 3100 }, { 40, 80, 100, 120, 120 } },
+    { { 250, 1750, 2600, 3050, 3340 }, { 60, 90, 100, 120, 120 } },
+};
+
+constexpr Formant kSoprano[5] = {
+    { { 325, 700, 2700, 3800, 4950 }, { 50, 60, 170, 180, 200 } },
+    { { 450, 800, 2830, 3800, 4950 }, { 70, 80, 100, 130, 135 } },
+    { { 800, 1150, 2900, 3900, 4950 }, { 80, 90, 120, 130, 140 } },
+    { { 350, 2000, 2800, 3600, 4950 }, { 60, 100, 120, 150, 200 } },
+    { { 270, 2140, 2950, 3900, 4950 }, { 60, 90, 100, 120, 120 } },
+};
+
+constexpr float kStops[4][8] = {
+    { 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f },
+    { 0.35f, 1.0f, 0.55f, 0.0f, 0.25f, 0.0f, 0.0f, 0.0f },
+    { 0.5f, 1.0f, 0.75f, 0.45f, 0.55f, 0.25f, 0.2f, 0.15f },
+    { 0.6f, 1.0f, 0.85f, 0.65f, 0.75f, 0.5f, 0.45f, 0.45f },
+};
+constexpr float kRanks[8] = { 0.5f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 8.0f };
+constexpr float kGlass[5] = { 1.0f, 2.32f, 4.25f, 6.63f, 9.38f };
+constexpr float kGlassAmp[5] = { 1.0f, 0.38f, 0.2f, 0.1f, 0.05f };
+
+inline void step (uint32_t& x) noexcept
+{
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+}
+
+/** One uniform draw in [0, 1). */
+inline float draw (uint32_t& x) noexcept
+{
+    step (x);
+    return (float) (x >> 8) * (1.0f / 16777216.0f);
+}
+
+/** One audio-rate noise step in [-1, 1). */
+inline float noiseStep (uint32_t& x) noexcept
+{
+    step (x);
+    return (float) (x >> 8) * (1.0f / 8388608.0f) - 1.0f;
+}
+
+inline float audible (float hz, double sr) noexcept
+{
+    return std::max (std::min (hz, (float) (0.45 * sr)), 10.0f);
+}
+
+inline float dampingOf (float q) noexcept { return q <= 0.05f ? 20.0f : 1.0f / q; }
+
+inline int unisonCount (const std::array<float, 118>& values) noexcept
+{
+    const float v = values[kVoices];
+    if (! (v >= 2.0f))
+        return 1;
+    return std::min ((int) v, 8);
+}
+
+inline float leftGain (float p) noexcept { return std::sqrt ((1.0f - p) * 0.5f); }
+inline float rightGain (float p) noexcept { return std::sqrt ((1.0f + p) * 0.5f); }
+
+inline double pitchOf (const Engine::Voice& v, const std::array<float, 118>& values, float bend) noexcept
+{
+    return 440.0 * std::exp2 (((double) v.driftCents / 100.0 + (double) values[kOctave] * 12.0 + (double) bend
+                               + (double) v.note - 69.0) / 12.0);
+}
+
+/** Catmull-Rom read of one channel at a fractional position; 0 outside the sound. */
+inline float readAt (const float* s, int len, double x) noexcept
+{
+    if (len < 4 || x < 0.0 || x > (double) (len - 1))
+        return 0.0f;
+    const int i = (int) x;
+    const float t = (float) (x - (double) i);
+    const float ym1 = s[std::max (i - 1, 0)];
+    const float y0 = s[i];
+    const float y1 = s[std::min (i + 1, len - 1)];
+    const float y2 = s[std::min (i + 2, len - 1)];
+    return ((((y2 - ym1) * 0.5f + (y0 - y1) * 1.5f) * t + (ym1 + 2.0f * y1 - 2.5f * y0 - 0.5f * y2)) * t
+            + (y1 - ym1) * 0.5f) * t + y0;
+}
+
+void clearFilters (Engine::Voice& v) noexcept
+{
+    for (auto& f : v.formantLeft) f.clear();
+    for (auto& f : v.formantRight) f.clear();
+    for (auto& f : v.bandLeft) f.clear();
+    for (auto& f : v.bandRight) f.clear();
+    for (auto& f : v.glassLeft) f.clear();
+    for (auto& f : v.glassRight) f.clear();
+    for (auto& f : v.celosiaLeft) f.clear();
+    for (auto& f : v.celosiaRight) f.clear();
+    v.breathLeft.clear();
+    v.breathRight.clear();
+    v.lightLeft.clear();
+    v.lightRight.clear();
+    v.lowCutLeft.clear();
+    v.lowCutRight.clear();
+    v.sourceLp[0] = v.sourceLp[1] = 0.0f;
+}
+
+/** After a non-finite result: nothing non-finite may stay in the voice's loops. */
+void scrub (Engine::Voice& v) noexcept
+{
+    clearFilters (v);
+    auto fix = [] (float& x) { if (! std::isfinite (x)) x = 0.0f; };
+    fix (v.envLevel);
+    fix (v.filterEnv);
+    fix (v.chiff);
+    fix (v.energy[0]);
+    fix (v.energy[1]);
+    for (auto& u : v.unison)
+    {
+        fix (u.phase);
+        for (auto& p : u.partialPhase)
+            fix (p);
+    }
+    if (! std::isfinite (v.playPosition))
+        v.playPosition = 0.0;
+    for (auto& g : v.grains)
+        if (! std::isfinite (g.position))
+            g.active = false;
+}
+
+/** What one renderVoice call takes from the parameter vector, once. */
+struct Call
+{
+    double sr;
+    float srF;
+    bool luzOn, vozOn, glassOn, celosiaOn;
+    float attack1, decay1, release1, filterAttack1, filterRelease1; // 1 - coefficient
+    float sustain, velocityGain;
+    int stealLength;
+    float depth, dryFactor;
+    int model, count;
+    float W, F, S, B, M;
+    int celosiaType;
+
+    // Model constants.
+    float coroScale;
+    int organN;
+    float organLevel[8], organOctave, organScale, chiffDecay;
+    int glassN;
+    float glassBeat, glassScale;
+    float bandWeight[8], alientoScale;
+    int haloN;
+    float haloGauss[12], haloScale;
+
+    // LA VOZ.
+    const Sample* sample;
+    int len, channels;
+    double srcRate;
+    int mode;
+    double st, en, span, step, scanStep;
+    double xf;
+    int grainLength;
+    float densityFactor, smear, width, vozScale;
+};
+
+/** Values that change only at a control tick (or between calls): recomputed after every tick and at
+    the start of every call, so each sample sees exactly what it would compute itself. */
+struct Tick
+{
+    float f;
+    float slotLeft[8], slotRight[8];
+    float coroInc[8];
+    float organFs[4][8];
+    bool organOn[4][8], organOct[4][8];
+    float glassIncA[4][5], glassIncB[4][5];
+    bool glassOn[4][5];
+    int haloPartials[3];
+    float haloAmp[3][12], haloLeft[3][12], haloRight[3][12];
+};
+
+void setupCall (Call& c, const Engine& e, const std::array<float, 118>& values, const Engine::Voice& v,
+                double sr, const Sample* sample)
+{
+    c.sr = sr;
+    c.srF = (float) sr;
+    c.luzOn = values[kLuzOn] >= 0.5f && e.luzLevelNow > 0.0001f;
+    c.sample = sample;
+    c.len = sample != nullptr ? sample->audio.getNumSamples() : 0;
+    c.channels = sample != nullptr ? sample->audio.getNumChannels() : 0;
+    // A sound without channels is silence: LA VOZ stays off.
+    c.vozOn = values[kVozOn] >= 0.5f && sample != nullptr && c.len > 64 && c.channels > 0 && e.vozLevelNow > 0.0001f;
+    c.glassOn = values[kGlassOn] >= 0.5f;
+    c.celosiaOn = values[kCelosiaOn] >= 0.5f;
+
+    auto oneMinus = [sr] (float seconds, float floor, double divisor)
+    {
+        const double tau = (seconds <= floor ? (double) floor : (double) seconds) / divisor;
+        return (float) (1.0 - std::exp (-1.0 / (tau * sr)));
+    };
+    c.attack1 = oneMinus (values[kAttack], 0.001f, 1.609);
+    c.decay1 = oneMinus (values[kDecay], 0.01f, 4.6);
+    c.release1 = oneMinus (values[kRelease], 0.01f, 6.9);
+    c.filterAttack1 = oneMinus (values[kCelosiaAttack], 0.001f, 2.3);
+    c.filterRelease1 = oneMinus (values[kCelosiaRelease], 0.01f, 4.6);
+    c.sustain = std::clamp (values[kSustain], 0.0f, 1.0f);
+    const float a = values[kVelocity];
+    c.velocityGain = std::pow (v.velocity, 1.3f) * a + (1.0f - a);
+    c.stealLength = (int) (0.02 * sr);
+    if (c.stealLength < 2)
+        c.stealLength = 1;
+    c.depth = values[kDepth];
+    c.dryFactor = 1.0f - 0.55f * c.depth;
+
+    c.model = (int) values[kModel];
+    c.count = unisonCount (values);
+    c.W = values[kWidth];
+    c.F = std::clamp (values[kForm], 0.0f, 1.0f);
+    c.S = values[kSpread];
+    c.B = values[kBreath];
+    c.M = values[kMotion];
+    c.celosiaType = std::clamp ((int) values[kCelosiaType], 0, 4);
+
+    c.coroScale = 0.07f / std::sqrt ((float) c.count);
+
+    c.organN = std::min (c.count, 4);
+    {
+        const float x3 = 3.0f * c.F;
+        const int i = std::min ((int) x3, 2);
+        const float X = x3 - (float) i;
+        for (int s = 0; s < 8; ++s)
+            c.organLevel[s] = kStops[i][s] * (1.0f - X) + kStops[i + 1][s] * X;
+        c.organOctave = 0.22f * c.F + 0.08f;
+        c.organScale = 0.22f / std::sqrt ((float) c.organN);
+        c.chiffDecay = (float) std::exp (-(1.0 / sr) / 0.05);
+    }
+
+    c.glassN = std::min (c.count, 4);
+    c.glassBeat = 0.25f + 2.2f * c.M;
+    c.glassScale = 0.3f / std::sqrt ((float) c.glassN);
+
+    {
+        const float E = 0.32f * std::sqrt (160.0f * c.F * c.F + 2.5f);
+        for (int b = 1; b <= 8; ++b)
+            c.bandWeight[b - 1] = E / std::pow ((float) b, 0.55f);
+        c.alientoScale = 3.2f / std::sqrt ((float) c.count);
+    }
+
+    c.haloN = std::min (c.count, 3);
+    {
+        const float centre = 3.2f * c.F;
+        for (int h = 1; h <= 12; ++h)
+        {
+            const float d = std::log2 ((float) h) - centre;
+            c.haloGauss[h - 1] = std::exp (-(d * d) / 1.3f);
+        }
+        c.haloScale = 0.28f / std::sqrt ((float) c.haloN);
+    }
+
+    // LA VOZ region and pitch: fixed for the call, since values and the bend are.
+    c.mode = (int) values[kVozMode];
+    c.srcRate = sample != nullptr ? sample->rate : 48000.0;
+    if (c.len > 0)
+    {
+        const double len = (double) c.len;
+        c.st = std::clamp ((double) values[kStart] * len, 0.0, len - 2.0);
+        const double e2 = c.st + (double) values[kLength] * len;
+        c.en = e2 < c.st + 32.0 ? c.st + 32.0 : std::min (len, e2);
+        c.span = c.en - c.st;
+        const double ratio = std::exp2 (((double) v.note - (double) values[kRoot] + (double) values[kVozTune]
+                                         + (double) e.bend) / 12.0);
+        c.step = ratio * c.srcRate / sr;
+        c.xf = (double) values[kXfade] * c.span;
+        c.scanStep = (double) values[kScan] * c.srcRate / sr;
+    }
+    else
+    {
+        c.st = c.en = c.span = c.step = c.xf = c.scanStep = 0.0;
+    }
+    c.grainLength = std::max ((int) (sr * (double) values[kGrain] / 1000.0), 16);
+    c.densityFactor = 1.0f + 7.0f * values[kDensity];
+    c.smear = values[kSmear];
+    c.width = values[kWidth];
+    c.vozScale = 1.2f / std::sqrt (std::max (0.5f * c.densityFactor, 1.0f));
+}
+
+void computeTick (Tick& t, const Call& c, const Engine::Voice& v, const std::array<float, 118>& values, float bend)
+{
+    t.f = (float) pitchOf (v, values, bend);
+    if (! c.luzOn)
+        return;
+    const float f = t.f;
+    switch (c.model)
+    {
+        case 0:
+            for (int k = 0; k < c.count; ++k)
+            {
+                const auto& u = v.unison[k];
+                const float p = std::clamp (u.pan * c.W + v.driftPan, -1.0f, 1.0f);
+                t.slotLeft[k] = leftGain (p);
+                t.slotRight[k] = rightGain (p);
+                t.coroInc[k] = std::exp2 ((u.spreadPos * c.S + u.motionCents) / 1200.0f) * f / c.srF;
+            }
+            break;
+        case 1:
+            for (int k = 0; k < c.organN; ++k)
+            {
+                const auto& u = v.unison[k];
+                const float p = std::clamp (u.pan * c.W + v.driftPan, -1.0f, 1.0f);
+                t.slotLeft[k] = leftGain (p);
+                t.slotRight[k] = rightGain (p);
+                const float inc = std::exp2 ((u.spreadPos * c.S * 0.35f + u.motionCents * 0.3f) / 1200.0f) * f / c.srF;
+                for (int s = 0; s < 8; ++s)
+                {
+                    const float fs = kRanks[s] * inc * (1.0f + 0.0009f * u.partialOffset[s]);
+                    t.organFs[k][s] = fs;
+                    t.organOn[k][s] = c.organLevel[s] > 0.001f && fs < 0.45f;
+                    t.organOct[k][s] = 2.0f * fs < 0.45f;
+                }
+            }
+            break;
+        case 2:
+            for (int k = 0; k < c.glassN; ++k)
+            {
+                const auto& u = v.unison[k];
+                const float p = std::clamp (u.pan * c.W + v.driftPan, -1.0f, 1.0f);
+                t.slotLeft[k] = leftGain (p);
+                t.slotRight[k] = rightGain (p);
+                const float fHz = std::exp2 ((u.spreadPos * c.S + u.motionCents * 0.4f) / 1200.0f) * f;
+                for (int j = 0; j < 5; ++j)
+                {
+                    const float ratio = kGlass[j] * c.F + (float) (j + 1) * (1.0f - c.F);
+                    const float fm = ratio * fHz;
+                    t.glassOn[k][j] = fm < (float) (0.45 * c.sr);
+                    const float beat = (0.6f + 0.4f * u.partialOffset[j]) * c.glassBeat * 0.5f;
+                    t.glassIncA[k][j] = (fm - beat) / c.srF;
+                    t.glassIncB[k][j] = (fm + beat) / c.srF;
+                }
+            }
+            break;
+        case 3:
+            break;
+        default:
+            for (int k = 0; k < c.haloN; ++k)
+            {
+                const auto& u = v.unison[k];
+                const float inc = std::exp2 ((u.spreadPos * c.S + u.motionCents) / 1200.0f) * f / c.srF;
+                int count = 0;
+                for (int h = 1; h <= 12; ++h)
+                {
+                    if ((float) h * inc >= 0.45f)
+                        break;
+                    count = h;
+                    t.haloAmp[k][h - 1] = c.haloGauss[h - 1] * u.partialGain[h - 1] / (1.0f + 0.15f * (float) (h - 1));
+                    const float p = std::clamp ((u.pan + ((h & 1) != 0 ? 0.5f : -0.5f)) * c.W + v.driftPan, -1.0f, 1.0f);
+                    t.haloLeft[k][h - 1] = leftGain (p);
+                    t.haloRight[k][h - 1] = rightGain (p);
+                }
+                t.haloPartials[k] = count;
+                t.coroInc[k] = inc;
+            }
+            break;
+    }
+}
+
+inline float wrapPhase (float p) noexcept { return p >= 1.0f ? p - std::floor (p) : p; }
+
+void coro (Engine::Voice& v, const Call& c, const Tick& t, uint32_t& rng, const float* tab, float& outL, float& outR)
+{
+    float toneL = 0.0f, toneR = 0.0f, breathL = 0.0f, breathR = 0.0f;
+    for (int k = 0; k < c.count; ++k)
+    {
+        auto& u = v.unison[k];
+        const float inc = t.coroInc[k] * u.periodRatio;
+        u.phase += inc;
+        if (u.phase >= 1.0f)
+        {
+            u.phase -= 1.0f;
+            const float r1 = 2.0f * draw (rng) - 1.0f;
+            const float r2 = 2.0f * draw (rng) - 1.0f;
+            u.periodRatio = 1.0f + 0.0025f * r1;
+            u.periodGain = 1.0f + 0.05f * r2;
+        }
+        const int G = inc <= 0.00001f ? 45000 : std::max ((int) std::floor (0.45f / inc), 1);
+        const float d = sineOf (tab, u.phase * 0.5f);
+        const float D = std::abs (d) < 0.0001f ? (float) (2 * G + 1)
+                                               : sineOf (tab, (float) (2 * G + 1) * u.phase * 0.5f) / d;
+        const float pulse = (D - 1.0f) * 0.5f * u.periodGain;
+        const float breath = noiseStep (v.noise) * (u.phase < 0.6f ? 1.0f : 0.25f) * c.B * 6.0f;
+        const float tone = pulse + breath;
+        toneL += tone * t.slotLeft[k];
+        toneR += tone * t.slotRight[k];
+        breathL += breath * t.slotLeft[k];
+        breathR += breath * t.slotRight[k];
+    }
+    v.sourceLp[0] += v.sourceCoef * (toneL - v.sourceLp[0]);
+    v.sourceLp[1] += v.sourceCoef * (toneR - v.sourceLp[1]);
+    float yL = v.sourceLp[0], yR = v.sourceLp[1];
+    for (int j = 0; j < 5; ++j)
+    {
+        yL = v.formantLeft[j].lowPass (yL);
+        yR = v.formantRight[j].lowPass (yR);
+    }
+    const float airL = v.breathLeft.highPass (breathL);
+    const float airR = v.breathRight.highPass (breathR);
+    outL = c.coroScale * (v.vowelGain * yL + 0.05f * airL);
+    outR = c.coroScale * (v.vowelGain * yR + 0.05f * airR);
+}
+
+void organo (Engine::Voice& v, const Call& c, const Tick& t, const float* tab, float& outL, float& outR)
+{
+    float accL = 0.0f, accR = 0.0f;
+    for (int k = 0; k < c.organN; ++k)
+    {
+        auto& u = v.unison[k];
+        float sum = 0.0f;
+        for (int s = 0; s < 8; ++s)
+        {
+            if (! t.organOn[k][s])
+                continue;
+            float& ph = u.partialPhase[s];
+            ph = wrapPhase (ph + t.organFs[k][s]);
+            float pipe = sineOf (tab, ph);
+            if (t.organOct[k][s])
+                pipe += c.organOctave * sineOf (tab, 2.0f * ph);
+            sum += c.organLevel[s] * pipe;
+        }
+        accL += sum * t.slotLeft[k];
+        accR += sum * t.slotRight[k];
+    }
+    v.chiff *= c.chiffDecay;
+    const float ch = 0.06f * c.B + (c.B + 0.3f) * 0.5f * v.chiff;
+    const float nL = noiseStep (v.noise);
+    const float nR = noiseStep (v.noise);
+    const float bpL = v.breathLeft.normBandPass (nL);
+    const float bpR = v.breathRight.normBandPass (nR);
+    outL = c.organScale * (accL + ch * bpL);
+    outR = c.organScale * (accR + ch * bpR);
+}
+
+void cristal (Engine::Voice& v, const Call& c, const Tick& t, const float* tab, float& outL, float& outR)
+{
+    float accL = 0.0f, accR = 0.0f;
+    for (int k = 0; k < c.glassN; ++k)
+    {
+        auto& u = v.unison[k];
+        float sum = 0.0f;
+        for (int j = 0; j < 5; ++j)
+        {
+            if (! t.glassOn[k][j])
+                continue;
+            float& a = u.partialPhase[2 * j];
+            float& b = u.partialPhase[2 * j + 1];
+            a = wrapPhase (a + t.glassIncA[k][j]);
+            b = wrapPhase (b + t.glassIncB[k][j]);
+            sum += kGlassAmp[j] * 0.5f * (sineOf (tab, a) + sineOf (tab, b));
+        }
+        accL += sum * t.slotLeft[k];
+        accR += sum * t.slotRight[k];
+    }
+    const float nL = noiseStep (v.noise);
+    const float nR = noiseStep (v.noise);
+    const float bpL = v.breathLeft.normBandPass (nL);
+    const float bpR = v.breathRight.normBandPass (nR);
+    outL = c.glassScale * (accL + 0.6f * c.B * bpL);
+    outR = c.glassScale * (accR + 0.6f * c.B * bpR);
+}
+
+void aliento (Engine::Voice& v, const Call& c, float& outL, float& outR)
+{
+    const float nL = noiseStep (v.noise);
+    const float nR = noiseStep (v.noise);
+    float accL = 0.0f, accR = 0.0f;
+    for (int b = 0; b < c.count; ++b)
+    {
+        accL += c.bandWeight[b] * v.bandLeft[b].normBandPass (nL);
+        accR += c.bandWeight[b] * v.bandRight[b].normBandPass (nR);
+    }
+    const float mL = noiseStep (v.noise);
+    const float mR = noiseStep (v.noise);
+    const float lpL = v.breathLeft.lowPass (mL);
+    const float lpR = v.breathRight.lowPass (mR);
+    outL = c.alientoScale * (accL + 0.35f * c.B * lpL);
+    outR = c.alientoScale * (accR + 0.35f * c.B * lpR);
+    if (c.W < 1.0f)
+    {
+        const float mid = (outL + outR) / 2.0f;
+        outL = mid + c.W * (outL - mid);
+        outR = mid + c.W * (outR - mid);
+    }
+}
+
+void halo (Engine::Voice& v, const Call& c, const Tick& t, const float* tab, float& outL, float& outR)
+{
+    float accL = 0.0f, accR = 0.0f;
+    for (int k = 0; k < c.haloN; ++k)
+    {
+        auto& u = v.unison[k];
+        const float inc = t.coroInc[k];
+        for (int h = 1; h <= t.haloPartials[k]; ++h)
+        {
+            float& ph = u.partialPhase[h - 1];
+            ph = wrapPhase (ph + (float) h * inc);
+            const float x = t.haloAmp[k][h - 1] * sineOf (tab, ph);
+            accL += x * t.haloLeft[k][h - 1];
+            accR += x * t.haloRight[k][h - 1];
+        }
+    }
+    outL = c.haloScale * accL;
+    outR = c.haloScale * accR;
+}
+
+/** sin (pi t / 2) and cos (pi t / 2) from the table. */
+inline void quarter (const float* tab, double t, float& s, float& co) noexcept
+{
+    s = sineOf (tab, (float) (t / 4.0));
+    co = sineOf (tab, (float) (t / 4.0 + 0.25));
+}
+
+void voz (Engine::Voice& v, const Call& c, uint32_t& rng, const float* tab, float& outL, float& outR)
+{
+    const auto& audio = c.sample->audio;
+    const float* s0 = audio.getReadPointer (0);
+    const float* s1 = audio.getReadPointer (c.channels > 1 ? 1 : 0);
+    const int len = c.len;
+
+    if (c.mode == 0)
+    {
+        if (v.playPosition < c.st || v.playPosition >= c.en)
+            v.playPosition = c.st;
+        const double pos = v.playPosition;
+        float l = readAt (s0, len, pos);
+        float r = readAt (s1, len, pos);
+
+        const bool before = (double) len - c.en <= c.st || c.xf <= c.st;
+        const double room = before ? c.st : (double) len - c.en;
+        const double fade = std::min (c.xf, room);
+        if (fade > 1.0)
+        {
+            if (before)
+            {
+                if (pos >= c.en - fade)
+                {
+                    const double t = (pos - (c.en - fade)) / fade;
+                    float sn, cs;
+                    quarter (tab, t, sn, cs);
+                    l = l * cs + readAt (s0, len, pos - c.span) * sn;
+                    r = r * cs + readAt (s1, len, pos - c.span) * sn;
+                }
+            }
+            else if (v.wrapped && pos < c.st + fade)
+            {
+                const double t = (pos - c.st) / fade;
+                float sn, cs;
+                quarter (tab, t, sn, cs);
+                l = l * sn + readAt (s0, len, pos + c.span) * cs;
+                r = r * sn + readAt (s1, len, pos + c.span) * cs;
+            }
+        }
+
+        v.playPosition += c.step;
+        if (v.playPosition >= c.en)
+        {
+            v.playPosition -= c.span;
+            v.wrapped = true;
+        }
+        const float p = std::clamp (v.driftPan, -1.0f, 1.0f);
+        outL = l * leftGain (p) * 1.41f * 0.7f;
+        outR = r * rightGain (p) * 1.41f * 0.7f;
+        return;
+    }
+
+    if (c.mode == 1)
+    {
+        v.playPosition += c.scanStep;
+        if (v.playPosition >= c.en || v.playPosition < c.st)
+            v.playPosition = c.st + std::fmod (std::max (v.playPosition - c.st, 0.0), c.span);
+    }
+
+    const int taken = v.grainCountdown--;
+    if (taken <= 1)
+    {
+        const float sm = c.smear;
+        const float u0 = draw (rng);
+        v.grainCountdown = std::max (4, (int) ((float) c.grainLength / c.densityFactor * (1.0f + 0.4f * sm * (2.0f * u0 - 1.0f))));
+        Engine::Grain* grain = nullptr;
+        for (auto& g : v.grains)
+            if (! g.active)
+            {
+                grain = &g;
+                break;
+            }
+        if (grain != nullptr)
+        {
+            const float u1 = draw (rng);
+            grain->active = true;
+            grain->reverse = false;
+            grain->age = 0;
+            grain->length = c.grainLength;
+            double centre, step = c.step;
+            if (c.mode == 1)
+                centre = v.playPosition + (double) ((2.0f * u1 - 1.0f) * sm * 0.3f) * c.srcRate;
+            else if (c.mode == 2)
+                centre = c.st + (double) (u1 * sm * 0.15f) * c.srcRate;
+            else
+            {
+                const float u2 = draw (rng);
+                grain->reverse = 0.1f + 0.35f * sm > u2;
+                centre = c.st + (double) u1 * c.span;
+                const float u3 = draw (rng);
+                step = c.step * std::exp2 ((double) ((2.0f * u3 - 1.0f) * (4.0f + 18.0f * sm)) / 1200.0);
+                if (grain->reverse)
+                    step = -step;
+            }
+            grain->step = step;
+            grain->position = centre - (double) grain->length * step * 0.5;
+            const float u4 = draw (rng);
+            const float p = std::clamp ((2.0f * u4 - 1.0f) * c.width + v.driftPan, -1.0f, 1.0f);
+            grain->gainLeft = leftGain (p);
+            grain->gainRight = rightGain (p);
+        }
+    }
+
+    float l = 0.0f, r = 0.0f;
+    for (auto& g : v.grains)
+    {
+        if (! g.active)
+            continue;
+        const float h = sineOf (tab, (float) g.age / (float) (2 * g.length));
+        const float w = h * h;
+        l += readAt (s0, len, g.position) * w * g.gainLeft;
+        r += readAt (s1, len, g.position) * w * g.gainRight;
+        g.position += g.step;
+        g.age += 1;
+        if (g.age >= g.length)
+            g.active = false;
+    }
+    outL = l * c.vozScale;
+    outR = r * c.vozScale;
+}
+
+} // namespace
+
+void Engine::startVoice (Voice& voice, const std::array<float, 118>& values, int note, float velocity)
+{
+    const uint32_t kept = voice.noise;
+    voice = Voice {};
+    voice.active = true;
+    voice.note = note;
+    voice.velocity = velocity;
+    voice.keyDown = true;
+    voice.age = sampleClock;
+    voice.noise = kept * 2654435761u + (uint32_t) note * 40503u + 1u;
+
+    const int count = unisonCount (values);
+    for (int k = 0; k < 8; ++k)
+    {
+        auto& u = voice.unison[k];
+        const float u1 = draw (rng);
+        const float q = count >= 2 ? (float) k / (float) (count - 1) * 2.0f - 1.0f : 0.0f;
+        u.spreadPos = q * (0.55f + 0.45f * u1);
+        if (count >= 2)
+        {
+            const float u2 = draw (rng);
+            const float s = (k % 2 == 0) ? 1.0f : -1.0f;
+            u.pan = std::clamp (s * (std::abs (q) * 0.7f + 0.3f) * (0.7f + 0.3f * u2), -1.0f, 1.0f);
+        }
+        else
+        {
+            u.pan = 0.0f;
+        }
+        u.phase = draw (rng);
+        u.motionCents = u.motionCentsTarget = (2.0f * draw (rng) - 1.0f) * 3.0f;
+        for (int j = 0; j < 12; ++j)
+        {
+            const float a = draw (rng);
+            const float b = draw (rng);
+            const float c = draw (rng);
+            u.partialPhase[j] = a;
+            u.partialOffset[j] = 2.0f * b - 1.0f;
+            u.partialGain[j] = u.partialGainTarget[j] = 0.6f + 0.4f * c;
+        }
+    }
+    const float drift = values[kDrift];
+    voice.driftCents = voice.driftCentsTarget = (2.0f * draw (rng) - 1.0f) * 4.0f * drift;
+    voice.chiff = 1.0f;
+    voice.driftPan = voice.driftPanTarget = (2.0f * draw (rng) - 1.0f) * 0.3f * drift;
+
+    if (current != nullptr)
+    {
+        const double len = (double) current->audio.getNumSamples();
+        voice.playPosition = std::clamp (len * (double) values[kStart], 0.0, std::max (len, 1.0) - 1.0);
+    }
+
+    controlUpdate (voice, values);
+    voice.controlCountdown = 32;
+}
+
+void Engine::controlUpdate (Voice& v, const std::array<float, 118>& values)
+{
+    const double sr = rate;
+    const float P = (float) (32.0 / sr);
+    const int count = unisonCount (values);
+    const float drift = values[kDrift];
+    const float motion = values[kMotion];
+
+    v.driftTimer -= P;
+    if (v.driftTimer <= 0.0f)
+    {
+        v.driftTimer = 1.5f + 3.5f * draw (rng);
+        v.driftCentsTarget = (2.0f * draw (rng) - 1.0f) * 9.0f * drift;
+        v.driftGainTarget = 1.0f + (2.0f * draw (rng) - 1.0f) * 0.22f * drift;
+        v.driftPanTarget = (2.0f * draw (rng) - 1.0f) * 0.45f * drift;
+    }
+    const float c1 = 1.0f - std::exp (-P / 1.8f);
+    v.driftCents += (v.driftCentsTarget - v.driftCents) * c1;
+    v.driftGain += (v.driftGainTarget - v.driftGain) * c1;
+    v.driftPan += (v.driftPanTarget - v.driftPan) * c1;
+
+    const float c2 = 1.0f - std::exp (-P / 1.1f);
+    for (int k = 0; k < count; ++k)
+    {
+        auto& u = v.unison[k];
+        u.motionTimer -= P;
+        if (u.motionTimer <= 0.0f)
+        {
+            u.motionTimer = 0.7f + 2.6f * draw (rng);
+            u.motionCentsTarget = (2.0f * draw (rng) - 1.0f) * 7.0f * motion;
+            for (int j = 0; j < 12; ++j)
+                u.partialGainTarget[j] = std::clamp (1.0f - draw (rng) * motion, 0.0f, 1.0f);
+        }
+        u.motionCents += (u.motionCentsTarget - u.motionCents) * c2;
+        for (int j = 0; j < 12; ++j)
+            u.partialGain[j] += (u.partialGainTarget[j] - u.partialGain[j]) * c2 * 0.5f;
+    }
+
+    const float f = (float) pitchOf (v, values, bend);
+    const float F = std::clamp (values[kForm], 0.0f, 1.0f);
+    const float top = (float) (0.45 * sr);
+
+    switch ((int) values[kModel])
+    {
+        case 0:
+        {
+            v.sourceCoef = (float) (1.0 - std::exp (-2.0 * kPi * (double) std::max (f, 120.0f) / sr));
+            v.breathLeft.set (std::min (top, 3500.0f), 1.0f / 0.7f, sr);
+            v.breathRight.set (std::min (top, 3600.0f), 1.0f / 0.7f, sr);
+
+            static constexpr float kVowelDb[5] = { 7.0f, 0.0f, -3.0f, 8.0f, 6.0f };
+            const float vowel = 4.0f * F;
+            const int a = std::min ((int) vowel, 3);
+            const float X = vowel - (float) a;
+            const float dB = kVowelDb[a] + X * (kVowelDb[a + 1] - kVowelDb[a]);
+            v.vowelGain = dB <= -100.0f ? 0.0f : std::pow (10.0f, dB / 20.0f);
+            const float W = std::clamp (((float) v.note + 12.0f * std::trunc (values[kOctave]) - 48.0f) / 24.0f, 0.0f, 1.0f);
+            const float d = 1.0f + 0.004f * v.driftCents;
+            for (int j = 0; j < 5; ++j)
+            {
+                const float fBass = std::exp ((1.0f - X) * std::log (kBass[a].freq[j]) + X * std::log (kBass[a + 1].freq[j]));
+                const float bBass = (1.0f - X) * kBass[a].bw[j] + X * kBass[a + 1].bw[j];
+                const float fSop = std::exp ((1.0f - X) * std::log (kSoprano[a].freq[j]) + X * std::log (kSoprano[a + 1].freq[j]));
+                const float bSop = (1.0f - X) * kSoprano[a].bw[j] + X * kSoprano[a + 1].bw[j];
+                const float Fj = std::exp ((1.0f - W) * std::log (fBass) + W * std::log (fSop));
+                const float Bj = (1.0f - W) * bBass + W * bSop;
+                const float kj = dampingOf (Fj / std::max (Bj, 30.0f));
+                v.formantLeft[j].set (audible (Fj * d, sr), kj, sr);
+                v.formantRight[j].set (audible (Fj * d * 1.012f, sr), kj, sr);
+            }
+            break;
+        }
+        case 1:
+            v.breathLeft.set (audible (std::min (3.0f * f, top), sr), 1.0f / 3.0f, sr);
+            v.breathRight.set (audible (std::min (3.0f * f * 1.01f, top), sr), 1.0f / 3.0f, sr);
+            break;
+        case 2:
+            v.breathLeft.set (audible (f, sr), 1.0f / 18.0f, sr);
+            v.breathRight.set (audible (1.003f * f, sr), 1.0f / 18.0f, sr);
+            break;
+        case 3:
+        {
+            const float k = 1.0f / (160.0f * F * F + 2.5f);
+            for (int j = 1; j <= 8; ++j)
+            {
+                const float X = std::min ((float) j * f * (1.0f + 0.004f * motion * v.unison[j - 1].motionCents), top);
+                v.bandLeft[j - 1].set (audible (X, sr), k, sr);
+                v.bandRight[j - 1].set (audible (X * (1.0f + 0.0015f * (float) j), sr), k, sr);
+            }
+            v.breathLeft.set (std::min (top, 2500.0f), 2.0f, sr);
+            v.breathRight.set (std::min (top, 2700.0f), 2.0f, sr);
+            break;
+        }
+        default:
+            break;
+    }
+
+    const float T = values[kTint];
+    const float glassK = 1.0f / 4.5f;
+    v.glassLeft[0].set (audible (T, sr), glassK, sr);
+    v.glassLeft[1].set (audible (1.68f * T, sr), glassK, sr);
+    v.glassLeft[2].set (audible (2.73f * T, sr), glassK, sr);
+    v.glassRight[0].set (audible (1.02f * T, sr), glassK, sr);
+    v.glassRight[1].set (audible (1.68f * T * 1.02f, sr), glassK, sr);
+    v.glassRight[2].set (audible (2.73f * T * 1.02f, sr), glassK, sr);
+    const float L = audible (std::max (values[kLight] * std::exp2 (-3.0f * values[kBloom] * (1.0f - v.envLevel)), 120.0f), sr);
+    v.lightLeft.set (L, 1.0f / 0.62f, sr);
+    v.lightRight.set (L, 1.0f / 0.62f, sr);
+    const float lowCut = audible (values[kLowCut], sr);
+    v.lowCutLeft.set (lowCut, 1.0f / 0.6f, sr);
+    v.lowCutRight.set (lowCut, 1.0f / 0.6f, sr);
+
+    if (values[kCelosiaOn] >= 0.5f)
+    {
+        const float fc = std::clamp (values[kCelosiaCutoff]
+                                         * std::exp2 (values[kCelosiaEnv] * 6.0f * v.filterEnv
+                                                      + ((float) v.note - 60.0f) * values[kCelosiaKey] / 12.0f),
+                                     20.0f, top);
+        const float r = std::clamp (values[kCelosiaRes], 0.0f, 1.0f);
+        const int t = std::min ((int) values[kCelosiaType], 4);
+        const float q1 = r * r * (t <= 0 ? 11.0f : 16.0f) + 0.5f;
+        const float q2 = t <= 0 ? 0.54f + 0.3f * r : q1;
+        for (int c = 0; c < 2; ++c)
+        {
+            Svf* stages = c == 0 ? v.celosiaLeft : v.celosiaRight;
+            stages[0].set (fc, dampingOf (q1), sr);
+            stages[1].set (fc, dampingOf (q2), sr);
+        }
+    }
+}
+
+void Engine::renderVoice (Voice& v, const std::array<float, 118>& values, int n, float* left, float* right)
+{
+    if (n <= 0 || ! v.active)
+        return;
+
+    const float* tab = sines().data();
+    Call c;
+    setupCall (c, *this, values, v, rate, current);
+    Tick t;
+    computeTick (t, c, v, values, bend);
+    const float luzLevel = luzLevelNow, vozLevel = vozLevelNow;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const int taken = v.controlCountdown--;
+        if (taken <= 1)
+        {
+            controlUpdate (v, values);
+            v.controlCountdown = 32;
+            computeTick (t, c, v, values, bend);
+        }
+
+        switch (v.envStage)
+        {
+            case 0:
+                v.envLevel += (1.25f - v.envLevel) * c.attack1;
+                if (v.envLevel >= 1.0f)
+                {
+                    v.envLevel = 1.0f;
+                    v.envStage = 1;
+                }
+                break;
+            case 1:
+                v.envLevel += (c.sustain - v.envLevel) * c.decay1;
+                break;
+            default:
+                v.envLevel += (0.0f - v.envLevel) * c.release1;
+                if (v.envLevel < 0.0001f)
+                {
+                    v.active = false;
+                    // A release that ends inside a steal fade still hands over to the waiting note.
+                    if (v.stealCountdown > 0 && v.pendingNote >= 0)
+                        startVoice (v, values, v.pendingNote, v.pendingVelocity);
+                    return;
+                }
+                break;
+        }
+
+        float g = 1.0f;
+        if (v.stealCountdown > 0)
+        {
+            const int taken = v.stealCountdown--;
+            if (v.stealCountdown == 0)
+            {
+                v.active = false;
+                if (v.pendingNote >= 0)
+                    startVoice (v, values, v.pendingNote, v.pendingVelocity);
+                return;
+            }
+            g = (float) taken / (float) c.stealLength;
+        }
+
+        float luzL = 0.0f, luzR = 0.0f;
+        if (c.luzOn)
+        {
+            switch (c.model)
+            {
+                case 0: coro (v, c, t, rng, tab, luzL, luzR); break;
+                case 1: organo (v, c, t, tab, luzL, luzR); break;
+                case 2: cristal (v, c, t, tab, luzL, luzR); break;
+                case 3: aliento (v, c, luzL, luzR); break;
+                default: halo (v, c, t, tab, luzL, luzR); break;
+            }
+        }
+        float vozL = 0.0f, vozR = 0.0f;
+        if (c.vozOn)
+            voz (v, c, rng, tab, vozL, vozR);
+
+        float x[2] = { luzLevel * luzL + vozLevel * vozL, luzLevel * luzR + vozLevel * vozR };
+
+        if (c.glassOn)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                Svf* glass = ch == 0 ? v.glassLeft : v.glassRight;
+                const float wet = c.depth * (0.7f * glass[0].normBandPass (x[ch]) + 0.5f * glass[1].normBandPass (x[ch])
+                                             + 0.35f * glass[2].normBandPass (x[ch]));
+                float y = x[ch] * c.dryFactor + 1.5f * wet;
+                y = (ch == 0 ? v.lightLeft : v.lightRight).lowPass (y);
+                y = (ch == 0 ? v.lowCutLeft : v.lowCutRight).highPass (y);
+                x[ch] = y;
+            }
+        }
+
+        if (c.celosiaOn)
+        {
+            const bool up = v.envStage == 0 || v.envStage == 1;
+            v.filterEnv += ((up ? 1.0f : 0.0f) - v.filterEnv) * (up ? c.filterAttack1 : c.filterRelease1);
+            float y[2];
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                Svf* st = ch == 0 ? v.celosiaLeft : v.celosiaRight;
+                switch (c.celosiaType)
+                {
+                    case 0: y[ch] = st[1].lowPass (st[0].lowPass (x[ch])); break;
+                    case 1: y[ch] = st[0].lowPass (x[ch]); break;
+                    case 2: y[ch] = 1.4f * st[0].normBandPass (x[ch]); break;
+                    case 3: y[ch] = st[0].highPass (x[ch]); break;
+                    default: y[ch] = st[0].notch (x[ch]); break;
+                }
+            }
+            if (! std::isfinite (y[0]) || ! std::isfinite (y[1]))
+            {
+                // The filter's own states are cleared, and so is every stage before it, which
+                // may be where the fault came from.
+                scrub (v);
+                y[0] = y[1] = 0.0f;
+            }
+            x[0] = y[0];
+            x[1] = y[1];
+        }
+
+        if (! std::isfinite (x[0]) || ! std::isfinite (x[1]))
+        {
+            // A blown-up stage is cleared so the voice sounds again from the next sample.
+            scrub (v);
+            x[0] = x[1] = 0.0f;
+        }
+
+        const float gain = v.envLevel * c.velocityGain * v.driftGain * g;
+        left[i] += x[0] * gain;
+        right[i] += x[1] * gain;
+
+        const float luzSum = std::abs (luzL) + std::abs (luzR);
+        const float vozSum = std::abs (vozL) + std::abs (vozR);
+        v.energy[0] += (luzSum * gain * luzLevel - v.energy[0]) * 0.001f;
+        v.energy[1] += (vozSum * gain * vozLevel - v.energy[1]) * 0.001f;
+        if (! std::isfinite (v.energy[0]) || ! std::isfinite (v.energy[1]))
+            v.energy[0] = v.energy[1] = 0.0f; // the meter must come back too
+    }
+}
+
+} // namespace oruk::quarin
