@@ -475,7 +475,6 @@ void OrukQuarinProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
         clock.hasPosition = hasPosition;
         clock.numSamples = n;
         clock.sampleRate = getSampleRate();
-        Values knobsNorm, morphed;
         ferry.run (blockValues, params, clock, knobsNorm, morphed);
         replaceNonFinite (blockValues);
     }

@@ -96,6 +96,16 @@ public:
     /** Loads factory preset index as one undo step; an index outside the list is ignored. */
     void loadFactoryPreset (int index);
 
+    /** Installs a shores set and publishes it to the audio thread (message thread). */
+    void putShores (const std::array<std::optional<Shore>, 8>& set);
+    /** The VAIVEN element of the current shores and voyage name. */
+    juce::ValueTree shoresToTree() const;
+    /** A shores set read from a VAIVEN element; changes nothing here. */
+    std::array<std::optional<Shore>, 8> shoresParsed (const juce::ValueTree& vaiven) const;
+    /** Installs a shores set as an undo step named after label, or as part of the
+        open step when label is empty. */
+    void changeShores (const std::array<std::optional<Shore>, 8>& set, const juce::String& label);
+
     /** Queues a note from the window picture for the next block (message thread only).
         False when the ring is full and the note was dropped. */
     bool postNote (int note, bool on);
@@ -116,6 +126,7 @@ public:
     double lfoClock = 0.0;
     oruk::quarin::Engine engine;
     oruk::vaiven::Ferry ferry;
+    Values knobsNorm {}, morphed {}; // the morph's scratch
     oruk::vaiven::Shores shores;
     juce::AudioBuffer<float> capture;
     juce::MidiBuffer midiScratch;
