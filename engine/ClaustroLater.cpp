@@ -3,12 +3,8 @@
 
 namespace oruk::quarin
 {
-void Claustro::prepareTravel() {}
-void Claustro::resetTravel() { ascensionNow = peregrinoNow = 0.0f; }
 void Claustro::prepareAir() {}
 void Claustro::resetAir() { susurroNow = 0.0f; }
-void Claustro::runAscension (const std::array<float, 118>&, float*, float*, int) {}
-void Claustro::runPeregrino (const std::array<float, 118>&, float*, float*, int, const Hearing&) {}
 void Claustro::runSusurro (const std::array<float, 118>&, float*, float*, int) {}
 void Claustro::runRespiro (const std::array<float, 118>&, float*, float*, int) {}
 void Claustro::runVeladora (const std::array<float, 118>&, float*, float*, int) {}
