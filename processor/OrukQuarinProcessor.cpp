@@ -349,8 +349,6 @@ void OrukQuarinProcessor::prepareToPlay (double sampleRate, int expectedBlockSiz
         capture.setSize (2, captureLength);
     capture.clear();
 
-    spareOut.setSize (2, oruk::quarin::flow::kSubBlock);
-
     subMidi.ensureSize (kMidiReserve);
     setLatencySamples (0);
 }
@@ -533,7 +531,7 @@ void OrukQuarinProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
 
         juce::AudioBuffer<float> out = outChannels > 0
             ? juce::AudioBuffer<float> (buffer.getArrayOfWritePointers(), outChannels, offset, len)
-            : juce::AudioBuffer<float> (spareOut.getArrayOfWritePointers(), juce::jmin (busOut, spareOut.getNumChannels()), 0, len);
+            : juce::AudioBuffer<float> (spareOut.getArrayOfWritePointers(), busOut, 0, len);
         const juce::AudioBuffer<float> input (capture.getArrayOfWritePointers(), captured ? 2 : 0, captured ? offset : 0,
                                               captured ? len : 0);
 

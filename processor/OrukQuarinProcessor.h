@@ -131,8 +131,8 @@ public:
     juce::AudioBuffer<float> capture;
     juce::MidiBuffer midiScratch;
     /** Where the engine renders when the host's buffer has no channels, so voices,
-        clocks and takes keep time; sized in prepareToPlay. */
-    juce::AudioBuffer<float> spareOut;
+        clocks and takes keep time. */
+    juce::AudioBuffer<float> spareOut { 2, 64 };
     juce::AbstractFifo noteFifo { 256 };
     std::uint32_t noteSlots[256] {};
     std::shared_ptr<oruk::quarin::Sample> sample;

@@ -370,6 +370,13 @@ TEST_F (Flow, ANonFiniteParameterValuePlaysAsItsDefault)
         run (64);
         EXPECT_EQ (processor.heardValues[(size_t) index].load(), getParamSpec (index).def) << index;
     }
+    // The way a host gets there: a normalised NaN, which the parameter keeps.
+    setPlain (processor, 37, 0.9f);
+    processor.params[37]->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+    ASSERT_TRUE (std::isnan (processor.rawValues[37]->load()));
+    run (64);
+    EXPECT_EQ (processor.heardValues[37].load(), getParamSpec (37).def);
+
     for (auto& v : processor.heardValues)
         EXPECT_TRUE (std::isfinite (v.load()));
 }

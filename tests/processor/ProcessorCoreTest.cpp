@@ -343,3 +343,50 @@ TEST (ProcessorCore, EditorInstallsAndClearsTheStatusSink)
     }
     EXPECT_FALSE ((bool) p.onSay);
 }
+
+TEST (ProcessorCore, LoadingABankPresetKeepsThePerformanceSettings)
+{
+    OrukQuarinProcessor p;
+    const auto& presets = oruk::quarin::getFactoryPresets();
+    if (presets.size() < 2)
+        GTEST_SKIP() << "no bank presets yet";
+    const int index = 1;
+    const auto& preset = presets[(size_t) index];
+    ASSERT_NE (preset.bank, "INIT");
+
+    // Performance settings a bank preset leaves alone: ROOT, HOLD, the VAIVÉN block,
+    // TEMPO, PAD, PAD X, PAD Y and MIX LOCK (off here, so the levels do change).
+    struct Kept { int index; float value; };
+    const Kept kept[] = { { 17, 50.0f }, { 41, 1.0f }, { 42, 1.0f }, { 43, 0.6f }, { 44, 3.0f }, { 45, 1.0f },
+                          { 46, 2.0f }, { 47, 1.0f }, { 48, 7.0f }, { 49, 133.0f }, { 50, 1.0f }, { 51, 0.3f },
+                          { 52, 0.9f } };
+    for (const auto& k : kept)
+        setPlain (p, k.index, k.value);
+    setPlain (p, 38, 0.123f);
+    p.voyageName = "CROSSING";
+
+    p.setCurrentProgram (index);
+
+    for (const auto& k : kept)
+        EXPECT_NEAR (plainOf (p, k.index), k.value, 1.0e-3f) << k.index;
+    EXPECT_NEAR (plainOf (p, 38), preset.values[38], 1.0e-6f);
+    for (int i = 0; i < oruk::quarin::kNumParams; ++i)
+    {
+        if (i == 17 || (i >= 41 && i <= 53))
+            continue;
+        auto* param = p.params[(size_t) i];
+        // The preset's value as the parameter holds it (limited to its range, whole for steps).
+        const float expected = param->convertFrom0to1 (param->convertTo0to1 (preset.values[(size_t) i]));
+        EXPECT_NEAR (plainOf (p, i), expected, 1.0e-4f * (1.0f + std::abs (expected))) << i;
+    }
+    EXPECT_EQ (p.voyageName, "CROSSING");
+    EXPECT_EQ (p.getCurrentProgram(), index);
+    EXPECT_EQ (p.held.presetName, preset.name);
+    EXPECT_EQ (HistoryPanel::labelOf (p.undoManager.getUndoDescriptions()[0]), "PRESET  " + preset.name);
+
+    ASSERT_TRUE (p.undoManager.undo());
+    EXPECT_EQ (p.getCurrentProgram(), 0);
+    EXPECT_EQ (p.held.presetName, "INIT");
+    ASSERT_TRUE (p.undoManager.redo());
+    EXPECT_EQ (p.getCurrentProgram(), index);
+}
