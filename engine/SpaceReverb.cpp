@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace oruk
 {
@@ -107,6 +108,59 @@ inline void hadamard8 (float* v) noexcept
                 v[j] = a + b;
                 v[j + h] = a - b;
             }
+}
+
+using Float4 = float __attribute__ ((vector_size (16)));
+
+inline Float4 load4 (const float* p) noexcept
+{
+    Float4 v;
+    std::memcpy (&v, p, sizeof (v));
+    return v;
+}
+
+inline void store4 (float* p, Float4 v) noexcept
+{
+    std::memcpy (p, &v, sizeof (v));
+}
+
+// The 80 allpass stages (delay w, coefficient 0.6) of the four springs, for `count`
+// consecutive samples whose slots start at `slot`; v holds each sample's four inputs and
+// receives its four outputs. Histories are [stage][slot][spring].
+template <int count>
+inline void disperseBatch (float* X, float* Y, Float4* v, int slot, int w) noexcept
+{
+    int rd[count], wr[count];
+    for (int b = 0; b < count; ++b)
+    {
+        wr[b] = ((slot + b) & (kSlots - 1)) * 4;
+        rd[b] = ((slot + b - w) & (kSlots - 1)) * 4;
+    }
+    for (int s = 0; s < kStages; ++s)
+    {
+        float* xs = X + (std::size_t) s * kSlots * 4;
+        float* ys = Y + (std::size_t) s * kSlots * 4;
+        for (int b = 0; b < count; ++b)
+        {
+            const Float4 x = load4 (xs + rd[b]);
+            const Float4 y = load4 (ys + rd[b]);
+            const Float4 out = -0.6f * v[b] + x + 0.6f * y;
+            store4 (xs + wr[b], v[b]);
+            store4 (ys + wr[b], out);
+            v[b] = out;
+        }
+    }
+}
+
+inline void disperse (float* X, float* Y, Float4* v, int count, int slot, int w) noexcept
+{
+    switch (count)
+    {
+        case 4: disperseBatch<4> (X, Y, v, slot, w); break;
+        case 3: disperseBatch<3> (X, Y, v, slot, w); break;
+        case 2: disperseBatch<2> (X, Y, v, slot, w); break;
+        default: disperseBatch<1> (X, Y, v, slot, w); break;
+    }
 }
 } // namespace
 
@@ -273,16 +327,32 @@ void SpaceReverb::processNetwork (const float* inL, const float* inR, float* out
     const float depth = S.modDepth;
     constexpr float k8 = 0.35355338f;
 
-    // Decay gains follow each line's delay; a line whose delay did not move keeps its gain.
+    // Which modulator moves each line and how far: CLOUD moves all eight (s1 the odd
+    // lines, s2 the even ones, 0.6 to 1.16 times the depth), the others only lines 0 and 5.
+    double byS1[8] = {}, byS2[8] = {};
+    if (isCloud)
+        for (int j = 0; j < 8; ++j)
+            ((j & 1) != 0 ? byS1 : byS2)[j] = 0.6 + 0.08 * j;
+    else
+        byS1[0] = byS2[5] = 1.0;
+
+    // Delays follow the size glide; a line whose delay did not move keeps its decay gain.
+    double lastScale = -1.0;
+    double base[8] = {};
     double lastD[8];
-    float lastGain[8];
+    float lastGain[8] = {};
     std::fill (std::begin (lastD), std::end (lastD), -1.0);
-    std::fill (std::begin (lastGain), std::end (lastGain), 0.0f);
 
     for (int i = 0; i < n; ++i)
     {
         sizeNow += (z - sizeNow) * a;
         const double scale = std::min (S.base + S.sizeScale * (double) sizeNow, 2.2);
+        if (scale != lastScale)
+        {
+            lastScale = scale;
+            for (int j = 0; j < 8; ++j)
+                base[j] = lineMs[j] * scale * R / 1000.0;
+        }
 
         float x = monoIn (inL, inR, i);
 
@@ -296,11 +366,12 @@ void SpaceReverb::processNetwork (const float* inL, const float* inR, float* out
             for (int tap = 0; tap < 2; ++tap)
             {
                 double u = shimmerPhase + 0.5 * tap;
-                u -= std::floor (u);
+                if (u >= 1.0)
+                    u -= 1.0;
                 double pos = (double) shimmerIndex - ((1.0 - u) * grain + 2.0);
-                while (pos < 0.0)
+                if (pos < 0.0)
                     pos += ringSize;
-                const int q = (int) std::floor (pos);
+                const int q = (int) pos;
                 const float frac = (float) (pos - q);
                 const float b0 = B[q & shimmerMask];
                 const float b1 = B[(q + 1) & shimmerMask];
@@ -309,7 +380,8 @@ void SpaceReverb::processNetwork (const float* inL, const float* inR, float* out
             }
             shimmerIndex = (shimmerIndex + 1) & shimmerMask;
             shimmerPhase += phaseStep;
-            shimmerPhase -= std::floor (shimmerPhase);
+            if (shimmerPhase >= 1.0)
+                shimmerPhase -= 1.0;
             shimmerLow += (e - shimmerLow) * h;
             shimmerOut = e - shimmerLow;
             x += saturate (2.0f * shimmerOut);
@@ -333,27 +405,22 @@ void SpaceReverb::processNetwork (const float* inL, const float* inR, float* out
         }
         const float c = d;
 
-        const float s1 = (float) std::sin (2.0 * kPi * lfoPhase);
-        const float s2 = (float) std::sin (2.0 * kPi * 1.53 * lfoPhase + 1.1);
+        const double m1 = (double) (std::sin ((float) (2.0 * kPi * lfoPhase)) * depth);
+        const double m2 = (double) (std::sin ((float) (2.0 * kPi * 1.53 * lfoPhase + 1.1)) * depth);
         lfoPhase += increment;
-        lfoPhase -= std::floor (lfoPhase);
+        if (lfoPhase >= 1.0)
+            lfoPhase -= 1.0;
 
         float y[8];
         for (int j = 0; j < 8; ++j)
         {
-            double D = lineMs[j] * scale * R / 1000.0;
-            if (isCloud)
-                D += (0.6 + 0.08 * j) * (double) (((j & 1) != 0 ? s1 : s2) * depth);
-            else if (j == 0)
-                D += (double) (s1 * depth);
-            else if (j == 5)
-                D += (double) (s2 * depth);
+            double D = base[j] + byS1[j] * m1 + byS2[j] * m2;
             D = std::clamp (D, 2.0, (double) (lineLength[j] - 4));
 
             const float* line = lines[j].data();
             const int mask = lineMask[j];
             double p = (double) lineIndex[j] - D;
-            while (p < 0.0)
+            if (p < 0.0)
                 p += mask + 1;
             const int q = (int) p;
             const float l0 = line[q & mask];
@@ -364,7 +431,7 @@ void SpaceReverb::processNetwork (const float* inL, const float* inR, float* out
             if (D != lastD[j])
             {
                 lastD[j] = D;
-                lastGain[j] = (float) std::exp (D * decayRate);
+                lastGain[j] = std::exp ((float) (D * decayRate));
             }
             y[j] = damp[j] * lastGain[j];
         }
@@ -442,118 +509,116 @@ void SpaceReverb::processSpring (const float* inL, const float* inR, float* outL
     const float z = clampSafe (params.size, 0.0f, 1.0f);
     const float a = 1.0f - (float) std::exp (-4.0 * kPi / R);
 
-    float* X = disperseX.data();
-    float* Y = disperseY.data();
+    // The dispersion stages of up to four consecutive samples run side by side: a stage
+    // reads its own history w samples back and the springs are tapped at least two samples
+    // back, so inside a batch no sample needs another's result and the arithmetic is the
+    // same as sample by sample.
+    const double shortestTap = kSpringMs[0] * 0.6 / 1000.0 * R - wobbleDepth - 1.0;
+    const int batch = (w >= 4 && w <= kSlots - 4 && shortestTap >= 4.0) ? 4 : 1;
 
-    for (int i = 0; i < n; ++i)
+    for (int start = 0; start < n; start += batch)
     {
-        sizeNow += (z - sizeNow) * a;
-        const float c = 0.6f + 0.8f * sizeNow;
+        const int count = std::min (batch, n - start);
+        float c[4], M[4];
+        Float4 v[4];
 
-        const float x = monoIn (inL, inR, i);
-        preBuffer[(std::size_t) preIndex] = x;
-        const float d = preBuffer[(std::size_t) ((preIndex - W) & preMask)];
-        preIndex = (preIndex + 1) & preMask;
-
-        float u = svfHigh (inHigh, d, inHighC);
-        u = svfLow (inLowA, u, inLowC);
-        u = svfLow (inLowB, u, inLowC);
-        const float M = 0.625f * std::tanh (1.6f * u);
-
-        float v[4];
-        for (int k = 0; k < 4; ++k)
+        for (int b = 0; b < count; ++b)
         {
-            SpringLine& s = springs[(std::size_t) k];
-            const int before = s.wobbleLeft;
-            s.wobbleLeft -= 1;
-            if (before <= 1)
+            const int i = start + b;
+            sizeNow += (z - sizeNow) * a;
+            c[b] = 0.6f + 0.8f * sizeNow;
+
+            const float x = monoIn (inL, inR, i);
+            preBuffer[(std::size_t) preIndex] = x;
+            const float d = preBuffer[(std::size_t) ((preIndex - W) & preMask)];
+            preIndex = (preIndex + 1) & preMask;
+
+            float u = svfHigh (inHigh, d, inHighC);
+            u = svfLow (inLowA, u, inLowC);
+            u = svfLow (inLowB, u, inLowC);
+            M[b] = 0.625f * std::tanh (1.6f * u);
+
+            float o[4];
+            for (int k = 0; k < 4; ++k)
             {
-                const float r1 = draw (random);
-                const int Q = (int) ((0.05 + 0.12 * (double) r1) * R);
-                s.wobbleLeft = Q;
-                const float r2 = draw (random);
-                const float target = (float) ((2.0 * (double) r2 - 1.0) * wobbleDepth);
-                s.wobbleStep = (target - s.wobble) / (float) Q;
+                SpringLine& s = springs[(std::size_t) k];
+                const int before = s.wobbleLeft;
+                s.wobbleLeft -= 1;
+                if (before <= 1)
+                {
+                    const float r1 = draw (random);
+                    const int Q = (int) ((0.05 + 0.12 * (double) r1) * R);
+                    s.wobbleLeft = Q;
+                    const float r2 = draw (random);
+                    const float target = (float) ((2.0 * (double) r2 - 1.0) * wobbleDepth);
+                    s.wobbleStep = (target - s.wobble) / (float) Q;
+                }
+                s.wobble += s.wobbleStep;
+
+                // This sample's write position: the batch's feedback is written afterwards.
+                const int index = s.index + b;
+                const float* buf = s.buffer.data();
+                double D = kSpringMs[k] * (double) c[b] / 1000.0 * R + (double) s.wobble - 1.0;
+                D = std::clamp (D, 1.0, (double) (s.mask - 512));
+                const int i1 = (int) D;
+                const float f1 = (float) (D - i1);
+                const float a1 = buf[(index - 1 - i1) & s.mask];
+                const float tap1 = a1 + (buf[(index - 2 - i1) & s.mask] - a1) * f1;
+                const double D2 = D + secondTap[k];
+                const int i2 = (int) D2;
+                const float f2 = (float) (D2 - i2);
+                const float a2 = buf[(index - 1 - i2) & s.mask];
+                const float tap2 = a2 + (buf[(index - 2 - i2) & s.mask] - a2) * f2;
+
+                o[k] = (tap1 + 0.2f * tap2) * 0.8333333f + kInject[k] * M[b];
             }
-            s.wobble += s.wobbleStep;
-
-            const float* b = s.buffer.data();
-            double D = kSpringMs[k] * (double) c / 1000.0 * R + (double) s.wobble - 1.0;
-            D = std::clamp (D, 1.0, (double) (s.mask - 512));
-            const int i1 = (int) D;
-            const float f1 = (float) (D - i1);
-            const float a1 = b[(s.index - 1 - i1) & s.mask];
-            const float tap1 = a1 + (b[(s.index - 2 - i1) & s.mask] - a1) * f1;
-            const double D2 = D + secondTap[k];
-            const int i2 = (int) D2;
-            const float f2 = (float) (D2 - i2);
-            const float a2 = b[(s.index - 1 - i2) & s.mask];
-            const float tap2 = a2 + (b[(s.index - 2 - i2) & s.mask] - a2) * f2;
-
-            v[k] = (tap1 + 0.2f * tap2) * 0.8333333f + kInject[k] * M;
+            v[b] = Float4 { o[0], o[1], o[2], o[3] };
         }
 
-        // Dispersion: 80 allpass stages of delay w on four parallel channels.
+        disperse (disperseX.data(), disperseY.data(), v, count, disperseSlot, w);
+
+        for (int b = 0; b < count; ++b)
         {
-            const int slot = disperseSlot;
-            const int r = (slot - w) & (kSlots - 1);
-            for (int s = 0; s < kStages; ++s)
+            const int i = start + b;
+            const float zk[4] = { v[b][0], v[b][1], v[b][2], v[b][3] };
+            for (int k = 0; k < 4; ++k)
             {
-                const std::size_t base = (std::size_t) s * kSlots * 4;
-                float* xr = X + base + (std::size_t) r * 4;
-                float* yr = Y + base + (std::size_t) r * 4;
-                float* xw = X + base + (std::size_t) slot * 4;
-                float* yw = Y + base + (std::size_t) slot * 4;
-                const float x0 = xr[0], x1 = xr[1], x2 = xr[2], x3 = xr[3];
-                const float y0 = yr[0], y1 = yr[1], y2 = yr[2], y3 = yr[3];
-                const float o0 = -0.6f * v[0] + x0 + 0.6f * y0;
-                const float o1 = -0.6f * v[1] + x1 + 0.6f * y1;
-                const float o2 = -0.6f * v[2] + x2 + 0.6f * y2;
-                const float o3 = -0.6f * v[3] + x3 + 0.6f * y3;
-                xw[0] = v[0], xw[1] = v[1], xw[2] = v[2], xw[3] = v[3];
-                yw[0] = o0, yw[1] = o1, yw[2] = o2, yw[3] = o3;
-                v[0] = o0, v[1] = o1, v[2] = o2, v[3] = o3;
+                SpringLine& s = springs[(std::size_t) k];
+                s.tone += (zk[k] - s.tone) * toneFactor;
+                s.buffer[(std::size_t) s.index] = saturate (0.5f * gains[k] * s.tone) * 2.0f;
+                s.index = (s.index + 1) & s.mask;
             }
+
+            // Drip loop: the bright part of the input through sixteen one-sample allpasses.
+            tankLow += (M[b] - tankLow) * splitFactor;
+            const float hi = M[b] - tankLow;
+            double Dt = R * ((double) c[b] * kDripMs * 0.001) - 1.0;
+            Dt = std::clamp (Dt, 1.0, (double) (tankMask - 8));
+            const int it = (int) Dt;
+            const float ft = (float) (Dt - it);
+            const float t0 = tank[(std::size_t) ((tankIndex - 1 - it) & tankMask)];
+            const float tapT = t0 + (tank[(std::size_t) ((tankIndex - 2 - it) & tankMask)] - t0) * ft;
+            float ap = hi + tapT;
+            for (int j = 0; j < 16; ++j)
+            {
+                const float y = 0.55f * ap + tankX[j] - 0.55f * tankY[j];
+                tankX[j] = ap;
+                tankY[j] = y;
+                ap = y;
+            }
+            const float q = ap;
+            tankTone += (q - tankTone) * dripToneFactor;
+            tank[(std::size_t) tankIndex] = saturate (0.5f * dripGain * tankTone) * 2.0f;
+            tankIndex = (tankIndex + 1) & tankMask;
+
+            float left = zk[0] + 0.6f * zk[2] - 0.45f * zk[3] + 0.35f * q;
+            float right = zk[1] - 0.6f * zk[2] + 0.45f * zk[3] - 0.35f * q;
+            left = svfLow (outLowB[0], svfLow (outLowA[0], svfHigh (outHigh[0], left, outHighC), outLowC), outLowC);
+            right = svfLow (outLowB[1], svfLow (outLowA[1], svfHigh (outHigh[1], right, outHighC), outLowC), outLowC);
+            outL[i] += O * left;
+            outR[i] += O * right;
         }
-
-        for (int k = 0; k < 4; ++k)
-        {
-            SpringLine& s = springs[(std::size_t) k];
-            s.tone += (v[k] - s.tone) * toneFactor;
-            s.buffer[(std::size_t) s.index] = saturate (0.5f * gains[k] * s.tone) * 2.0f;
-            s.index = (s.index + 1) & s.mask;
-        }
-
-        // Drip loop: the bright part of the input through sixteen one-sample allpasses.
-        tankLow += (M - tankLow) * splitFactor;
-        const float hi = M - tankLow;
-        double Dt = R * ((double) c * kDripMs * 0.001) - 1.0;
-        Dt = std::clamp (Dt, 1.0, (double) (tankMask - 8));
-        const int it = (int) Dt;
-        const float ft = (float) (Dt - it);
-        const float t0 = tank[(std::size_t) ((tankIndex - 1 - it) & tankMask)];
-        const float tapT = t0 + (tank[(std::size_t) ((tankIndex - 2 - it) & tankMask)] - t0) * ft;
-        float ap = hi + tapT;
-        for (int j = 0; j < 16; ++j)
-        {
-            const float y = 0.55f * ap + tankX[j] - 0.55f * tankY[j];
-            tankX[j] = ap;
-            tankY[j] = y;
-            ap = y;
-        }
-        const float q = ap;
-        tankTone += (q - tankTone) * dripToneFactor;
-        tank[(std::size_t) tankIndex] = saturate (0.5f * dripGain * tankTone) * 2.0f;
-        tankIndex = (tankIndex + 1) & tankMask;
-
-        float left = v[0] + 0.6f * v[2] - 0.45f * v[3] + 0.35f * q;
-        float right = v[1] - 0.6f * v[2] + 0.45f * v[3] - 0.35f * q;
-        left = svfLow (outLowB[0], svfLow (outLowA[0], svfHigh (outHigh[0], left, outHighC), outLowC), outLowC);
-        right = svfLow (outLowB[1], svfLow (outLowA[1], svfHigh (outHigh[1], right, outHighC), outLowC), outLowC);
-        outL[i] += O * left;
-        outR[i] += O * right;
-
-        disperseSlot = (disperseSlot + 1) & (kSlots - 1);
+        disperseSlot = (disperseSlot + count) & (kSlots - 1);
     }
 
     shimmerFeed = 0.0f;
