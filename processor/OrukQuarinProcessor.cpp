@@ -335,11 +335,10 @@ void OrukQuarinProcessor::prepareToPlay (double sampleRate, int expectedBlockSiz
     midiScratch.ensureSize (kMidiReserve);
 
     for (int i = 0; i < kNumParams; ++i)
-    {
-        const float v = rawValues[(size_t) i]->load (std::memory_order_relaxed);
-        blockValues[(size_t) i] = v;
-        heardValues[(size_t) i].store (v, std::memory_order_relaxed);
-    }
+        blockValues[(size_t) i] = rawValues[(size_t) i]->load (std::memory_order_relaxed);
+    replaceNonFinite (blockValues);
+    for (int i = 0; i < kNumParams; ++i)
+        heardValues[(size_t) i].store (blockValues[(size_t) i], std::memory_order_relaxed);
 
     engine.prepare (sampleRate, expectedBlockSize);
     engine.sample.store (sample.get(), std::memory_order_release);

@@ -123,11 +123,12 @@ TEST (ProcessorCore, ProgramsAreTheFactoryPresets)
     const auto& presets = oruk::quarin::getFactoryPresets();
     ASSERT_GE (presets.size(), 1u);
     EXPECT_EQ (p.getNumPrograms(), (int) presets.size());
+    EXPECT_EQ (p.getNumPrograms(), 157);
     EXPECT_EQ (p.getCurrentProgram(), 0);
     EXPECT_EQ (p.getProgramName (0), "INIT");
     EXPECT_EQ (p.getProgramName (-1), "");
     EXPECT_EQ (p.getProgramName ((int) presets.size()), "");
-    EXPECT_EQ (p.getProgramName (157), presets.size() > 157 ? presets[157].name : juce::String());
+    EXPECT_EQ (p.getProgramName (157), "");
     for (int i = 0; i < (int) presets.size(); ++i)
         EXPECT_EQ (p.getProgramName (i), presets[(size_t) i].name);
 
