@@ -51,7 +51,8 @@ inline const std::vector<Module>& modules()
 {
     static const std::vector<Module> list {
         { "BOCA", 102, 105 },     { "EOLICA", 69, 72 },    { "CAMPANARIO", 94, 97 }, { "CORTEJO", 73, 76 },
-        { "MANTO", 86, 89 },      { "ASCENSION", 77, 80 }, { "PEREGRINO", 81, 85 },
+        { "MANTO", 86, 89 },      { "ASCENSION", 77, 80 }, { "PEREGRINO", 81, 85 },  { "SUSURRO", 90, 93 },
+        { "RESPIRO", 98, -1 },    { "VELADORA", 106, -1 },
     };
     return list;
 }
