@@ -37,20 +37,7 @@ juce::String padGroupOf (const std::vector<int>& targets, int targetIndex)
 
 std::vector<oruk::pad::Template> padFactoryTemplates()
 {
-    using oruk::pad::makeAxisTemplate;
-    using oruk::pad::makeCornerTemplate;
-    return {
-        makeAxisTemplate ("THE WINDOW", 20, 21, 22, 37),
-        makeAxisTemplate ("THE VOICES", 2, 4, 5, 6),
-        makeAxisTemplate ("THE GLASS", 20, 21, 22, 23),
-        makeAxisTemplate ("THE BREATH", 25, 28, 30, 31),
-        makeAxisTemplate ("YOUR SAMPLE", 10, 12, 14, 15),
-        makeAxisTemplate ("THE SPACE", 34, 35, 37, 36),
-        makeCornerTemplate ("DUSK TO DAWN", { { { 22, false }, { 20, false }, { 37, true }, { 5, false } } }),
-        makeCornerTemplate ("CHOIR TO GLASS", { { { 2, false }, { 21, false }, { 6, false }, { 4, false } } }),
-        makeCornerTemplate ("NEAR AND FAR", { { { 37, false }, { 35, false }, { 22, true }, { 31, false } } }),
-        makeCornerTemplate ("BREATH AND STONE", { { { 5, false }, { 24, false }, { 34, false }, { 30, false } } }),
-    };
+    return oruk::pad::factoryTemplates();
 }
 
 } // namespace oruk::quarin
