@@ -780,7 +780,7 @@ void MidiMap::process (const juce::MidiBuffer& midi) noexcept
         std::fill (std::begin (nrpnSent), std::end (nrpnSent), -1.0f);
     }
 
-    if (midi.getNumEvents() == 0)
+    if (midi.isEmpty())
         return;
     midiBlocks.fetch_add (1, order);
 
