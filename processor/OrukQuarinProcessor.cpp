@@ -101,10 +101,6 @@ juce::AudioProcessorEditor* OrukQuarinProcessor::createEditor()
     return new OrukQuarinEditor (*this);
 }
 
-void OrukQuarinProcessor::timerCallback()
-{
-}
-
 //==============================================================================
 juce::AudioProcessorValueTreeState::ParameterLayout OrukQuarinProcessor::createLayout()
 {

@@ -106,6 +106,11 @@ public:
         open step when label is empty. */
     void changeShores (const std::array<std::optional<Shore>, 8>& set, const juce::String& label);
 
+    /** Display text of a MIDI target: parameter name, "WXYZ X".."WXYZ W", action name, or empty. */
+    juce::String describeMidiTarget (int target) const;
+    /** "RANDOM", "NEXT PRESET", "PREVIOUS PRESET", "HOLD", "TIDE", "REC IN" for 0..5, else empty. */
+    static juce::String getMidiActionName (int action);
+
     /** Queues a note from the window picture for the next block (message thread only).
         False when the ring is full and the note was dropped. */
     bool postNote (int note, bool on);

@@ -97,6 +97,13 @@ bool writeTake (const Sample& take, double rate, const juce::File& file)
     return temp.overwriteTargetFileWithTemporary();
 }
 
+void releaseRetired (RetiredSamples& retired, std::uint32_t now)
+{
+    retired.erase (std::remove_if (retired.begin(), retired.end(),
+                                   [now] (const auto& entry) { return (std::uint32_t) (now - entry.second) > 1000u; }),
+                   retired.end());
+}
+
 juce::String takeSeconds (int frames, double rate)
 {
     return juce::String ((float) frames / (float) rate, 1);

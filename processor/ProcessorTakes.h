@@ -5,7 +5,10 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
 
+#include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace oruk::quarin
 {
@@ -24,6 +27,13 @@ juce::File takeFileFor (const juce::File& folder, juce::Time when);
 /** Writes the take as a 24-bit stereo WAV at rate. The file appears only once it is complete:
     a folder that cannot be made, a full disk or a failing writer leave no file and return false. */
 bool writeTake (const Sample& take, double rate, const juce::File& file);
+
+/** Replaced samples with the millisecond counter at which they left the audio path. */
+using RetiredSamples = std::vector<std::pair<std::shared_ptr<Sample>, std::uint32_t>>;
+
+/** Drops every entry retired more than 1000 ms before now (unsigned 32-bit difference, so the
+    counter may wrap); the others keep their order. */
+void releaseRetired (RetiredSamples& retired, std::uint32_t now);
 
 /** The seconds of a take as the status line writes them, one decimal. */
 juce::String takeSeconds (int frames, double rate);

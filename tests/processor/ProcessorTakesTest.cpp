@@ -157,3 +157,26 @@ TEST (Takes, AFailedWriteLeavesNoFile)
     EXPECT_FALSE (writeTake (*take, 0.0, file));
     folder.deleteRecursively();
 }
+
+TEST (Takes, RetiredSamplesGoAfterMoreThanOneSecond)
+{
+    auto a = std::make_shared<Sample>(), b = std::make_shared<Sample>(), c = std::make_shared<Sample>();
+    std::weak_ptr<Sample> watchB = b;
+    RetiredSamples retired { { a, 4000u }, { b, 3999u }, { c, 4500u } };
+    b.reset();
+
+    releaseRetired (retired, 5000u);  // a 1000 ms old stays, b 1001 ms old goes
+    ASSERT_EQ (retired.size(), 2u);
+    EXPECT_TRUE (watchB.expired());
+    EXPECT_EQ (retired[0].first, a);  // the rest keep their order
+    EXPECT_EQ (retired[1].first, c);
+    releaseRetired (retired, 5001u);
+    ASSERT_EQ (retired.size(), 1u);
+    EXPECT_EQ (retired[0].first, c);
+
+    RetiredSamples wrapped { { a, 0xffffff00u } };  // the counter wraps in between
+    releaseRetired (wrapped, 0x100u);               // 512 ms
+    EXPECT_EQ (wrapped.size(), 1u);
+    releaseRetired (wrapped, 0x2e9u);               // 1001 ms
+    EXPECT_TRUE (wrapped.empty());
+}

@@ -1,0 +1,91 @@
+// The processor's 100 ms message-thread timer: MIDI-learn hints and reports, MIDI program
+// changes and actions, and the release of replaced samples; and the MIDI target texts.
+
+#include "processor/OrukQuarinProcessor.h"
+
+#include "model/FactoryPresets.h"
+#include "pad/PadEngine.h"
+#include "processor/MidiTick.h"
+#include "processor/ProcessorTakes.h"
+
+namespace
+{
+constexpr int kTideIndex = 45;
+
+float plainValue (const juce::RangedAudioParameter& p) { return p.convertFrom0to1 (p.getValue()); }
+
+int wrapIndex (int index, int count) { return ((index % count) + count) % count; }
+} // namespace
+
+juce::String OrukQuarinProcessor::getMidiActionName (int action)
+{
+    return oruk::MidiMap::getActionName (action);
+}
+
+juce::String OrukQuarinProcessor::describeMidiTarget (int target) const
+{
+    if (target >= 0 && target < kNumParams)
+        return oruk::quarin::getParamSpec (target).name.toUpperCase();
+    if (target >= kNumParams && target < kNumParams + 4)
+        return "WXYZ " + oruk::pad::axisLetter (target - kNumParams);
+    if (target >= oruk::MidiMap::kFirstAction)
+        return getMidiActionName (target - oruk::MidiMap::kFirstAction);
+    return {};
+}
+
+void OrukQuarinProcessor::timerCallback()
+{
+    auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+    if (messages == nullptr || ! messages->isThisTheMessageThread())
+        return;
+
+    const auto say = [this] (const juce::String& text)
+    {
+        if (onSay)
+            onSay (text);
+    };
+
+    // Hints, the learned link and the mailboxes.
+    const auto tick = oruk::takeMidiTick (*midiMap, midiSettings.channel.load(), oruk::currentMidiHost(),
+                                          [this] (int target) { return describeMidiTarget (target); });
+    if (tick.linkReport.isNotEmpty())
+        say (tick.linkReport);
+    if (tick.hint.isNotEmpty())
+        say (tick.hint);
+
+    const int presets = (int) oruk::quarin::getFactoryPresets().size();
+    if (tick.program >= 0 && tick.program < presets)
+    {
+        loadFactoryPreset (tick.program);
+        say ("MIDI  |  PROGRAM " + juce::String (tick.program) + "  |  " + held.presetName.toUpperCase());
+    }
+
+    switch (tick.action)
+    {
+        case 0:
+            rollRequest = true;
+            break;
+        case 1:
+        case 2:
+            if (presets > 0)
+            {
+                loadFactoryPreset (wrapIndex (held.factory + (tick.action == 1 ? 1 : -1), presets));
+                say ("MIDI  |  " + held.presetName.toUpperCase());
+            }
+            break;
+        case 4:
+        {
+            auto& tide = *params[(size_t) kTideIndex];
+            const float to = plainValue (tide) > 0.5f ? 0.0f : 1.0f;
+            tide.beginChangeGesture();
+            tide.setValueNotifyingHost (tide.convertTo0to1 (to));
+            tide.endChangeGesture();
+            say (plainValue (tide) > 0.5f ? "MIDI  |  TIDE ON" : "MIDI  |  TIDE OFF");
+            break;
+        }
+        default:
+            break;  // HOLD (3) and REC IN (5) go through toggleHold and toggleRecording
+    }
+
+    oruk::quarin::releaseRetired (retired, juce::Time::getMillisecondCounter());
+}
