@@ -99,6 +99,26 @@ inline double pitchOf (const Engine::Voice& v, const std::array<float, 118>& val
                                + (double) v.note - 69.0) / 12.0);
 }
 
+/** Catmull-Rom reads of two channels at one position (the same as two readAt calls). */
+inline void readPair (const float* a, const float* b, int len, double x, float& outA, float& outB) noexcept
+{
+    if (len < 4 || x < 0.0 || x > (double) (len - 1))
+    {
+        outA = outB = 0.0f;
+        return;
+    }
+    const int i = (int) x;
+    const float t = (float) (x - (double) i);
+    const int im1 = std::max (i - 1, 0), i1 = std::min (i + 1, len - 1), i2 = std::min (i + 2, len - 1);
+    auto spline = [t] (float ym1, float y0, float y1, float y2)
+    {
+        return ((((y2 - ym1) * 0.5f + (y0 - y1) * 1.5f) * t + (ym1 + 2.0f * y1 - 2.5f * y0 - 0.5f * y2)) * t
+                + (y1 - ym1) * 0.5f) * t + y0;
+    };
+    outA = spline (a[im1], a[i], a[i1], a[i2]);
+    outB = spline (b[im1], b[i], b[i1], b[i2]);
+}
+
 /** Catmull-Rom read of one channel at a fractional position; 0 outside the sound. */
 inline float readAt (const float* s, int len, double x) noexcept
 {
@@ -106,10 +126,21 @@ inline float readAt (const float* s, int len, double x) noexcept
         return 0.0f;
     const int i = (int) x;
     const float t = (float) (x - (double) i);
-    const float ym1 = s[std::max (i - 1, 0)];
-    const float y0 = s[i];
-    const float y1 = s[std::min (i + 1, len - 1)];
-    const float y2 = s[std::min (i + 2, len - 1)];
+    float ym1, y0, y1, y2;
+    if (i >= 1 && i + 2 < len)
+    {
+        ym1 = s[i - 1];
+        y0 = s[i];
+        y1 = s[i + 1];
+        y2 = s[i + 2];
+    }
+    else
+    {
+        ym1 = s[std::max (i - 1, 0)];
+        y0 = s[i];
+        y1 = s[std::min (i + 1, len - 1)];
+        y2 = s[std::min (i + 2, len - 1)];
+    }
     return ((((y2 - ym1) * 0.5f + (y0 - y1) * 1.5f) * t + (ym1 + 2.0f * y1 - 2.5f * y0 - 0.5f * y2)) * t
             + (y1 - ym1) * 0.5f) * t + y0;
 }
@@ -198,6 +229,8 @@ struct Tick
     float f;
     float slotLeft[8], slotRight[8];
     float coroInc[8];
+    float coroNow[8];  // coroInc times the slot's current period ratio
+    int coroG[8];      // harmonics of that increment below 0.45 of the rate
     float organFs[4][8];
     bool organOn[4][8], organOct[4][8];
     float glassIncA[4][5], glassIncB[4][5];
@@ -311,6 +344,14 @@ void setupCall (Call& c, const Engine& e, const std::array<float, 118>& values, 
     c.vozScale = 1.2f / std::sqrt (std::max (0.5f * c.densityFactor, 1.0f));
 }
 
+/** The increment and harmonic count of a CORO slot change only with a new period ratio or tick. */
+inline void coroPeriod (Tick& t, int k, float periodRatio) noexcept
+{
+    const float inc = t.coroInc[k] * periodRatio;
+    t.coroNow[k] = inc;
+    t.coroG[k] = inc <= 0.00001f ? 45000 : std::max ((int) std::floor (0.45f / inc), 1);
+}
+
 void computeTick (Tick& t, const Call& c, const Engine::Voice& v, const std::array<float, 118>& values, float bend)
 {
     t.f = (float) pitchOf (v, values, bend);
@@ -327,6 +368,7 @@ void computeTick (Tick& t, const Call& c, const Engine::Voice& v, const std::arr
                 t.slotLeft[k] = leftGain (p);
                 t.slotRight[k] = rightGain (p);
                 t.coroInc[k] = std::exp2 ((u.spreadPos * c.S + u.motionCents) / 1200.0f) * f / c.srF;
+                coroPeriod (t, k, u.periodRatio);
             }
             break;
         case 1:
@@ -390,16 +432,23 @@ void computeTick (Tick& t, const Call& c, const Engine::Voice& v, const std::arr
     }
 }
 
-inline float wrapPhase (float p) noexcept { return p >= 1.0f ? p - std::floor (p) : p; }
+/** Minus its floor when it is 1 or more; increments stay below 1, so the floor is almost always 1. */
+inline float wrapPhase (float p) noexcept
+{
+    if (p < 1.0f)
+        return p;
+    return p < 2.0f ? p - 1.0f : p - std::floor (p);
+}
 
-void coro (Engine::Voice& v, const Call& c, const Tick& t, uint32_t& rng, const float* tab, float& outL, float& outR)
+void coro (Engine::Voice& v, const Call& c, Tick& t, uint32_t& rng, const float* tab, float& outL, float& outR)
 {
     float toneL = 0.0f, toneR = 0.0f, breathL = 0.0f, breathR = 0.0f;
+    uint32_t noise = v.noise;
     for (int k = 0; k < c.count; ++k)
     {
         auto& u = v.unison[k];
-        const float inc = t.coroInc[k] * u.periodRatio;
-        u.phase += inc;
+        u.phase += t.coroNow[k];
+        const int G = t.coroG[k]; // from this sample's increment, before a new period is drawn
         if (u.phase >= 1.0f)
         {
             u.phase -= 1.0f;
@@ -407,19 +456,20 @@ void coro (Engine::Voice& v, const Call& c, const Tick& t, uint32_t& rng, const 
             const float r2 = 2.0f * draw (rng) - 1.0f;
             u.periodRatio = 1.0f + 0.0025f * r1;
             u.periodGain = 1.0f + 0.05f * r2;
+            coroPeriod (t, k, u.periodRatio);
         }
-        const int G = inc <= 0.00001f ? 45000 : std::max ((int) std::floor (0.45f / inc), 1);
-        const float d = sineOf (tab, u.phase * 0.5f);
+        const float d = sineOfWrapped (tab, u.phase * 0.5f);
         const float D = std::abs (d) < 0.0001f ? (float) (2 * G + 1)
                                                : sineOf (tab, (float) (2 * G + 1) * u.phase * 0.5f) / d;
         const float pulse = (D - 1.0f) * 0.5f * u.periodGain;
-        const float breath = noiseStep (v.noise) * (u.phase < 0.6f ? 1.0f : 0.25f) * c.B * 6.0f;
+        const float breath = noiseStep (noise) * (u.phase < 0.6f ? 1.0f : 0.25f) * c.B * 6.0f;
         const float tone = pulse + breath;
         toneL += tone * t.slotLeft[k];
         toneR += tone * t.slotRight[k];
         breathL += breath * t.slotLeft[k];
         breathR += breath * t.slotRight[k];
     }
+    v.noise = noise;
     v.sourceLp[0] += v.sourceCoef * (toneL - v.sourceLp[0]);
     v.sourceLp[1] += v.sourceCoef * (toneR - v.sourceLp[1]);
     float yL = v.sourceLp[0], yR = v.sourceLp[1];
@@ -447,9 +497,12 @@ void organo (Engine::Voice& v, const Call& c, const Tick& t, const float* tab, f
                 continue;
             float& ph = u.partialPhase[s];
             ph = wrapPhase (ph + t.organFs[k][s]);
-            float pipe = sineOf (tab, ph);
+            float pipe = sineOfWrapped (tab, ph);
             if (t.organOct[k][s])
-                pipe += c.organOctave * sineOf (tab, 2.0f * ph);
+            {
+                const float twice = 2.0f * ph;
+                pipe += c.organOctave * sineOfWrapped (tab, twice >= 1.0f ? twice - 1.0f : twice);
+            }
             sum += c.organLevel[s] * pipe;
         }
         accL += sum * t.slotLeft[k];
@@ -480,7 +533,7 @@ void cristal (Engine::Voice& v, const Call& c, const Tick& t, const float* tab, 
             float& b = u.partialPhase[2 * j + 1];
             a = wrapPhase (a + t.glassIncA[k][j]);
             b = wrapPhase (b + t.glassIncB[k][j]);
-            sum += kGlassAmp[j] * 0.5f * (sineOf (tab, a) + sineOf (tab, b));
+            sum += kGlassAmp[j] * 0.5f * (sineOfWrapped (tab, a) + sineOfWrapped (tab, b));
         }
         accL += sum * t.slotLeft[k];
         accR += sum * t.slotRight[k];
@@ -528,7 +581,7 @@ void halo (Engine::Voice& v, const Call& c, const Tick& t, const float* tab, flo
         {
             float& ph = u.partialPhase[h - 1];
             ph = wrapPhase (ph + (float) h * inc);
-            const float x = t.haloAmp[k][h - 1] * sineOf (tab, ph);
+            const float x = t.haloAmp[k][h - 1] * sineOfWrapped (tab, ph);
             accL += x * t.haloLeft[k][h - 1];
             accR += x * t.haloRight[k][h - 1];
         }
@@ -653,10 +706,12 @@ void voz (Engine::Voice& v, const Call& c, uint32_t& rng, const float* tab, floa
     {
         if (! g.active)
             continue;
-        const float h = sineOf (tab, (float) g.age / (float) (2 * g.length));
+        const float h = sineOfWrapped (tab, (float) g.age / (float) (2 * g.length));
         const float w = h * h;
-        l += readAt (s0, len, g.position) * w * g.gainLeft;
-        r += readAt (s1, len, g.position) * w * g.gainRight;
+        float a, b;
+        readPair (s0, s1, len, g.position, a, b);
+        l += a * w * g.gainLeft;
+        r += b * w * g.gainRight;
         g.position += g.step;
         g.age += 1;
         if (g.age >= g.length)

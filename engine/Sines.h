@@ -19,6 +19,18 @@ inline float sineOf (const float* table, float x) noexcept
     return table[i] + (table[i + 1] - table[i]) * (f - (float) i);
 }
 
+/** The same lookup for a phase the caller keeps in [0, 1), where the floor is 0 and can be skipped;
+    any other phase takes the general path, so the result is always that of sineOf. */
+inline float sineOfWrapped (const float* table, float x) noexcept
+{
+    if (! (x >= 0.0f && x < 1.0f))
+        return sineOf (table, x);
+    const float f = x * 4096.0f;
+    int i = (int) f;
+    if (i > 4095) i = 4095;
+    return table[i] + (table[i + 1] - table[i]) * (f - (float) i);
+}
+
 inline float sineOf (float x) noexcept { return sineOf (sines().data(), x); }
 
 } // namespace oruk::quarin
