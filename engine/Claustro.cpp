@@ -30,14 +30,6 @@ constexpr float kBellLevel[8] = { 0.9f, 0.7f, 0.65f, 0.35f, 0.8f, 0.3f, 0.22f, 0
 } // namespace
 
 //==============================================================================
-void Claustro::Blend::set (float mix) noexcept
-{
-    if (mix == last)
-        return;
-    last = mix;
-    dry = std::cos (kHalfPi * mix);
-    wet = std::sin (kHalfPi * mix);
-}
 
 void Claustro::Ring::size (int atLeast)
 {
@@ -52,27 +44,7 @@ void Claustro::Ring::clear()
     pos = 0;
 }
 
-float Claustro::draw() noexcept
-{
-    rng ^= rng << 13;
-    rng ^= rng >> 17;
-    rng ^= rng << 5;
-    return (float) (rng >> 8) * (1.0f / 8388608.0f) - 1.0f;
-}
 
-float Claustro::catmullRom (const float* b, int mask, int w, double delay) noexcept
-{
-    const int k = (int) delay;
-    const float t = (float) (delay - k);
-    const float p0 = b[(w - k + 1) & mask];
-    const float p1 = b[(w - k) & mask];
-    const float p2 = b[(w - k - 1) & mask];
-    const float p3 = b[(w - k - 2) & mask];
-    const float c1 = 0.5f * (p2 - p0);
-    const float c2 = p0 - 2.5f * p1 + 2.0f * p2 - 0.5f * p3;
-    const float c3 = 0.5f * (p3 - p0) + 1.5f * (p1 - p2);
-    return ((c3 * t + c2) * t + c1) * t + p1;
-}
 
 void Claustro::cleanInput (float* left, float* right, int n) noexcept
 {
@@ -321,7 +293,7 @@ void Claustro::runEolica (const std::array<float, 118>& v, float* l, float* r, i
             s.tone += (y - s.tone) * c;
             const float u = draw();
             const float in = (u * 0.004f + x) * s.gate * drive[k] + s.tone * fb[k];
-            s.buffer[(size_t) s.index] = std::isfinite (in) ? std::tanh (in) : 0.0f;
+            s.buffer[(size_t) s.index] = tanhOr0 (in);
             s.index = (s.index + 1) & s.mask;
             s.level = std::max (s.level * 0.9995f, std::abs (y));
             wetL += gainL[k] * y;
@@ -433,8 +405,8 @@ void Claustro::runCampanario (const std::array<float, 118>& v, float* l, float* 
                 sumR += (0.5f + 0.5f * p.pan) * y;
             }
         }
-        const float wetL = finiteOr0 (std::tanh (sumL));
-        const float wetR = finiteOr0 (std::tanh (sumR));
+        const float wetL = tanhOr0 (sumL);
+        const float wetR = tanhOr0 (sumR);
         peak = std::max (peak, std::max (std::abs (wetL), std::abs (wetR)));
         l[i] = l[i] * campanarioBlend.dry + wetL * campanarioBlend.wet;
         r[i] = r[i] * campanarioBlend.dry + wetR * campanarioBlend.wet;

@@ -2,6 +2,7 @@
 
 // EL CLAUSTRO: the chain of ten effect modules between the voices and the reverb.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -45,7 +46,14 @@ private:
     struct Blend
     {
         float last = -1.0f, dry = 1.0f, wet = 0.0f;
-        void set (float mix) noexcept;
+        void set (float mix) noexcept
+        {
+            if (mix == last)
+                return;
+            last = mix;
+            dry = std::cos (1.57079632679489661923f * mix);
+            wet = std::sin (1.57079632679489661923f * mix);
+        }
     };
 
     struct Formant { float g = 0.1f, k = 1.0f, a1 = 0.0f, a2 = 0.0f, a3 = 0.0f, ic1 = 0.0f, ic2 = 0.0f; };
@@ -76,8 +84,29 @@ private:
     };
 
     // shared helpers
-    float draw() noexcept;
-    static float catmullRom (const float* b, int mask, int w, double delay) noexcept;
+    /** One draw from the chain's generator, in [-1, 1). */
+    float draw() noexcept
+    {
+        rng ^= rng << 13;
+        rng ^= rng >> 17;
+        rng ^= rng << 5;
+        return (float) (rng >> 8) * (1.0f / 8388608.0f) - 1.0f;
+    }
+
+    /** Four-point Catmull-Rom read of a ring at a delay behind position w. */
+    static float catmullRom (const float* b, int mask, int w, double delay) noexcept
+    {
+        const int k = (int) delay;
+        const float t = (float) (delay - k);
+        const float p0 = b[(w - k + 1) & mask];
+        const float p1 = b[(w - k) & mask];
+        const float p2 = b[(w - k - 1) & mask];
+        const float p3 = b[(w - k - 2) & mask];
+        const float c1 = 0.5f * (p2 - p0);
+        const float c2 = p0 - 2.5f * p1 + 2.0f * p2 - 0.5f * p3;
+        const float c3 = 0.5f * (p3 - p0) + 1.5f * (p1 - p2);
+        return ((c3 * t + c2) * t + c1) * t + p1;
+    }
     static void cleanInput (float* left, float* right, int n) noexcept;
 
     // modules, in chain order

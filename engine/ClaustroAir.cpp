@@ -215,7 +215,7 @@ void Claustro::runVeladora (const std::array<float, 118>& v, float* l, float* r,
             const float x = *io[c];
             flameLow[c] += (x - flameLow[c]) * flameCoef;
             const float y = (0.5f * x + 0.5f * flameLow[c] + 0.25f * p * (x - flameLow[c])) * (1.0f + 0.22f * p) * trim;
-            const float processed = y + glow * (0.9f * (std::tanh (1.6f * y) / 1.6f - y) + 0.12f * y * std::abs (y));
+            const float processed = y + glow * (0.9f * (tanhOf (1.6f * y) / 1.6f - y) + 0.12f * y * std::abs (y));
             *io[c] = x + (processed - x) * flameAmount;
         }
     }

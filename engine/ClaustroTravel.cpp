@@ -17,6 +17,31 @@ constexpr int kDiffuserLength[4] = { 142, 379, 163, 331 };   // at 48 kHz: two l
 constexpr int kEchoClearPerSample = 512;                        // idle clearing pace, per ring
 
 inline double frac (double x) noexcept { return x - std::floor (x); }
+
+// sin^2 (pi x) over x = 0..1, read with linear interpolation (within 2e-7): eight grain
+// windows a sample cost less than eight library sines.
+constexpr int kShapeSize = 4096;
+struct GrainShape
+{
+    float table[kShapeSize + 2];
+    GrainShape() noexcept
+    {
+        for (int i = 0; i <= kShapeSize; ++i)
+        {
+            const double s = std::sin (3.14159265358979323846 * i / kShapeSize);
+            table[i] = (float) (s * s);
+        }
+        table[kShapeSize + 1] = 0.0f;
+    }
+    float at (float x) const noexcept
+    {
+        const float position = clampf (x, 0.0f, 1.0f) * (float) kShapeSize;
+        const int i = (int) position;
+        const float t = position - (float) i;
+        return table[i] + (table[i + 1] - table[i]) * t;
+    }
+};
+const GrainShape kGrainShape;
 } // namespace
 
 void Claustro::prepareTravel()
@@ -90,7 +115,7 @@ void Claustro::runAscension (const std::array<float, 118>& v, float* l, float* r
     const double step = (rise > 0.0 ? 1.0 : (rise < 0.0 ? -1.0 : 0.0)) * rise * rise * 0.25 / R;
     const double H = clampf (v[79], 0.0f, 1.0f) * 12.0;
     const float e = 1.0f - (float) std::exp (-2.0 * kPi * 5000.0 / R);
-    const float grainScale = (float) (kPi / W);
+    const double grainScale = 1.0 / W;
     static const double kVoiceOffset[2][2] = { { 0.0, 0.5 }, { 0.25, 0.75 } };
 
     for (int i = 0; i < n; ++i)
@@ -132,8 +157,7 @@ void Claustro::runAscension (const std::array<float, 118>& v, float* l, float* r
                         d += W;
                     else if (d > 48.0 + W)
                         d -= W;
-                    const float shape = std::sin (grainScale * (float) (d - 48.0));
-                    grains += catmullRom (ring.data.data(), ring.mask, ring.pos, d) * shape * shape;
+                    grains += catmullRom (ring.data.data(), ring.mask, ring.pos, d) * kGrainShape.at ((float) ((d - 48.0) * grainScale));
                 }
                 sum += grains * riseGain[c][voice];
             }

@@ -16,7 +16,7 @@ constexpr int kVeilSize = 2048;
 constexpr int kVeilBins = kVeilSize / 2;
 constexpr int kVeilHop = 512;
 constexpr int kVeilAhead = 1536;    // a frame is added this many samples ahead of the read
-constexpr int kVeilPieces = 7;       // a frame's work, spread one piece per 64 samples of the hop
+constexpr int kVeilPieces = 6;       // a frame's work, spread one piece per 64 samples of the hop
 
 // One run of radix-2 butterflies: a += w b, b = a - w b, over half pairs.
 void butterflies (float* __restrict ar, float* __restrict ai, float* __restrict br, float* __restrict bi,
@@ -82,6 +82,10 @@ void Claustro::prepareVeil()
         c.inIndex = c.outIndex = 0;
     }
     veilJitter.assign (2 * (kVeilBins - 1), 0.0f);
+    // One turn of sine for the phase jitter, read with linear interpolation (within 3e-7).
+    veilTurn.resize (kVeilSize * 2 + 1);
+    for (int i = 0; i <= kVeilSize * 2; ++i)
+        veilTurn[(size_t) i] = (float) std::sin (2.0 * kPi * i / (kVeilSize * 2));
 }
 
 void Claustro::resetVeil()
@@ -240,12 +244,19 @@ void Claustro::veilSpectrum (int channel, float a, float shimmer, const float* j
     }
     // The analysed phase turned by a random angle: rotate the unit phasor instead of going
     // through atan2 and back.
-    const float spread = shimmer * (float) kPi;
+    // The jitter angle shimmer x pi x u in turns is shimmer x u / 2, within half a turn each way.
+    constexpr int turn = kVeilSize * 2;
+    const float spread = shimmer * 0.5f * (float) turn;
+    const float* table = veilTurn.data();
     for (int j = 1; j < kVeilBins; ++j)
     {
         const float u = jitter != nullptr ? jitter[j - 1] : draw();
-        const float angle = spread * u;
-        const float cd = std::cos (angle), sd = std::sin (angle);
+        const float at = spread * u + (float) turn;    // 0.5 .. 1.5 turns
+        const int i = (int) at;
+        const float t = at - (float) i;
+        const int si = i & (turn - 1), ci = (i + turn / 4) & (turn - 1);
+        const float sd = table[si] + (table[si + 1] - table[si]) * t;
+        const float cd = table[ci] + (table[ci + 1] - table[ci]) * t;
         const float length = std::sqrt (re[j] * re[j] + im[j] * im[j]);
         float pr = 1.0f, pi = 0.0f;
         if (length > 0.0f && std::isfinite (length))
@@ -284,18 +295,61 @@ void Claustro::veilFrame (int channel, float blur, float shimmer)
     veilAdd (channel, c.outIndex);
 }
 
+// Both channels' frames share one complex transform each way: left in the real part, right in
+// the imaginary part (their spectra separate by symmetry, and the two resynthesised frames,
+// both real, come back as the real and imaginary parts of one inverse transform).
 void Claustro::veilPiece (int piece)
 {
+    float* re = veil[0].real.data();
+    float* im = veil[0].imaginary.data();
+    float* reR = veil[1].real.data();
+    float* imR = veil[1].imaginary.data();
     switch (piece)
     {
-        case 1: veilTransform (veil[0].real.data(), veil[0].imaginary.data(), false); break;
-        case 2: veilTransform (veil[1].real.data(), veil[1].imaginary.data(), false); break;
-        case 3: veilSpectrum (0, veilA, veilShimmer, veilJitter.data()); break;
-        case 4: veilSpectrum (1, veilA, veilShimmer, veilJitter.data() + (kVeilBins - 1)); break;
-        case 5: veilTransform (veil[0].real.data(), veil[0].imaginary.data(), true); break;
-        case 6: veilTransform (veil[1].real.data(), veil[1].imaginary.data(), true); break;
-        case 7: veilAdd (0, veilStart[0]); veilAdd (1, veilStart[1]); break;
-        default: break;
+        case 1:
+            veilTransform (re, im, false);
+            break;
+        case 2:
+            for (int k = 0; k <= kVeilBins; ++k)
+            {
+                const int mirror = (kVeilSize - k) & (kVeilSize - 1);
+                const float ar = re[k], ai = im[k], br = re[mirror], bi = im[mirror];
+                re[k] = 0.5f * (ar + br);
+                im[k] = 0.5f * (ai - bi);
+                reR[k] = 0.5f * (ai + bi);
+                imR[k] = 0.5f * (br - ar);
+            }
+            break;
+        case 3:
+            veilSpectrum (0, veilA, veilShimmer, veilJitter.data());
+            break;
+        case 4:
+            veilSpectrum (1, veilA, veilShimmer, veilJitter.data() + (kVeilBins - 1));
+            break;
+        case 5:
+            for (int k = 0; k < kVeilSize; ++k)
+            {
+                const float lr = re[k], li = im[k];
+                re[k] = lr - imR[k];
+                im[k] = li + reR[k];
+            }
+            veilTransform (re, im, true);
+            break;
+        case 6:
+        {
+            constexpr float scale = 1.0f / 3072.0f;
+            float* outL = veil[0].output.data();
+            float* outR = veil[1].output.data();
+            for (int i = 0; i < kVeilSize; ++i)
+            {
+                const float w = veilWindow[(size_t) i] * scale;
+                outL[(veilStart[0] + i) & (2 * kVeilSize - 1)] += re[i] * w;
+                outR[(veilStart[1] + i) & (2 * kVeilSize - 1)] += im[i] * w;
+            }
+            break;
+        }
+        default:
+            break;
     }
 }
 
@@ -365,9 +419,14 @@ void Claustro::runManto (const std::array<float, 118>& v, float* l, float* r, in
             veilA = (float) std::exp (-(double) kVeilHop / (sampleRate * (double) blur));
             veilShimmer = shimmer;
             for (int ch = 0; ch < 2; ++ch)
-            {
-                veilWindowIn (ch);
                 veilStart[ch] = (veil[ch].outIndex + kVeilAhead) & (2 * kVeilSize - 1);
+            const auto& inL = veil[0].input;
+            const auto& inR = veil[1].input;
+            for (int k = 0; k < kVeilSize; ++k)
+            {
+                const float w = veilWindow[(size_t) k];
+                veil[0].real[(size_t) k] = inL[(size_t) ((veil[0].inIndex + k) & (kVeilSize - 1))] * w;
+                veil[0].imaginary[(size_t) k] = inR[(size_t) ((veil[1].inIndex + k) & (kVeilSize - 1))] * w;
             }
             for (auto& u : veilJitter)
                 u = draw();

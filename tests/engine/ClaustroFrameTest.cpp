@@ -1,6 +1,7 @@
 // The chain's frame: bypass, the switch-off fade, stability at the parameter extremes and
 // recovery from non-finite input.
 #include "ClaustroRig.h"
+#include "support/AllocationCounter.h"
 #include "support/Signals.h"
 
 #include <gtest/gtest.h>
@@ -214,4 +215,32 @@ TEST (ClaustroFrame, PrepareResetsLevelsButKeepsPositionsAndTheRandomState)
     EXPECT_EQ (rig.chain.meters[2], 0.0f);
     EXPECT_EQ (rig.chain.meters[18], vowel);
     EXPECT_FLOAT_EQ (ClaustroProbe::mixRate (rig.chain), 1.0f - std::exp (-1.0f / (44100.0f * 0.03f)));
+}
+
+TEST (ClaustroFrame, ProcessingAllocatesNothingThroughStartsFadesAndIdling)
+{
+    Rig rig;
+    listenToChord (rig);
+    std::vector<float> l (64), r (64);
+    const auto source = noise (64 * 64, 0.4f, 60);
+    auto render = [&] (int chunks) {
+        for (int c = 0; c < chunks; ++c)
+        {
+            std::copy (source.begin() + (c % 64) * 64, source.begin() + (c % 64 + 1) * 64, l.begin());
+            std::copy (l.begin(), l.end(), r.begin());
+            rig.hearing.onsets = (c % 50) == 0 ? 1 : 0;
+            rig.chain.process (rig.values, l.data(), r.data(), 64, rig.hearing);
+        }
+    };
+    oruk::test::AllocationCounter counter;
+    for (int round = 0; round < 2; ++round)
+    {
+        for (const auto& m : modules())
+            rig.set (m.on, 1.0f);
+        render (2000);
+        for (const auto& m : modules())
+            rig.set (m.on, 0.0f);
+        render (2000);
+    }
+    EXPECT_EQ (counter.total(), 0u);
 }

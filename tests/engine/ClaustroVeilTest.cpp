@@ -175,3 +175,24 @@ TEST (ClaustroManto, IdlingClearsTheVeilButKeepsListening)
     EXPECT_GT (testsignals::firstNonZero (out), 1536);
     EXPECT_GT (testsignals::rms (out, 2100), 0.0);
 }
+
+TEST (ClaustroManto, WithoutShimmerASteadyToneComesBackWholeOnItsOwnSide)
+{
+    Rig rig;
+    rig.set (86, 1.0f);
+    rig.set (89, 1.0f);
+    rig.set (87, 0.1f);
+    rig.set (88, 0.0f);
+    const auto left = testsignals::sine (1000.0, 48000.0, 48000 * 2, 0.2f);
+    const auto right = testsignals::sine (1500.0, 48000.0, 48000 * 2, 0.2f);
+    std::vector<float> outR;
+    const auto outL = rig.through (left, &outR, &right);
+    const size_t from = 48000;
+    EXPECT_NEAR (testsignals::peakFrequency (outL, 48000.0, 200.0, 5000.0, from), 1000.0, 1.0);
+    EXPECT_NEAR (testsignals::peakFrequency (outR, 48000.0, 200.0, 5000.0, from), 1500.0, 1.0);
+    EXPECT_LT (toneLevel (outL, 48000.0, 1500.0, from), 1.0e-3 * toneLevel (outL, 48000.0, 1000.0, from));
+    EXPECT_LT (toneLevel (outR, 48000.0, 1000.0, from), 1.0e-3 * toneLevel (outR, 48000.0, 1500.0, from));
+    // Hann frames at 75 % overlap add up to unity gain (then a gentle tanh).
+    EXPECT_NEAR (testsignals::rms (outL, from), std::tanh (0.2) / std::sqrt (2.0), 0.01);
+    EXPECT_NEAR (testsignals::rms (outR, from), std::tanh (0.2) / std::sqrt (2.0), 0.01);
+}
