@@ -3,6 +3,7 @@
 #include "ClaustroRig.h"
 #include "support/AllocationCounter.h"
 #include "support/Signals.h"
+#include "engine/ClaustroShared.h"
 
 #include <gtest/gtest.h>
 
@@ -243,4 +244,18 @@ TEST (ClaustroFrame, ProcessingAllocatesNothingThroughStartsFadesAndIdling)
         render (2000);
     }
     EXPECT_EQ (counter.total(), 0u);
+}
+
+TEST (ClaustroFrame, TheChainsTanhMatchesTheLibrarys)
+{
+    double worst = 0.0;
+    for (int i = -200000; i <= 200000; ++i)
+    {
+        const float x = (float) i * 6.0e-5f;
+        worst = std::max (worst, (double) std::abs (oruk::quarin::claustro::tanhOf (x) - std::tanh (x)));
+    }
+    for (float x : { 9.0f, 20.0f, -50.0f, 1.0e30f })
+        EXPECT_NEAR (oruk::quarin::claustro::tanhOf (x), std::tanh (x), 1.0e-7f);
+    EXPECT_LT (worst, 2.0e-7);
+    EXPECT_EQ (oruk::quarin::claustro::tanhOr0 (std::numeric_limits<float>::quiet_NaN()), 0.0f);
 }
