@@ -130,7 +130,7 @@ double energy (const Stereo& s, std::size_t from, std::size_t to)
 
 // Reverberation time from the Schroeder integral of the tail from `start` on:
 // a least-squares line through the -5..-25 dB part, extrapolated to 60 dB.
-double rt60 (const Stereo& s, std::size_t start)
+double rt60 (const Stereo& s, std::size_t start, double rate = kRate)
 {
     const std::size_t n = s.left.size() - start;
     std::vector<double> level (n);
@@ -152,7 +152,7 @@ double rt60 (const Stereo& s, std::size_t start)
             continue;
         if (db < -25.0)
             break;
-        const double t = (double) i / kRate;
+        const double t = (double) i / rate;
         sx += t, sy += db, sxx += t * t, sxy += t * db;
         ++count;
     }
@@ -162,17 +162,17 @@ double rt60 (const Stereo& s, std::size_t start)
     return -60.0 / slope;
 }
 
-double measureRt60 (int type, float size, float decay)
+double measureRt60 (int type, float size, float decay, double rate = kRate)
 {
     SpaceReverb reverb;
-    reverb.prepare (kRate);
+    reverb.prepare (rate);
     settle (reverb, type, size);
-    const int burst = (int) (1.0 * kRate);
-    const int tail = (int) (1.3 * decay * kRate) + (int) kRate;
+    const int burst = (int) (1.0 * rate);
+    const int tail = (int) (1.3 * decay * rate) + (int) rate;
     auto in = noise (burst, 0.5f);
     in.resize ((std::size_t) (burst + tail), 0.0f);
     const auto out = runMono (reverb, { type, size, decay, 0.0f }, in);
-    return rt60 (out, (std::size_t) burst);
+    return rt60 (out, (std::size_t) burst, rate);
 }
 
 // Energy of the left channel within ±60 Hz of a frequency, summed over 0.5 Hz Goertzel bins.
@@ -341,6 +341,149 @@ TEST (SpaceReverbImpulse, DiffusersSpreadTheImpulseAtTheirLengthsAndGains)
     }
 }
 
+TEST (SpaceReverbImpulse, EveryLineBringsTheImpulseWhereItsLengthPutsIt)
+{
+    // The diffusers turn the impulse into arrivals at sums of their lengths (229, 172, 611
+    // and 447 samples); each line delays all of them, and the lines come back through the
+    // mixing after two trips. For every line a size is chosen where its first arrival has no
+    // other arrival in the ten samples before it on its channel, and the onset (with the
+    // line's injection sign) is looked for exactly there. SHIMMER is left out: its shifter sounds on both channels all the time.
+    const double lineMsTable[8] = { 29.7, 37.1, 41.1, 43.7, 53.3, 59.1, 67.9, 73.1 };
+    std::vector<int> spread;
+    for (int a = 0; a * 229 < 5000; ++a)
+        for (int b = 0; a * 229 + b * 172 < 5000; ++b)
+            for (int c = 0; a * 229 + b * 172 + c * 611 < 5000; ++c)
+                for (int d = 0; a * 229 + b * 172 + c * 611 + d * 447 < 5000; ++d)
+                    spread.push_back (a * 229 + b * 172 + c * 611 + d * 447);
+
+    int checks[8] = {};
+    for (int type : { SpaceReverb::hall, SpaceReverb::room, SpaceReverb::plate, SpaceReverb::cloud })
+        for (int j = 2; j < 8; ++j)
+        {
+            SCOPED_TRACE (std::string (kTypeNames[type]) + " line " + std::to_string (j));
+            const auto& shape = kShapes[type];
+            const double slack = shape.modDepth * 1.2 + 2.0;
+            bool found = false;
+            for (int step = 0; step <= 40 && ! found; ++step)
+            {
+                const float size = settledSize ((float) step / 40.0f);
+                const double scale = std::min (shape.base + shape.sizeScale * size, 2.2);
+                double D[8];
+                for (int k = 0; k < 8; ++k)
+                    D[k] = lineMsTable[k] * scale * kRate / 1000.0;
+                const double onset = D[j];
+                bool isolated = true;
+                for (int e : spread)
+                    for (int k = j & 1; k < 8 && isolated; k += 2)
+                    {
+                        const double once = e + D[k];
+                        if (! (k == j && e == 0) && once > onset - 10.0 - slack && once < onset + slack)
+                            isolated = false;
+                        for (int m = 0; m < 8 && isolated; ++m)
+                        {
+                            const double twice = once + D[m];
+                            if (twice > onset - 10.0 - slack && twice < onset + slack)
+                                isolated = false;
+                        }
+                    }
+                if (! isolated)
+                    continue;
+                found = true;
+
+                SpaceReverb reverb;
+                reverb.prepare (kRate);
+                settle (reverb, type, (float) step / 40.0f);
+                const auto out = runMono (reverb, { type, (float) step / 40.0f, 5.0f, 0.0f }, impulse (8000));
+                const auto& channel = (j & 1) != 0 ? out.right : out.left;
+                const int at = expectedArrival (type, size, j, 0);
+                EXPECT_GT (std::abs (channel[(std::size_t) at]), 1e3f * std::abs (channel[(std::size_t) at - 1]))
+                    << "size " << (float) step / 40.0f << " at " << at;
+                // Odd lines are injected with the opposite sign.
+                EXPECT_GT (channel[(std::size_t) at] * ((j & 1) != 0 ? -1.0f : 1.0f), 0.0f) << "at " << at;
+                ++checks[j];
+            }
+        }
+    for (int j = 2; j < 8; ++j)
+        EXPECT_GE (checks[j], 1) << "line " << j << " found no clear place";
+}
+
+TEST (SpaceReverbImpulse, SecondTripsCarryTheSignsOfTheHadamardMixing)
+{
+    // An arrival of line a is fed into line b with the weight (-1)^popcount(a & b) / sqrt(8)
+    // and injected with the sign (-1)^a, so it comes out of b's channel after the two lengths
+    // with the sign (-1)^a (-1)^popcount(a & b). Checked where such a second trip is alone.
+    const double lineMsTable[8] = { 29.7, 37.1, 41.1, 43.7, 53.3, 59.1, 67.9, 73.1 };
+    std::vector<int> spread;
+    for (int a = 0; a * 229 < 9000; ++a)
+        for (int b = 0; a * 229 + b * 172 < 9000; ++b)
+            for (int c = 0; a * 229 + b * 172 + c * 611 < 9000; ++c)
+                for (int d = 0; a * 229 + b * 172 + c * 611 + d * 447 < 9000; ++d)
+                    spread.push_back (a * 229 + b * 172 + c * 611 + d * 447);
+    std::sort (spread.begin(), spread.end());
+
+    int checked = 0, negative = 0;
+    bool seen[8][8] = {};
+    for (int type : { SpaceReverb::hall, SpaceReverb::room, SpaceReverb::plate, SpaceReverb::cloud })
+        for (int step = 0; step <= 40; ++step)
+        {
+            const float size = settledSize ((float) step / 40.0f);
+            const auto& shape = kShapes[type];
+            const double slack = shape.modDepth * 2.4 + 3.0;
+            const double scale = std::min (shape.base + shape.sizeScale * size, 2.2);
+            double D[8];
+            for (int k = 0; k < 8; ++k)
+                D[k] = lineMsTable[k] * scale * kRate / 1000.0;
+
+            Stereo out;
+            for (int a = 0; a < 8; ++a)
+                for (int b = 0; b < 8; ++b)
+                {
+                    const double when = D[a] + D[b];
+                    if (seen[a][b] || when > 3.0 * D[0] - slack)
+                        continue;
+                    auto near = [&] (double t) { return t > when - 10.0 - slack && t < when + slack; };
+                    bool isolated = true;
+                    for (int e : spread)
+                    {
+                        if (e > when + slack)
+                            break;
+                        for (int m = b & 1; m < 8 && isolated; m += 2)
+                        {
+                            if (near (e + D[m]))
+                                isolated = false;
+                            for (int k = 0; k < 8 && isolated; ++k)
+                                if (! (e == 0 && k == a && m == b) && near (e + D[k] + D[m]))
+                                    isolated = false;
+                        }
+                        if (! isolated)
+                            break;
+                    }
+                    if (! isolated)
+                        continue;
+
+                    if (out.left.empty())
+                    {
+                        SpaceReverb reverb;
+                        reverb.prepare (kRate);
+                        settle (reverb, type, (float) step / 40.0f);
+                        out = runMono (reverb, { type, (float) step / 40.0f, 5.0f, 0.0f }, impulse (12000));
+                    }
+                    const auto& channel = (b & 1) != 0 ? out.right : out.left;
+                    const int at = expectedArrival (type, size, b, expectedArrival (type, size, a, 0));
+                    const float sign = ((a & 1) != 0 ? -1.0f : 1.0f) * ((__builtin_popcount (a & b) & 1) != 0 ? -1.0f : 1.0f);
+                    SCOPED_TRACE (std::string (kTypeNames[type]) + " size " + std::to_string (step / 40.0) + " line "
+                                  + std::to_string (a) + " into " + std::to_string (b));
+                    EXPECT_GT (std::abs (channel[(std::size_t) at]), 1e3f * std::abs (channel[(std::size_t) at - 1]));
+                    EXPECT_GT (channel[(std::size_t) at] * sign, 0.0f);
+                    seen[a][b] = true;
+                    ++checked;
+                    negative += sign < 0.0f ? 1 : 0;
+                }
+        }
+    EXPECT_GE (checked, 6);
+    EXPECT_GE (negative, 2);
+}
+
 TEST (SpaceReverbImpulse, PreDelayShiftsTheFirstSample)
 {
     struct Case
@@ -449,6 +592,14 @@ TEST (SpaceReverbDecay, NoiseBurstDecaysInTheSetTimeAtSmallAndLargeSizes)
             const double t = measureRt60 (c.type, size, c.decay);
             EXPECT_NEAR (t, c.decay, 0.2 * c.decay) << kTypeNames[c.type] << " size " << size;
         }
+}
+
+TEST (SpaceReverbDecay, DecayHoldsAtOtherSampleRates)
+{
+    // Delays, stage delays and the spring's dispersion allowance follow the rate.
+    for (double rate : { 44100.0, 96000.0 })
+        for (int type : { SpaceReverb::hall, SpaceReverb::spring, SpaceReverb::cloud })
+            EXPECT_NEAR (measureRt60 (type, 0.5f, 3.0f, rate), 3.0, 0.6) << kTypeNames[type] << " at " << rate;
 }
 
 TEST (SpaceReverbDecay, DecayIsLimitedPerType)
@@ -653,4 +804,61 @@ TEST (SpaceReverbSpring, WobbleIsRepeatableAndRunsOnThroughResets)
     // Only the slow wobble differs, so the two stay close in level.
     const double e1 = energy (first, 0, in.size()), e2 = energy (second, 0, in.size());
     EXPECT_NEAR (e2 / e1, 1.0, 0.2);
+}
+
+TEST (SpaceReverbSpring, FirstSampleFollowsTheTankGainsAndFilters)
+{
+    // From silence, the first sample of an impulse passes every filter's instantaneous path:
+    // the input filters, M = 0.625 tanh(1.6 u), the drip loop's 2000 Hz split and its sixteen
+    // 0.55 allpasses (the springs' 80 dispersion stages leave only 0.6^80 of their share), the
+    // output filters and the output gain, which the four spring lengths, the dispersion
+    // allowance and the limited decay set.
+    const double k = std::sqrt (2.0);
+    auto svfLowNow = [&] (double hz) {
+        const double g = std::tan (kPi * hz / kRate);
+        return g * g / (1.0 + g * (g + k));
+    };
+    auto svfHighNow = [&] (double hz) {
+        const double g = std::tan (kPi * hz / kRate);
+        return 1.0 / (1.0 + g * (g + k));
+    };
+    const double springMs[4] = { 29.3, 36.7, 44.9, 40.3 };
+    const double allowance = 120.0 * 5.0; // stage delay 5 samples at 48 kHz
+
+    struct Case
+    {
+        float size, decay, height;
+    };
+    const Case cases[] = { { 0.5f, 3.0f, 0.2f }, { 0.5f, 1.0f, 1.0f }, { 0.0f, 6.0f, 0.5f }, { 1.0f, 10.0f, 0.5f },
+                           { 1.0f, 0.4f, 2.0f } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("size " + std::to_string (c.size) + " decay " + std::to_string (c.decay));
+        SpaceReverb reverb;
+        reverb.prepare (kRate);
+        settle (reverb, SpaceReverb::spring, c.size);
+        const double size = settledSize (c.size);
+        const auto out = runMono (reverb, { SpaceReverb::spring, c.size, c.decay, 0.0f }, impulse (64, c.height));
+
+        const double Td = std::clamp ((double) c.decay, 0.2, 6.0);
+        const double c0 = 0.6 + 0.8 * size;
+        double P = 0.0;
+        for (double m : springMs)
+        {
+            const double g = std::pow (10.0, -3.0 * ((c0 * m / 1000.0 * kRate + allowance) / kRate) / Td);
+            P += 1.0 / (1.0 - g * g);
+        }
+        const double O = std::clamp (std::pow (3.0 / (P / 4.0), 0.2), 0.3, 1.3) * 0.35;
+
+        const double lowIn = svfLowNow (4800.0);
+        const double u = c.height * svfHighNow (90.0) * lowIn * lowIn;
+        const double M = 0.625 * std::tanh (1.6 * u);
+        const double split = 1.0 - std::exp (-2.0 * kPi * 2000.0 / kRate);
+        const double q = std::pow (0.55, 16) * M * (1.0 - split);
+        const double lowOut = svfLowNow (5000.0);
+        const double outFilters = svfHighNow (100.0) * lowOut * lowOut;
+
+        EXPECT_NEAR (out.left[0], O * outFilters * 0.35 * q, 1e-4 * std::abs (O * outFilters * 0.35 * q));
+        EXPECT_NEAR (out.right[0], -O * outFilters * 0.35 * q, 1e-4 * std::abs (O * outFilters * 0.35 * q));
+    }
 }
