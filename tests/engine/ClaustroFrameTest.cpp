@@ -88,41 +88,49 @@ TEST (ClaustroFrame, ASwitchedOffModuleFadesThenPassesTheSignalUntouched)
 
 TEST (ClaustroFrame, TheFadeEndsWhenTheSmoothedMixReachesTheThreshold)
 {
-    // EÓLICA's string meters read 0 only once its idle clearing ran, which marks the fade's end.
-    Rig rig;
-    rig.chunk = 1;
-    rig.hearing.levels[0] = 1.0f;
-    rig.set (69, 1.0f);
-    rig.set (72, 1.0f);
-    const size_t onSamples = 24000;
-    rig.through (noise (onSamples, 0.5f, 6));
-    ASSERT_GT (rig.chain.meters[0], 0.0f);
-
-    const float rate = ClaustroProbe::mixRate (rig.chain);
-    EXPECT_FLOAT_EQ (rate, 1.0f - std::exp (-1.0f / (48000.0f * 0.03f)));
-    float mix = 0.0f;
-    for (size_t i = 0; i < onSamples; ++i)
-        mix += (1.0f - mix) * rate;
-    int expected = 0;
-    while (mix > 1.0e-4f)
+    // A meter that only idling sets to 0 marks the fade's end: EÓLICA's string meter (mix law,
+    // runs while the mix is above 1e-4) and VELADORA's flicker (amount law, runs while the
+    // amount is at least 1e-4).
+    struct Case { int on, mix, meter; bool atLeast; };
+    for (const Case c : { Case { 69, 72, 0, false }, Case { 106, -1, 19, true } })
     {
-        mix += (0.0f - mix) * rate;
-        ++expected;
-    }
-    // 30 ms from full mix down to 1e-4 is about ln(1e4) time constants.
-    EXPECT_NEAR (expected, std::log (1.0e4) * 0.03 * 48000.0, 3.0);
+        Rig rig;
+        rig.chunk = 1;
+        rig.hearing.levels[0] = 1.0f;
+        rig.set (c.on, 1.0f);
+        if (c.mix >= 0)
+            rig.set (c.mix, 1.0f);
+        rig.set (107, 1.0f);
+        const size_t onSamples = 24000;
+        rig.through (noise (onSamples, 0.5f, 6));
+        ASSERT_NE (rig.chain.meters[c.meter], 0.0f);
 
-    rig.set (69, 0.0f);
-    int ran = 0;
-    std::vector<float> one (1, 0.0f), oneR (1, 0.0f);
-    for (; ran < 20000; ++ran)
-    {
-        one[0] = oneR[0] = 0.1f;
-        rig.run (one, oneR);
-        if (rig.chain.meters[0] == 0.0f)
-            break;
+        const float rate = ClaustroProbe::mixRate (rig.chain);
+        EXPECT_FLOAT_EQ (rate, 1.0f - std::exp (-1.0f / (48000.0f * 0.03f)));
+        float mix = 0.0f;
+        for (size_t i = 0; i < onSamples; ++i)
+            mix += (1.0f - mix) * rate;
+        int expected = 0;
+        while (c.atLeast ? mix >= 1.0e-4f : mix > 1.0e-4f)
+        {
+            mix += (0.0f - mix) * rate;
+            ++expected;
+        }
+        // 30 ms from full mix down to 1e-4 is about ln(1e4) time constants.
+        EXPECT_NEAR (expected, std::log (1.0e4) * 0.03 * 48000.0, 3.0);
+
+        rig.set (c.on, 0.0f);
+        int ran = 0;
+        std::vector<float> one (1, 0.0f), oneR (1, 0.0f);
+        for (; ran < 20000; ++ran)
+        {
+            one[0] = oneR[0] = 0.1f;
+            rig.run (one, oneR);
+            if (rig.chain.meters[c.meter] == 0.0f)
+                break;
+        }
+        EXPECT_EQ (ran, expected) << "module " << c.on;
     }
-    EXPECT_EQ (ran, expected);
 }
 
 TEST (ClaustroFrame, AllModulesStayBoundedWithLoudInputAtEveryExtreme)
