@@ -95,6 +95,20 @@ public:
     void addHeldStep (const Held& previous);
     /** Loads factory preset index as one undo step; an index outside the list is ignored. */
     void loadFactoryPreset (int index);
+    /** Flips HOLD as one undo step. */
+    void toggleHold();
+    /** REC IN: arms the take recorder, lets an armed one go or stops a running take.
+        Not an undo step. */
+    void toggleRecording();
+
+    /** The sound in file, or null when no registered format reads it as a sound.
+        Changes nothing here. */
+    std::shared_ptr<oruk::quarin::Sample> readSampleFile (const juce::File& file) const;
+    /** Installs newSample (null = no sample) as one undo step named after label. */
+    void swapSample (std::shared_ptr<oruk::quarin::Sample> newSample, const juce::String& label);
+    /** Reads file and, when it is a sound, makes it LA VOZ's sample as one undo step;
+        says what happened. */
+    void loadSample (const juce::File& file);
 
     /** Installs a shores set and publishes it to the audio thread (message thread). */
     void putShores (const std::array<std::optional<Shore>, 8>& set);
@@ -162,6 +176,9 @@ private:
         or adding, otherwise midiScratch. */
     const juce::MidiBuffer& gatherEvents (juce::MidiBuffer& midi);
     void runLfos (const Values& base, int beatsPerBar);
+    /** Makes s current and publishes it to the audio thread; the sample it replaces
+        waits on the retired list. */
+    void installSample (std::shared_ptr<oruk::quarin::Sample> s);
 
     // No leak detector: it would be a member destroyed before the pad engine.
     JUCE_DECLARE_NON_COPYABLE (OrukQuarinProcessor)

@@ -1,0 +1,298 @@
+// LA VOZ's sample: reading sound files, installing a sample as an undo step and the
+// load operation the editor calls for a chosen or dropped file.
+
+#include "processor/OrukQuarinProcessor.h"
+
+#include "controls/HistoryNames.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+using oruk::quarin::Sample;
+
+/** No sound we read is longer than this; the rest of a longer file is left out. */
+constexpr double kMaxSeconds = 600.0;
+/** The highest sample rate in use for recorded sound. A reader that claims more is
+    reading something that is not sound, and 600 s of it would not fit in memory. */
+constexpr double kMaxRate = 768000.0;
+/** A sound needs more frames than this. */
+constexpr juce::int64 kMinFrames = 64;
+/** Frames asked of a reader at a time; a failing read is retried in smaller pieces down
+    to kMinFrames, so as much as the file really holds is kept. */
+constexpr int kReadChunk = 1 << 16;
+
+/** A read-only stream over a regular file. Anything else (a directory, a FIFO, a device)
+    is never opened for reading: a FIFO would block the message thread until someone
+    writes into it. The open itself does not block, and the file type is checked again
+    on the open descriptor, so a file swapped for a FIFO in between is refused as well. */
+class RegularFileStream : public juce::InputStream
+{
+public:
+    static std::unique_ptr<RegularFileStream> open (const juce::File& file)
+    {
+        const auto path = file.getFullPathName();
+        struct stat info {};
+        if (path.isEmpty() || ::stat (path.toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode))
+            return {};
+
+        const int fd = ::open (path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return {};
+        if (::fstat (fd, &info) != 0 || ! S_ISREG (info.st_mode))
+        {
+            ::close (fd);
+            return {};
+        }
+        return std::unique_ptr<RegularFileStream> (new RegularFileStream (fd, (juce::int64) info.st_size));
+    }
+
+    ~RegularFileStream() override { ::close (fd); }
+
+    juce::int64 getTotalLength() override { return length; }
+    bool isExhausted() override { return position >= length; }
+    juce::int64 getPosition() override { return position; }
+
+    bool setPosition (juce::int64 newPosition) override
+    {
+        if (newPosition < 0)
+            return false;
+        position = newPosition;
+        return true;
+    }
+
+    int read (void* destBuffer, int maxBytesToRead) override
+    {
+        if (maxBytesToRead <= 0 || destBuffer == nullptr)
+            return 0;
+        auto* bytes = static_cast<char*> (destBuffer);
+        int done = 0;
+        while (done < maxBytesToRead)
+        {
+            const auto got = ::pread (fd, bytes + done, (size_t) (maxBytesToRead - done), (off_t) position);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            done += (int) got;
+            position += got;
+        }
+        return done;
+    }
+
+private:
+    RegularFileStream (int descriptor, juce::int64 size) : fd (descriptor), length (size) {}
+
+    int fd;
+    juce::int64 length;
+    juce::int64 position = 0;
+};
+
+/** Reads frames [start, start + count) into the two channel pointers (the second may be
+    null for a mono file) and returns how many frames from start were delivered. A read
+    the reader reports as failed may have left unconverted data behind, so its range is
+    cleared and read again in halves; what still fails stays silent and ends the sound. */
+juce::int64 readFrames (juce::AudioFormatReader& reader, float* const* channels, int numChannels,
+                        juce::int64 start, int count)
+{
+    float* dest[2] = { channels[0] + start, numChannels > 1 ? channels[1] + start : nullptr };
+    if (reader.read (dest, numChannels, start, count))
+        return count;
+
+    for (int c = 0; c < numChannels; ++c)
+        juce::FloatVectorOperations::clear (dest[c], count);
+
+    if (count <= (int) kMinFrames)
+        return 0;
+
+    const int half = count / 2;
+    const auto first = readFrames (reader, channels, numChannels, start, half);
+    if (first < half)
+        return first;
+    return half + readFrames (reader, channels, numChannels, start + half, count - half);
+}
+
+/** The frames the reader can deliver from what the file holds, or -1 when it claims
+    what it cannot: no channels, a rate that is not a sound's, or (for uncompressed data,
+    where every frame takes its bytes) more frames than the file has bytes for. */
+juce::int64 framesToRead (juce::AudioFormat& format, const juce::AudioFormatReader& reader,
+                          juce::int64 streamBytes)
+{
+    const double rate = reader.sampleRate;
+    if (reader.numChannels < 1 || ! (rate > 0.0) || ! (rate <= kMaxRate))
+        return -1;
+    if (reader.lengthInSamples <= kMinFrames)
+        return -1;
+
+    const auto frames = std::min (reader.lengthInSamples, (juce::int64) (rate * kMaxSeconds));
+    if (frames <= kMinFrames)
+        return -1;
+
+    if (! format.isCompressed())
+    {
+        const juce::int64 bytesPerFrame = (juce::int64) reader.numChannels * std::max (1, (int) reader.bitsPerSample / 8);
+        if (frames > streamBytes / bytesPerFrame)
+            return -1;
+    }
+    return frames;
+}
+
+/** NaN and infinities (exponent bits all set) become silence. Tested on the bits, so
+    no compiler setting can take the test away. */
+void silenceNonFinite (juce::AudioBuffer<float>& audio)
+{
+    for (int c = 0; c < audio.getNumChannels(); ++c)
+    {
+        float* d = audio.getWritePointer (c);
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+        {
+            std::uint32_t bits;
+            std::memcpy (&bits, d + i, sizeof bits);
+            if ((bits & 0x7fffffffu) > 0x7f7fffffu)
+                d[i] = 0.0f;
+        }
+    }
+}
+} // namespace
+
+//==============================================================================
+std::shared_ptr<Sample> OrukQuarinProcessor::readSampleFile (const juce::File& file) const
+{
+    const auto& formats = formatManager;
+
+    std::unique_ptr<juce::AudioFormatReader> reader;
+    juce::AudioFormat* format = nullptr;
+    juce::int64 streamBytes = 0;
+    for (int i = 0; i < formats.getNumKnownFormats() && reader == nullptr; ++i)
+    {
+        auto* candidate = formats.getKnownFormat (i);
+        if (! candidate->canHandleFile (file))
+            continue;
+        auto stream = RegularFileStream::open (file);
+        if (stream == nullptr)
+            continue;
+        streamBytes = stream->getTotalLength();
+        reader.reset (candidate->createReaderFor (stream.release(), true));
+        format = candidate;
+    }
+    if (reader == nullptr)
+        return {};
+
+    const auto frames = framesToRead (*format, *reader, streamBytes);
+    if (frames < 0)
+        return {};
+
+    std::shared_ptr<Sample> sample;
+    try
+    {
+        sample = std::make_shared<Sample>();
+        sample->audio.setSize (2, (int) frames);
+        sample->audio.clear();
+    }
+    catch (const std::bad_alloc&)
+    {
+        return {};
+    }
+
+    const int channels = reader->numChannels > 1 ? 2 : 1;
+    auto* const* out = sample->audio.getArrayOfWritePointers();
+    juce::int64 delivered = 0;
+    while (delivered < frames)
+    {
+        const int count = (int) std::min<juce::int64> (kReadChunk, frames - delivered);
+        const auto got = readFrames (*reader, out, channels, delivered, count);
+        delivered += got;
+        if (got < count)
+            break;
+    }
+    const double rate = reader->sampleRate;
+    reader.reset();
+
+    if (delivered <= kMinFrames)
+        return {};
+    if (delivered < frames)
+        sample->audio.setSize (2, (int) delivered, true, false, false);
+
+    // A mono file plays the same on both sides; the copy is ours, so it holds also when
+    // a read came up short.
+    if (channels == 1)
+        sample->audio.copyFrom (1, 0, sample->audio, 0, 0, sample->audio.getNumSamples());
+
+    silenceNonFinite (sample->audio);
+
+    sample->rate = rate;
+    sample->name = file.getFileNameWithoutExtension();
+    sample->path = file.getFullPathName();
+    sample->makeOverview();
+    return sample;
+}
+
+//==============================================================================
+void OrukQuarinProcessor::installSample (std::shared_ptr<Sample> s)
+{
+    // The replaced sample stays alive on the retired list until the audio thread can no
+    // longer be reading it; the timer lets it go later, here on the message thread.
+    if (sample != nullptr)
+        retired.emplace_back (sample, juce::Time::getMillisecondCounter());
+    sample = std::move (s);
+    engine.sample.store (sample.get(), std::memory_order_release);
+}
+
+void OrukQuarinProcessor::swapSample (std::shared_ptr<Sample> newSample, const juce::String& label)
+{
+    struct SampleSwap : public juce::UndoableAction
+    {
+        SampleSwap (OrukQuarinProcessor& p, std::shared_ptr<Sample> b, std::shared_ptr<Sample> a)
+            : processor (p), before (std::move (b)), after (std::move (a))
+        {
+        }
+
+        bool perform() override
+        {
+            processor.installSample (after);
+            return true;
+        }
+
+        bool undo() override
+        {
+            processor.installSample (before);
+            return true;
+        }
+
+        OrukQuarinProcessor& processor;
+        std::shared_ptr<Sample> before, after;
+    };
+
+    undoManager.beginNewTransaction (oruk::quarin::ui::HistoryPanel::name (label));
+    undoManager.perform (new SampleSwap (*this, sample, std::move (newSample)));
+}
+
+void OrukQuarinProcessor::loadSample (const juce::File& file)
+{
+    const auto say = [this] (const juce::String& text)
+    {
+        if (onSay)
+            onSay (text);
+    };
+
+    auto s = readSampleFile (file);
+    if (s == nullptr)
+    {
+        say ("LA VOZ  |  " + file.getFileName().toUpperCase() + " IS NOT A SOUND QUARIN CAN READ");
+        return;
+    }
+
+    const auto name = s->name;
+    const int frames = s->audio.getNumSamples();
+    const double rate = s->rate;
+    swapSample (std::move (s), "LA VOZ  " + name);
+    say ("LA VOZ  |  " + name.toUpperCase() + "  |  " + juce::String ((float) frames / (float) rate, 1)
+         + " S  |  SET ROOT TO THE NOTE IT IS");
+}
