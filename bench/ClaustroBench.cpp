@@ -133,3 +133,42 @@ void claustroMantoChunkSpread (benchmark::State& state)
 }
 BENCHMARK (claustroMantoChunkSpread)->Name ("ClaustroMantoChunkSpread")->Unit (benchmark::kMillisecond)->Iterations (5);
 } // namespace
+
+namespace
+{
+// PEREGRINO going idle with both 2^20-sample rings written through: the costliest chunk from
+// the switch-off to the end of the idle clearing, in microseconds (the fade, then the
+// clearing spread over idle chunks).
+void claustroPeregrinoIdleWorstChunk (benchmark::State& state)
+{
+    double worst = 0.0, mean = 0.0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto rig = std::make_unique<ChainRig> (6);
+        rig->values[82] = 7.0f;
+        rig->hearing.bpm = 20.0;
+        for (long i = 0; i < 48000L * 23 / kChunk; ++i)
+            rig->step (i);
+        rig->values[81] = 0.0f;
+        state.ResumeTiming();
+        worst = 0.0;
+        double sum = 0.0;
+        const int chunks = 48000 / kChunk;   // the fade and the clearing end well within a second
+        for (int i = 0; i < chunks; ++i)
+        {
+            const auto t0 = std::chrono::steady_clock::now();
+            rig->step (i);
+            const auto t1 = std::chrono::steady_clock::now();
+            const double us = std::chrono::duration<double, std::micro> (t1 - t0).count();
+            worst = std::max (worst, us);
+            sum += us;
+        }
+        mean = sum / chunks;
+    }
+    state.counters["worst_us"] = worst;
+    state.counters["mean_us"] = mean;
+    state.counters["chunk_budget_us"] = kChunk / kRate * 1.0e6;
+}
+BENCHMARK (claustroPeregrinoIdleWorstChunk)->Name ("ClaustroPeregrinoIdleWorstChunk")->Unit (benchmark::kMillisecond)->Iterations (3);
+} // namespace
