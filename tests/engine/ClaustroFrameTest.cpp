@@ -135,36 +135,39 @@ TEST (ClaustroFrame, TheFadeEndsWhenTheSmoothedMixReachesTheThreshold)
 
 TEST (ClaustroFrame, AllModulesStayBoundedWithLoudInputAtEveryExtreme)
 {
-    for (int extreme = 0; extreme < 2; ++extreme)
+    struct Case { double rate; double bpm; int seconds; };
+    const Case cases[] = { { 48000.0, 20.0, 6 }, { 48000.0, 300.0, 6 }, { 22050.0, 20.0, 3 }, { 192000.0, 300.0, 2 } };
+    for (const Case c : cases)
     {
-        for (double bpm : { 20.0, 300.0 })
+        for (int extreme = 0; extreme < 2; ++extreme)
         {
-            Rig rig;
+            Rig rig (c.rate);
             for (int i = 69; i <= 109; ++i)
                 rig.set (i, extreme == 0 ? getParamSpec (i).min : getParamSpec (i).max);
             for (const auto& m : modules())
                 rig.set (m.on, 1.0f);
             for (auto& level : rig.hearing.levels)
                 level = 1.0f;
-            rig.hearing.bpm = bpm;
+            rig.hearing.bpm = c.bpm;
             rig.hearing.lowest = extreme == 0 ? 0 : 127;
             rig.hearing.velocity = 1.0f;
 
             float worst = 0.0f;
-            for (int second = 0; second < 6; ++second)
+            const size_t second = (size_t) c.rate;
+            for (int s = 0; s < c.seconds; ++s)
             {
                 rig.hearing.onsets = 2;
-                auto in = noise (48000, 4.0f, 10u + (unsigned) second);
+                auto in = noise (second, 4.0f, 10u + (unsigned) s);
                 for (size_t i = 0; i < in.size(); i += 4000)
                     for (size_t k = i; k < i + 200 && k < in.size(); ++k)
                         in[k] = (k & 16) != 0 ? 8.0f : -8.0f;
                 std::vector<float> outR;
                 const auto outL = rig.through (in, &outR);
                 ASSERT_TRUE (testsignals::allFinite (outL) && testsignals::allFinite (outR))
-                    << "extreme " << extreme << " bpm " << bpm << " second " << second;
+                    << "rate " << c.rate << " extreme " << extreme << " second " << s;
                 worst = std::max ({ worst, (float) testsignals::peak (outL), (float) testsignals::peak (outR) });
             }
-            EXPECT_LT (worst, 200.0f) << "extreme " << extreme << " bpm " << bpm;
+            EXPECT_LT (worst, 200.0f) << "rate " << c.rate << " extreme " << extreme;
             for (float meter : rig.chain.meters)
                 EXPECT_TRUE (std::isfinite (meter));
         }
