@@ -102,7 +102,7 @@ void bank2 (std::vector<Preset>& list)
     add (list, "Profundo", bank, { { form, 0.05 }, { voices, 4 }, { spread, 4 }, { breath, 0.15 },
         { motion, 0.2 }, { octave, -1 }, { tint, 350 }, { depth, 0.2 }, { light, 2500 }, { bloom, 0.25 },
         { lowCut, 35 }, { attack, 1 }, { sustain, 0.95 }, { release, 5 }, { drift, 0.2 }, { width, 0.5 },
-        { spaceType, 0 }, { spacePre, 25 }, { spaceMix, 0.35 }, { luzLevel, 0.9 } });
+        { spaceType, 0 }, { spacePre, 25 }, { spaceMix, 0.35 }, { luzLevel, 0.9 }, { output, -7 } });
     add (list, "Vespro", bank, { { form, 0.3 }, { voices, 6 }, { spread, 8 }, { tint, 800 }, { depth, 0.2 },
         { light, 5000 }, { bloom, 0.3 }, { sustain, 0.9 }, { release, 6 }, { width, 0.8 }, { spaceType, 0 },
         { spaceSize, 0.85 }, { spaceDecay, 9 }, { spacePre, 40 }, { spaceMix, 0.45 }, { lfo1On, 1 },
@@ -110,13 +110,13 @@ void bank2 (std::vector<Preset>& list)
     add (list, "Susurro", bank, { { form, 0.75 }, { voices, 4 }, { spread, 10 }, { breath, 0.9 },
         { motion, 0.4 }, { tint, 2500 }, { depth, 0.1 }, { light, 12000 }, { bloom, 0.1 }, { lowCut, 200 },
         { attack, 0.8 }, { decay, 2 }, { sustain, 0.8 }, { release, 3 }, { width, 1 }, { spaceType, 1 },
-        { spaceSize, 0.5 }, { spaceDecay, 2.5 }, { spacePre, 12 }, { spaceMix, 0.3 }, { susurroOn, 1 },
-        { susurroDome, 0.4 }, { susurroTurn, 0.5 }, { susurroMix, 0.35 } });
+        { spaceSize, 0.5 }, { spaceDecay, 2.5 }, { spacePre, 12 }, { spaceMix, 0.3 }, { output, -4 },
+        { susurroOn, 1 }, { susurroDome, 0.4 }, { susurroTurn, 0.5 }, { susurroMix, 0.35 } });
     add (list, "Bocca Chiusa", bank, { { form, 0 }, { voices, 6 }, { spread, 5 }, { breath, 0.05 },
         { motion, 0.25 }, { tint, 500 }, { depth, 0.1 }, { light, 2000 }, { bloom, 0.15 }, { attack, 1.2 },
         { sustain, 0.95 }, { release, 4 }, { drift, 0.2 }, { width, 0.6 }, { spaceType, 1 },
-        { spaceSize, 0.6 }, { spaceDecay, 3 }, { spacePre, 15 }, { spaceMix, 0.3 }, { bocaOn, 1 },
-        { bocaVowel, 0.1 }, { bocaMove, 0.05 }, { bocaMix, 0.45 } });
+        { spaceSize, 0.6 }, { spaceDecay, 3 }, { spacePre, 15 }, { spaceMix, 0.3 }, { output, -13 },
+        { bocaOn, 1 }, { bocaVowel, 0.1 }, { bocaMove, 0.05 }, { bocaMix, 0.45 } });
     add (list, "Madrigal", bank, { { form, 0.55 }, { voices, 4 }, { spread, 6 }, { breath, 0.2 },
         { motion, 0.2 }, { tint, 1300 }, { depth, 0.1 }, { light, 9000 }, { bloom, 0.1 }, { lowCut, 90 },
         { attack, 0.35 }, { decay, 1.5 }, { sustain, 0.9 }, { release, 2 }, { drift, 0.15 }, { spaceType, 1 },
@@ -270,12 +270,12 @@ void bank6 (std::vector<Preset>& list)
     add (list, "Bucle", bank, { { luzOn, 0 }, { vozOn, 1 }, { vozMode, 0 }, { start, 0 }, { length, 0.5 },
         { scan, 0 }, { xfade, 0.15 }, { depth, 0.05 }, { light, 14000 }, { bloom, 0 }, { attack, 0.01 },
         { decay, 1 }, { sustain, 1 }, { release, 0.8 }, { drift, 0.05 }, { spaceType, 1 }, { spaceSize, 0.4 },
-        { spaceDecay, 1.5 }, { spacePre, 8 }, { spaceMix, 0.2 } });
+        { spaceDecay, 1.5 }, { spacePre, 8 }, { spaceMix, 0.2 }, { output, -5 } });
     add (list, "Coro Propio", bank, { { luzOn, 0 }, { vozOn, 1 }, { grain, 160 }, { smear, 0.3 },
         { density, 0.75 }, { tint, 1000 }, { depth, 0.15 }, { light, 8000 }, { attack, 1.2 }, { sustain, 0.9 },
         { release, 5 }, { width, 1 }, { spaceType, 0 }, { spaceSize, 0.85 }, { spaceDecay, 8 },
-        { spacePre, 35 }, { spaceMix, 0.45 }, { cortejoOn, 1 }, { cortejoDepth, 0.7 }, { cortejoRate, 0.3 },
-        { cortejoMix, 0.55 } });
+        { spacePre, 35 }, { spaceMix, 0.45 }, { output, -3 }, { cortejoOn, 1 }, { cortejoDepth, 0.7 },
+        { cortejoRate, 0.3 }, { cortejoMix, 0.55 } });
     add (list, "Iglesia Propia", bank, { { luzOn, 0 }, { vozOn, 1 }, { length, 0.8 }, { scan, 0.05 },
         { grain, 250 }, { density, 0.6 }, { tint, 700 }, { depth, 0.25 }, { light, 5000 }, { bloom, 0.2 },
         { lowCut, 50 }, { attack, 1.5 }, { sustain, 0.95 }, { release, 8 }, { width, 0.9 }, { spaceType, 0 },
@@ -294,7 +294,7 @@ void bank6 (std::vector<Preset>& list)
     add (list, "Con Coro", bank, { { form, 0.4 }, { voices, 6 }, { spread, 8 }, { vozOn, 1 }, { density, 0.6 },
         { tint, 1000 }, { depth, 0.15 }, { light, 7000 }, { attack, 1.5 }, { sustain, 0.9 }, { release, 6 },
         { width, 0.9 }, { spaceType, 0 }, { spaceSize, 0.85 }, { spaceDecay, 9 }, { spacePre, 40 },
-        { spaceMix, 0.45 }, { luzLevel, 0.6 } });
+        { spaceMix, 0.45 }, { luzLevel, 0.6 }, { output, -5 } });
 }
 
 void bank7 (std::vector<Preset>& list)
@@ -311,9 +311,8 @@ void bank7 (std::vector<Preset>& list)
         { breath, 0 }, { motion, 0.3 }, { tint, 2400 }, { depth, 0.15 }, { light, 12000 }, { bloom, 0.1 },
         { lowCut, 180 }, { attack, 0.005 }, { decay, 0.9 }, { sustain, 0.3 }, { release, 2.5 },
         { drift, 0.15 }, { width, 1 }, { spaceType, 2 }, { spaceSize, 0.7 }, { spaceDecay, 5 },
-        { spacePre, 20 }, { output, 4 }, { cortejoOn, 1 }, { cortejoDepth, 0.6 }, { cortejoRate, 0.5 },
-        { cortejoMix, 0.4 }, { peregrinoOn, 1 }, { peregrinoTime, 1 }, { peregrinoWalk, 0.7 },
-        { peregrinoMix, 0.4 } });
+        { spacePre, 20 }, { cortejoOn, 1 }, { cortejoDepth, 0.6 }, { cortejoRate, 0.5 }, { cortejoMix, 0.4 },
+        { peregrinoOn, 1 }, { peregrinoTime, 1 }, { peregrinoWalk, 0.7 }, { peregrinoMix, 0.4 } });
     add (list, "Terminal", bank, { { model, 4 }, { form, 0.35 }, { voices, 3 }, { spread, 6 }, { breath, 0 },
         { motion, 0.25 }, { depth, 0.1 }, { light, 5000 }, { attack, 1.5 }, { decay, 5 }, { sustain, 0.6 },
         { release, 8 }, { drift, 0.2 }, { width, 0.9 }, { spaceType, 0 }, { spaceSize, 0.8 },
@@ -338,7 +337,7 @@ void bank7 (std::vector<Preset>& list)
         { breath, 0 }, { octave, -1 }, { tint, 700 }, { depth, 0.1 }, { light, 4000 }, { bloom, 0.3 },
         { lowCut, 40 }, { attack, 10 }, { decay, 12 }, { sustain, 1 }, { release, 20 }, { drift, 0.4 },
         { width, 1 }, { spaceSize, 1 }, { spaceDecay, 28 }, { spacePre, 80 }, { spaceMix, 0.65 },
-        { mantoOn, 1 }, { mantoBlur, 10 }, { mantoShimmer, 0.2 }, { mantoMix, 0.5 } });
+        { output, 8 }, { mantoOn, 1 }, { mantoBlur, 10 }, { mantoShimmer, 0.2 }, { mantoMix, 0.5 } });
     add (list, "Arco", bank, { { model, 2 }, { form, 0.2 }, { voices, 4 }, { spread, 6 }, { breath, 0.5 },
         { tint, 800 }, { depth, 0.2 }, { light, 6000 }, { bloom, 0.3 }, { lowCut, 70 }, { attack, 1.8 },
         { sustain, 0.9 }, { release, 3.5 }, { drift, 0.2 }, { width, 0.8 }, { spaceType, 0 },
@@ -375,7 +374,7 @@ void bank7 (std::vector<Preset>& list)
         { breath, 0 }, { motion, 0.3 }, { octave, 1 }, { tint, 2200 }, { depth, 0.15 }, { light, 13000 },
         { bloom, 0.1 }, { lowCut, 220 }, { attack, 0.01 }, { decay, 1.2 }, { sustain, 0.4 }, { release, 3 },
         { drift, 0.1 }, { width, 1 }, { spaceType, 2 }, { spaceSize, 0.7 }, { spaceDecay, 6 },
-        { spacePre, 20 }, { spaceMix, 0.35 }, { output, 4 }, { ascensionOn, 1 }, { ascensionRise, 0.6 },
+        { spacePre, 20 }, { spaceMix, 0.35 }, { ascensionOn, 1 }, { ascensionRise, 0.6 },
         { ascensionHeight, 0.7 }, { ascensionMix, 0.4 }, { peregrinoOn, 1 }, { peregrinoTime, 2 },
         { peregrinoFeedback, 0.6 }, { peregrinoWalk, 0.3 }, { peregrinoMix, 0.35 } });
     add (list, "Nevada", bank, { { model, 4 }, { form, 1 }, { voices, 1 }, { spread, 0 }, { breath, 0 },
@@ -398,7 +397,8 @@ void bank7 (std::vector<Preset>& list)
         { motion, 0.05 }, { octave, -1 }, { tint, 400 }, { depth, 0.2 }, { light, 2500 }, { bloom, 0.1 },
         { lowCut, 45 }, { attack, 0.5 }, { decay, 1.5 }, { sustain, 1 }, { release, 4 }, { drift, 0.05 },
         { width, 0.5 }, { spaceType, 0 }, { spaceSize, 0.9 }, { spaceDecay, 10 }, { spacePre, 45 },
-        { spaceMix, 0.45 }, { campanarioOn, 1 }, { campanarioToll, 12 }, { campanarioBronze, 0.8 } });
+        { spaceMix, 0.45 }, { output, -3 }, { campanarioOn, 1 }, { campanarioToll, 12 },
+        { campanarioBronze, 0.8 } });
 }
 
 void bank8 (std::vector<Preset>& list)
@@ -421,7 +421,7 @@ void bank8 (std::vector<Preset>& list)
         { octave, -1 }, { tint, 300 }, { depth, 0.4 }, { light, 1600 }, { bloom, 0.2 }, { lowCut, 35 },
         { attack, 5 }, { decay, 6 }, { sustain, 0.9 }, { release, 12 }, { drift, 0.6 }, { width, 1 },
         { spaceType, 0 }, { spaceSize, 0.95 }, { spaceDecay, 16 }, { spacePre, 60 }, { spaceMix, 0.55 },
-        { veladoraOn, 1 }, { veladoraFlame, 0.6 }, { veladoraGlow, 0.6 } });
+        { output, 4 }, { veladoraOn, 1 }, { veladoraFlame, 0.6 }, { veladoraGlow, 0.6 } });
     add (list, "Overlook", bank, { { model, 1 }, { form, 0.6 }, { voices, 3 }, { spread, 14 }, { breath, 0.2 },
         { tint, 700 }, { depth, 0.2 }, { light, 3000 }, { bloom, 0.2 }, { attack, 1.5 }, { sustain, 0.9 },
         { release, 6 }, { drift, 0.5 }, { width, 0.9 }, { spaceType, 0 }, { spaceSize, 0.9 },
@@ -431,12 +431,12 @@ void bank8 (std::vector<Preset>& list)
         { motion, 0.6 }, { octave, -1 }, { tint, 350 }, { light, 2200 }, { bloom, 0.3 }, { lowCut, 30 },
         { attack, 3 }, { decay, 5 }, { sustain, 0.9 }, { release, 9 }, { drift, 0.5 }, { width, 1 },
         { spaceType, 0 }, { spaceSize, 0.95 }, { spaceDecay, 14 }, { spacePre, 50 }, { spaceMix, 0.5 },
-        { bocaOn, 1 }, { bocaVowel, 0.3 }, { bocaMove, 0.7 }, { bocaMix, 0.55 } });
+        { output, -5 }, { bocaOn, 1 }, { bocaVowel, 0.3 }, { bocaMove, 0.7 }, { bocaMix, 0.55 } });
     add (list, "Endurance", bank, { { model, 1 }, { form, 0.85 }, { voices, 4 }, { spread, 5 },
         { breath, 0.15 }, { motion, 0.1 }, { tint, 800 }, { depth, 0.1 }, { light, 8000 }, { bloom, 0.15 },
         { lowCut, 35 }, { attack, 1.5 }, { decay, 2 }, { sustain, 1 }, { release, 5 }, { drift, 0.05 },
         { width, 0.8 }, { spaceType, 0 }, { spaceSize, 1 }, { spaceDecay, 14 }, { spacePre, 60 },
-        { spaceMix, 0.5 } });
+        { spaceMix, 0.5 }, { output, -4 } });
     add (list, "Balsa", bank, { { model, 4 }, { form, 0.35 }, { voices, 3 }, { spread, 7 }, { breath, 0 },
         { motion, 0.4 }, { depth, 0.15 }, { light, 6000 }, { bloom, 0.25 }, { attack, 2 }, { decay, 4 },
         { release, 7 }, { drift, 0.45 }, { width, 1 }, { spaceType, 0 }, { spaceSize, 0.8 }, { spaceDecay, 9 },
@@ -455,8 +455,8 @@ void bank8 (std::vector<Preset>& list)
     add (list, "Niebla", bank, { { model, 3 }, { form, 0.3 }, { breath, 0.6 }, { motion, 0.4 }, { tint, 700 },
         { depth, 0.2 }, { light, 3000 }, { bloom, 0.4 }, { lowCut, 50 }, { attack, 4 }, { decay, 6 },
         { sustain, 0.9 }, { release, 10 }, { drift, 0.4 }, { width, 1 }, { spaceSize, 0.95 },
-        { spaceDecay, 18 }, { spacePre, 40 }, { spaceMix, 0.6 }, { mantoOn, 1 }, { mantoBlur, 7 },
-        { mantoShimmer, 0.1 } });
+        { spaceDecay, 18 }, { spacePre, 40 }, { spaceMix, 0.6 }, { output, 4 }, { mantoOn, 1 },
+        { mantoBlur, 7 }, { mantoShimmer, 0.1 } });
     add (list, "Roce Helado", bank, { { model, 2 }, { form, 0.9 }, { voices, 3 }, { spread, 8 },
         { breath, 0.35 }, { motion, 0.5 }, { tint, 2800 }, { depth, 0.2 }, { light, 13000 }, { bloom, 0.1 },
         { lowCut, 160 }, { attack, 0.8 }, { sustain, 0.7 }, { release, 6 }, { drift, 0.15 }, { width, 1 },
@@ -506,8 +506,9 @@ void bank9 (std::vector<Preset>& list)
     add (list, "Deslizar", bank, { { model, 4 }, { form, 0.65 }, { voices, 3 }, { spread, 8 }, { breath, 0 },
         { motion, 0.4 }, { tint, 1600 }, { depth, 0.1 }, { light, 9000 }, { bloom, 0.2 }, { attack, 1 },
         { release, 6 }, { width, 1 }, { spaceType, 4 }, { spaceSize, 0.8 }, { spaceDecay, 9 },
-        { spacePre, 25 }, { spaceMix, 0.45 }, { cortejoOn, 1 }, { cortejoDepth, 0.6 }, { cortejoMix, 0.45 },
-        { ascensionOn, 1 }, { ascensionRise, -0.25 }, { ascensionHeight, 0.3 }, { ascensionMix, 0.35 } });
+        { spacePre, 25 }, { spaceMix, 0.45 }, { output, -2 }, { cortejoOn, 1 }, { cortejoDepth, 0.6 },
+        { cortejoMix, 0.45 }, { ascensionOn, 1 }, { ascensionRise, -0.25 }, { ascensionHeight, 0.3 },
+        { ascensionMix, 0.35 } });
     add (list, "Pálido", bank, { { model, 2 }, { voices, 3 }, { spread, 5 }, { motion, 0.25 }, { depth, 0.1 },
         { light, 3500 }, { bloom, 0.4 }, { lowCut, 80 }, { attack, 2 }, { decay, 4 }, { sustain, 0.8 },
         { release, 7 }, { drift, 0.25 }, { width, 0.9 }, { spaceSize, 0.85 }, { spaceDecay, 10 },
@@ -515,7 +516,7 @@ void bank9 (std::vector<Preset>& list)
     add (list, "Pétalo", bank, { { model, 4 }, { form, 0.6 }, { voices, 2 }, { spread, 5 }, { breath, 0 },
         { tint, 1800 }, { depth, 0.1 }, { light, 9000 }, { bloom, 0.5 }, { lowCut, 120 }, { attack, 0.05 },
         { decay, 2 }, { sustain, 0.4 }, { release, 4 }, { drift, 0.2 }, { width, 0.9 }, { spaceType, 4 },
-        { spacePre, 20 }, { output, 3 }, { cortejoOn, 1 }, { cortejoRate, 0.3 }, { cortejoMix, 0.4 } });
+        { spacePre, 20 }, { cortejoOn, 1 }, { cortejoRate, 0.3 }, { cortejoMix, 0.4 } });
     add (list, "Casa de Playa", bank, { { model, 1 }, { form, 0.45 }, { voices, 2 }, { spread, 10 },
         { breath, 0.2 }, { tint, 1000 }, { depth, 0.15 }, { light, 5500 }, { bloom, 0.15 }, { lowCut, 70 },
         { attack, 0.3 }, { decay, 2 }, { sustain, 0.9 }, { release, 3 }, { drift, 0.4 }, { width, 1 },
@@ -568,7 +569,7 @@ void bank10 (std::vector<Preset>& list)
     add (list, "Kowloon", bank, { { model, 4 }, { form, 0.65 }, { voices, 3 }, { spread, 14 }, { breath, 0 },
         { motion, 0.3 }, { tint, 1800 }, { depth, 0.25 }, { light, 7000 }, { bloom, 0.3 }, { lowCut, 120 },
         { attack, 0.005 }, { decay, 0.6 }, { sustain, 0.3 }, { release, 2 }, { drift, 0.2 }, { width, 1 },
-        { spaceType, 2 }, { spaceSize, 0.65 }, { spaceDecay, 5 }, { spacePre, 15 }, { output, 6 },
+        { spaceType, 2 }, { spaceSize, 0.65 }, { spaceDecay, 5 }, { spacePre, 15 }, { output, 2 },
         { cortejoOn, 1 }, { cortejoDepth, 0.7 }, { cortejoRate, 0.55 }, { peregrinoOn, 1 },
         { peregrinoTime, 1 }, { peregrinoFeedback, 0.6 }, { peregrinoMix, 0.35 } });
     add (list, "Kreuzberg", bank, { { form, 0.5 }, { voices, 4 }, { spread, 10 }, { breath, 0.1 },
@@ -580,7 +581,7 @@ void bank10 (std::vector<Preset>& list)
     add (list, "Isla", bank, { { model, 1 }, { form, 0.7 }, { voices, 2 }, { spread, 5 }, { breath, 0.1 },
         { motion, 0.1 }, { light, 4000 }, { lowCut, 80 }, { attack, 0.005 }, { decay, 0.7 }, { sustain, 0.3 },
         { release, 1.5 }, { drift, 0.15 }, { spaceType, 3 }, { spaceSize, 0.6 }, { spaceDecay, 3 },
-        { spacePre, 5 }, { output, 6 }, { peregrinoOn, 1 }, { peregrinoFeedback, 0.6 }, { peregrinoWalk, 0.3 },
+        { spacePre, 5 }, { output, 2 }, { peregrinoOn, 1 }, { peregrinoFeedback, 0.6 }, { peregrinoWalk, 0.3 },
         { peregrinoMix, 0.4 } });
     add (list, "Plattenbau", bank, { { model, 1 }, { form, 0.4 }, { voices, 3 }, { spread, 6 },
         { breath, 0.15 }, { motion, 0.1 }, { tint, 600 }, { depth, 0.35 }, { light, 2600 }, { bloom, 0.2 },
@@ -596,7 +597,7 @@ void bank10 (std::vector<Preset>& list)
     add (list, "Suomi", bank, { { model, 4 }, { form, 0.45 }, { voices, 2 }, { spread, 6 }, { breath, 0 },
         { motion, 0.2 }, { tint, 800 }, { light, 3000 }, { bloom, 0.45 }, { lowCut, 90 }, { attack, 0.005 },
         { decay, 0.8 }, { sustain, 0.25 }, { release, 2 }, { drift, 0.1 }, { width, 0.8 }, { spaceType, 0 },
-        { spaceSize, 0.8 }, { spaceDecay, 8 }, { output, 8 }, { peregrinoOn, 1 }, { peregrinoFeedback, 0.8 },
+        { spaceSize, 0.8 }, { spaceDecay, 8 }, { output, 4 }, { peregrinoOn, 1 }, { peregrinoFeedback, 0.8 },
         { peregrinoMix, 0.5 } });
     add (list, "Grieta", bank, { { model, 2 }, { form, 0.9 }, { voices, 2 }, { spread, 20 }, { breath, 0.2 },
         { motion, 0.6 }, { tint, 1500 }, { depth, 0.4 }, { light, 6000 }, { lowCut, 150 }, { attack, 0.005 },
@@ -617,13 +618,13 @@ void bank10 (std::vector<Preset>& list)
     add (list, "Halle", bank, { { form, 0.65 }, { spread, 12 }, { breath, 0.1 }, { motion, 0.2 },
         { tint, 1500 }, { depth, 0.25 }, { light, 6500 }, { bloom, 0.2 }, { lowCut, 120 }, { attack, 0.005 },
         { decay, 0.9 }, { sustain, 0.35 }, { release, 2 }, { drift, 0.1 }, { width, 1 }, { spaceType, 0 },
-        { spaceSize, 0.95 }, { spaceDecay, 6 }, { spacePre, 20 }, { spaceMix, 0.5 }, { output, 6 } });
+        { spaceSize, 0.95 }, { spaceDecay, 6 }, { spacePre, 20 }, { spaceMix, 0.5 }, { output, 3 } });
     add (list, "Spree", bank, { { model, 4 }, { form, 0.5 }, { voices, 3 }, { spread, 10 }, { breath, 0 },
         { motion, 0.55 }, { tint, 1000 }, { depth, 0.25 }, { light, 4500 }, { lowCut, 80 }, { attack, 0.5 },
         { decay, 2 }, { sustain, 0.6 }, { release, 3 }, { width, 1 }, { spaceType, 3 }, { spaceSize, 0.6 },
-        { spaceDecay, 3.5 }, { spacePre, 10 }, { spaceMix, 0.35 }, { output, 3 }, { cortejoOn, 1 },
-        { cortejoDepth, 0.6 }, { cortejoRate, 0.6 }, { peregrinoOn, 1 }, { peregrinoTime, 2 },
-        { peregrinoFeedback, 0.6 }, { peregrinoWalk, 0.8 }, { peregrinoMix, 0.35 } });
+        { spaceDecay, 3.5 }, { spacePre, 10 }, { spaceMix, 0.35 }, { cortejoOn, 1 }, { cortejoDepth, 0.6 },
+        { cortejoRate, 0.6 }, { peregrinoOn, 1 }, { peregrinoTime, 2 }, { peregrinoFeedback, 0.6 },
+        { peregrinoWalk, 0.8 }, { peregrinoMix, 0.35 } });
 }
 
 void bank11 (std::vector<Preset>& list)
@@ -638,7 +639,7 @@ void bank11 (std::vector<Preset>& list)
     add (list, "Kartuli", bank, { { form, 0.45 }, { voices, 3 }, { spread, 14 }, { breath, 0.15 },
         { motion, 0.2 }, { depth, 0.15 }, { light, 6000 }, { bloom, 0.1 }, { attack, 0.4 }, { decay, 2 },
         { sustain, 0.95 }, { release, 3 }, { drift, 0.15 }, { spaceType, 0 }, { spaceSize, 0.7 },
-        { spaceDecay, 5 }, { spacePre, 25 }, { spaceMix, 0.35 } });
+        { spaceDecay, 5 }, { spacePre, 25 }, { spaceMix, 0.35 }, { output, -2 } });
     add (list, "Gregoriano", bank, { { form, 0.15 }, { voices, 6 }, { spread, 3 }, { breath, 0.2 },
         { motion, 0.2 }, { tint, 600 }, { depth, 0.1 }, { light, 4000 }, { bloom, 0.1 }, { lowCut, 50 },
         { attack, 0.5 }, { decay, 2 }, { sustain, 0.95 }, { release, 4 }, { drift, 0.15 }, { width, 0.5 },
@@ -664,7 +665,8 @@ void bank11 (std::vector<Preset>& list)
     add (list, "Gyuto", bank, { { form, 0.1 }, { voices, 6 }, { spread, 6 }, { motion, 0.15 }, { octave, -2 },
         { tint, 300 }, { light, 2000 }, { bloom, 0.15 }, { lowCut, 25 }, { attack, 1.5 }, { sustain, 1 },
         { release, 5 }, { drift, 0.15 }, { spaceType, 0 }, { spaceSize, 0.85 }, { spaceDecay, 8 },
-        { spacePre, 35 }, { campanarioToll, 14 }, { campanarioBronze, 0.9 }, { campanarioMix, 0.35 } });
+        { spacePre, 35 }, { output, -6 }, { campanarioToll, 14 }, { campanarioBronze, 0.9 },
+        { campanarioMix, 0.35 } });
     add (list, "Mbube", bank, { { form, 0.5 }, { voices, 8 }, { spread, 10 }, { breath, 0.15 }, { tint, 1000 },
         { depth, 0.15 }, { light, 7000 }, { bloom, 0.15 }, { lowCut, 50 }, { attack, 0.25 }, { decay, 2 },
         { sustain, 0.9 }, { release, 2.5 }, { drift, 0.2 }, { width, 0.9 }, { spaceType, 1 },
@@ -706,25 +708,27 @@ void bank12 (std::vector<Preset>& list)
     add (list, "Júpiter", bank, { { model, 4 }, { form, 0.85 }, { voices, 3 }, { spread, 14 }, { breath, 0 },
         { motion, 0.2 }, { tint, 1600 }, { depth, 0.2 }, { light, 9000 }, { bloom, 0.4 }, { attack, 0.3 },
         { decay, 2 }, { sustain, 0.8 }, { release, 2.5 }, { drift, 0.15 }, { width, 1 }, { spaceType, 0 },
-        { spaceSize, 0.65 }, { spaceDecay, 4 }, { spacePre, 15 }, { spaceMix, 0.3 }, { cortejoOn, 1 },
-        { cortejoDepth, 0.6 }, { celosiaOn, 1 }, { celosiaCutoff, 1500 }, { celosiaRes, 0.2 },
-        { celosiaEnv, 0.5 }, { celosiaAttack, 0.5 }, { celosiaRelease, 2 }, { celosiaKey, 0.6 } });
+        { spaceSize, 0.65 }, { spaceDecay, 4 }, { spacePre, 15 }, { spaceMix, 0.3 }, { output, -3 },
+        { cortejoOn, 1 }, { cortejoDepth, 0.6 }, { celosiaOn, 1 }, { celosiaCutoff, 1500 },
+        { celosiaRes, 0.2 }, { celosiaEnv, 0.5 }, { celosiaAttack, 0.5 }, { celosiaRelease, 2 },
+        { celosiaKey, 0.6 } });
     add (list, "Latón", bank, { { model, 1 }, { form, 0.9 }, { voices, 3 }, { breath, 0.15 }, { motion, 0.15 },
         { tint, 1400 }, { depth, 0.15 }, { light, 7000 }, { bloom, 0.2 }, { lowCut, 80 }, { attack, 0.08 },
         { decay, 1.2 }, { sustain, 0.75 }, { release, 1 }, { drift, 0.15 }, { width, 0.8 }, { spaceType, 1 },
-        { spaceSize, 0.5 }, { spaceDecay, 2 }, { spacePre, 10 }, { spaceMix, 0.25 }, { celosiaOn, 1 },
-        { celosiaCutoff, 500 }, { celosiaRes, 0.3 }, { celosiaEnv, 0.8 }, { celosiaAttack, 0.15 },
-        { celosiaRelease, 1 } });
+        { spaceSize, 0.5 }, { spaceDecay, 2 }, { spacePre, 10 }, { spaceMix, 0.25 }, { output, -5 },
+        { celosiaOn, 1 }, { celosiaCutoff, 500 }, { celosiaRes, 0.3 }, { celosiaEnv, 0.8 },
+        { celosiaAttack, 0.15 }, { celosiaRelease, 1 } });
     add (list, "Profeta", bank, { { model, 4 }, { form, 0.6 }, { voices, 2 }, { spread, 10 }, { breath, 0 },
         { motion, 0.25 }, { tint, 1100 }, { depth, 0.15 }, { light, 6000 }, { bloom, 0.25 }, { attack, 0.8 },
         { decay, 2.5 }, { sustain, 0.8 }, { release, 3 }, { width, 0.9 }, { spaceType, 0 }, { spaceSize, 0.7 },
-        { spaceDecay, 4 }, { spacePre, 20 }, { spaceMix, 0.3 }, { celosiaOn, 1 }, { celosiaCutoff, 1000 },
-        { celosiaRes, 0.35 }, { celosiaAttack, 1.2 }, { celosiaRelease, 3 } });
+        { spaceDecay, 4 }, { spacePre, 20 }, { spaceMix, 0.3 }, { output, -4 }, { celosiaOn, 1 },
+        { celosiaCutoff, 1000 }, { celosiaRes, 0.35 }, { celosiaAttack, 1.2 }, { celosiaRelease, 3 } });
     add (list, "Ensemble", bank, { { model, 1 }, { form, 0.6 }, { voices, 4 }, { spread, 12 },
         { breath, 0.05 }, { motion, 0.2 }, { tint, 1200 }, { depth, 0.1 }, { light, 6500 }, { bloom, 0.2 },
         { lowCut, 90 }, { attack, 0.5 }, { decay, 2 }, { sustain, 0.95 }, { release, 2.5 }, { drift, 0.2 },
         { width, 1 }, { spaceType, 0 }, { spaceSize, 0.7 }, { spaceDecay, 4 }, { spacePre, 20 },
-        { spaceMix, 0.3 }, { cortejoOn, 1 }, { cortejoDepth, 1 }, { cortejoRate, 0.6 }, { cortejoMix, 0.7 } });
+        { spaceMix, 0.3 }, { output, -3 }, { cortejoOn, 1 }, { cortejoDepth, 1 }, { cortejoRate, 0.6 },
+        { cortejoMix, 0.7 } });
     add (list, "Flauta de Cinta", bank, { { model, 3 }, { form, 0.7 }, { voices, 2 }, { breath, 0.6 },
         { motion, 0.5 }, { tint, 1500 }, { depth, 0.1 }, { light, 5500 }, { bloom, 0.2 }, { lowCut, 120 },
         { attack, 0.15 }, { decay, 2 }, { release, 1.2 }, { drift, 0.6 }, { width, 0.6 }, { spaceType, 1 },
@@ -739,9 +743,9 @@ void bank12 (std::vector<Preset>& list)
     add (list, "Polifónico", bank, { { model, 4 }, { form, 1 }, { voices, 3 }, { spread, 8 }, { breath, 0 },
         { motion, 0.2 }, { tint, 1000 }, { depth, 0.1 }, { light, 8000 }, { bloom, 0.2 }, { attack, 0.02 },
         { decay, 1.5 }, { sustain, 0.7 }, { release, 1.5 }, { drift, 0.2 }, { width, 0.8 }, { spaceType, 1 },
-        { spaceSize, 0.55 }, { spaceDecay, 2.5 }, { spacePre, 10 }, { spaceMix, 0.25 }, { celosiaOn, 1 },
-        { celosiaType, 1 }, { celosiaCutoff, 1800 }, { celosiaEnv, 0.5 }, { celosiaAttack, 0.3 },
-        { celosiaRelease, 1.5 }, { celosiaKey, 0.7 } });
+        { spaceSize, 0.55 }, { spaceDecay, 2.5 }, { spacePre, 10 }, { spaceMix, 0.25 }, { output, -4 },
+        { celosiaOn, 1 }, { celosiaType, 1 }, { celosiaCutoff, 1800 }, { celosiaEnv, 0.5 },
+        { celosiaAttack, 0.3 }, { celosiaRelease, 1.5 }, { celosiaKey, 0.7 } });
     add (list, "Fantasía", bank, { { model, 2 }, { form, 0.65 }, { voices, 4 }, { spread, 8 },
         { breath, 0.35 }, { octave, 1 }, { tint, 1800 }, { depth, 0.2 }, { light, 10000 }, { bloom, 0.15 },
         { attack, 0.02 }, { sustain, 0.55 }, { release, 5 }, { drift, 0.15 }, { width, 1 }, { spaceType, 4 },
@@ -754,26 +758,27 @@ void bank12 (std::vector<Preset>& list)
     add (list, "Onda", bank, { { model, 4 }, { form, 0.2 }, { voices, 1 }, { spread, 0 }, { breath, 0 },
         { motion, 0.6 }, { tint, 1000 }, { depth, 0.1 }, { light, 6000 }, { bloom, 0.1 }, { attack, 0.3 },
         { decay, 2 }, { sustain, 0.9 }, { release, 2.5 }, { drift, 0.2 }, { width, 0.5 }, { spaceType, 0 },
-        { spaceSize, 0.7 }, { spaceDecay, 5 }, { spacePre, 25 }, { spaceMix, 0.35 }, { output, 2 },
+        { spaceSize, 0.7 }, { spaceDecay, 5 }, { spacePre, 25 }, { spaceMix, 0.35 }, { output, -1 },
         { eolicaOn, 1 }, { eolicaRing, 4 }, { eolicaBright, 0.5 }, { eolicaMix, 0.3 } });
     add (list, "Vox Humana", bank, { { form, 0.5 }, { voices, 4 }, { spread, 7 }, { breath, 0.15 },
         { motion, 0.45 }, { tint, 1100 }, { depth, 0.15 }, { light, 5500 }, { bloom, 0.15 }, { lowCut, 90 },
         { attack, 0.3 }, { decay, 2 }, { sustain, 0.9 }, { release, 2 }, { drift, 0.25 }, { width, 0.8 },
         { spaceType, 1 }, { spaceSize, 0.55 }, { spaceDecay, 2.5 }, { spacePre, 10 }, { spaceMix, 0.3 },
-        { cortejoOn, 1 }, { cortejoDepth, 0.6 }, { cortejoRate, 0.7 }, { cortejoMix, 0.45 } });
+        { output, -2 }, { cortejoOn, 1 }, { cortejoDepth, 0.6 }, { cortejoRate, 0.7 }, { cortejoMix, 0.45 } });
     add (list, "Cuerdas Setenta", bank, { { model, 1 }, { form, 0.75 }, { voices, 4 }, { spread, 16 },
         { breath, 0 }, { motion, 0.3 }, { tint, 1300 }, { depth, 0.1 }, { light, 5000 }, { bloom, 0.25 },
         { lowCut, 110 }, { attack, 0.6 }, { decay, 2 }, { sustain, 0.9 }, { release, 2.5 }, { drift, 0.25 },
         { width, 1 }, { spaceType, 0 }, { spaceSize, 0.6 }, { spaceDecay, 3.5 }, { spacePre, 15 },
-        { spaceMix, 0.3 }, { cortejoOn, 1 }, { cortejoDepth, 0.9 }, { cortejoRate, 0.3 }, { cortejoMix, 0.65 },
-        { celosiaOn, 1 }, { celosiaType, 1 }, { celosiaCutoff, 3500 }, { celosiaRes, 0.1 }, { celosiaEnv, 0 } });
+        { spaceMix, 0.3 }, { output, -4 }, { cortejoOn, 1 }, { cortejoDepth, 0.9 }, { cortejoRate, 0.3 },
+        { cortejoMix, 0.65 }, { celosiaOn, 1 }, { celosiaType, 1 }, { celosiaCutoff, 3500 },
+        { celosiaRes, 0.1 }, { celosiaEnv, 0 } });
     add (list, "Oxígeno", bank, { { model, 4 }, { form, 0.75 }, { voices, 3 }, { spread, 12 }, { breath, 0 },
         { motion, 0.4 }, { tint, 1500 }, { depth, 0.2 }, { light, 8000 }, { attack, 1 }, { release, 4 },
-        { drift, 0.25 }, { width, 1 }, { spaceType, 2 }, { spaceDecay, 6 }, { spacePre, 20 }, { lfo1On, 1 },
-        { lfo1Wave, 1 }, { lfo1Rate, 9 }, { lfo1Target, 30 }, { lfo1Depth, 0.4 }, { peregrinoOn, 1 },
-        { peregrinoFeedback, 0.5 }, { peregrinoMix, 0.25 }, { celosiaOn, 1 }, { celosiaCutoff, 1400 },
-        { celosiaRes, 0.45 }, { celosiaEnv, 0.2 }, { celosiaAttack, 1 }, { celosiaRelease, 3 },
-        { celosiaKey, 0.4 } });
+        { drift, 0.25 }, { width, 1 }, { spaceType, 2 }, { spaceDecay, 6 }, { spacePre, 20 }, { output, -4 },
+        { lfo1On, 1 }, { lfo1Wave, 1 }, { lfo1Rate, 9 }, { lfo1Target, 30 }, { lfo1Depth, 0.4 },
+        { peregrinoOn, 1 }, { peregrinoFeedback, 0.5 }, { peregrinoMix, 0.25 }, { celosiaOn, 1 },
+        { celosiaCutoff, 1400 }, { celosiaRes, 0.45 }, { celosiaEnv, 0.2 }, { celosiaAttack, 1 },
+        { celosiaRelease, 3 }, { celosiaKey, 0.4 } });
 }
 
 void bank13 (std::vector<Preset>& list)
@@ -804,8 +809,8 @@ void bank13 (std::vector<Preset>& list)
     add (list, "Lowrider", bank, { { model, 1 }, { form, 0.55 }, { voices, 2 }, { spread, 6 }, { breath, 0.2 },
         { motion, 0.2 }, { depth, 0.2 }, { light, 4500 }, { bloom, 0.2 }, { lowCut, 70 }, { attack, 0.02 },
         { decay, 1 }, { sustain, 0.95 }, { release, 0.8 }, { drift, 0.15 }, { spaceType, 3 },
-        { spaceSize, 0.55 }, { spaceDecay, 2.5 }, { spacePre, 5 }, { spaceMix, 0.35 }, { respiroOn, 1 },
-        { respiroPace, 0.7 }, { respiroDepth, 0.5 }, { respiroOpen, 0.6 } });
+        { spaceSize, 0.55 }, { spaceDecay, 2.5 }, { spacePre, 5 }, { spaceMix, 0.35 }, { output, -2 },
+        { respiroOn, 1 }, { respiroPace, 0.7 }, { respiroDepth, 0.5 }, { respiroOpen, 0.6 } });
     add (list, "Zócalo", bank, { { form, 0.45 }, { voices, 8 }, { spread, 20 }, { breath, 0.3 },
         { motion, 0.4 }, { tint, 1000 }, { depth, 0.15 }, { light, 6500 }, { bloom, 0.2 }, { attack, 1 },
         { release, 5 }, { drift, 0.4 }, { width, 1 }, { spaceType, 0 }, { spaceSize, 0.95 }, { spaceDecay, 8 },
@@ -893,7 +898,7 @@ void bank14 (std::vector<Preset>& list)
     add (list, "Cierre", bank, { { model, 4 }, { form, 0.7 }, { voices, 3 }, { breath, 0 }, { motion, 0.3 },
         { tint, 1500 }, { depth, 0.1 }, { light, 12000 }, { bloom, 0 }, { attack, 0.3 }, { sustain, 0.9 },
         { release, 5 }, { drift, 0.2 }, { width, 1 }, { spaceType, 0 }, { spaceSize, 0.8 }, { spaceDecay, 8 },
-        { celosiaOn, 1 }, { celosiaType, 1 }, { celosiaCutoff, 6000 }, { celosiaRes, 0.3 },
+        { output, -6 }, { celosiaOn, 1 }, { celosiaType, 1 }, { celosiaCutoff, 6000 }, { celosiaRes, 0.3 },
         { celosiaEnv, -0.8 }, { celosiaAttack, 8 }, { celosiaRelease, 4 }, { celosiaKey, 0.3 } });
     add (list, "Piedra que Canta", bank, { { model, 4 }, { form, 0.5 }, { voices, 1 }, { spread, 0 },
         { breath, 0 }, { motion, 0.1 }, { depth, 0 }, { light, 14000 }, { bloom, 0 }, { attack, 0.8 },
