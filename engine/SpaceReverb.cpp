@@ -23,6 +23,7 @@ constexpr double kDripMs = 10.841;
 constexpr int kStages = 80;
 constexpr int kSlots = 32;
 constexpr std::size_t kDisperseSize = std::size_t (kStages) * kSlots * 4;
+constexpr std::size_t kFirstStageSize = std::size_t (kSlots) * 4;
 
 std::size_t powerOfTwoAtLeast (std::size_t n)
 {
@@ -126,7 +127,9 @@ inline void store4 (float* p, Float4 v) noexcept
 
 // The 80 allpass stages (delay w, coefficient 0.6) of the four springs, for `count`
 // consecutive samples whose slots start at `slot`; v holds each sample's four inputs and
-// receives its four outputs. Histories are [stage][slot][spring].
+// receives its four outputs. X is the first stage's input history [slot][spring]; every
+// later stage's input history is the output history of the stage before it, so Y alone
+// ([stage][slot][spring]) holds the rest.
 template <int count>
 inline void disperseBatch (float* X, float* Y, Float4* v, int slot, int w) noexcept
 {
@@ -136,19 +139,21 @@ inline void disperseBatch (float* X, float* Y, Float4* v, int slot, int w) noexc
         wr[b] = ((slot + b) & (kSlots - 1)) * 4;
         rd[b] = ((slot + b - w) & (kSlots - 1)) * 4;
     }
+    const float* xs = X;
+    for (int b = 0; b < count; ++b)
+        store4 (X + wr[b], v[b]);
     for (int s = 0; s < kStages; ++s)
     {
-        float* xs = X + (std::size_t) s * kSlots * 4;
         float* ys = Y + (std::size_t) s * kSlots * 4;
         for (int b = 0; b < count; ++b)
         {
             const Float4 x = load4 (xs + rd[b]);
             const Float4 y = load4 (ys + rd[b]);
             const Float4 out = -0.6f * v[b] + x + 0.6f * y;
-            store4 (xs + wr[b], v[b]);
             store4 (ys + wr[b], out);
             v[b] = out;
         }
+        xs = ys;
     }
 }
 
@@ -208,7 +213,7 @@ void SpaceReverb::prepare (double rate)
     }
     tank.assign (powerOfTwoAtLeast ((std::size_t) ((int) (R * 0.05) + 64)), 0.0f);
     tankMask = (int) tank.size() - 1;
-    disperseX.assign (kDisperseSize, 0.0f);
+    disperseX.assign (kFirstStageSize, 0.0f);
     disperseY.assign (kDisperseSize, 0.0f);
 
     reset();
@@ -510,10 +515,10 @@ void SpaceReverb::processSpring (const float* inL, const float* inR, float* outL
     const float a = 1.0f - (float) std::exp (-4.0 * kPi / R);
 
     // The dispersion stages of up to four consecutive samples run side by side: a stage
-    // reads its own history w samples back and the springs are tapped at least two samples
-    // back, so inside a batch no sample needs another's result and the arithmetic is the
-    // same as sample by sample.
-    const double shortestTap = kSpringMs[0] * 0.6 / 1000.0 * R - wobbleDepth - 1.0;
+    // reads its own history w samples back and the springs and the drip tank are tapped at
+    // least four samples back, so inside a batch no sample needs another's result and the
+    // arithmetic is the same as sample by sample.
+    const double shortestTap = std::min (kSpringMs[0] * 0.6 / 1000.0 * R - wobbleDepth, 0.6 * kDripMs / 1000.0 * R) - 1.0;
     const int batch = (w >= 4 && w <= kSlots - 4 && shortestTap >= 4.0) ? 4 : 1;
 
     for (int start = 0; start < n; start += batch)
@@ -579,8 +584,7 @@ void SpaceReverb::processSpring (const float* inL, const float* inR, float* outL
 
         for (int b = 0; b < count; ++b)
         {
-            const int i = start + b;
-            const float zk[4] = { v[b][0], v[b][1], v[b][2], v[b][3] };
+            const Float4 zk = v[b];
             for (int k = 0; k < 4; ++k)
             {
                 SpringLine& s = springs[(std::size_t) k];
@@ -588,29 +592,43 @@ void SpaceReverb::processSpring (const float* inL, const float* inR, float* outL
                 s.buffer[(std::size_t) s.index] = saturate (0.5f * gains[k] * s.tone) * 2.0f;
                 s.index = (s.index + 1) & s.mask;
             }
+        }
 
-            // Drip loop: the bright part of the input through sixteen one-sample allpasses.
+        // Drip loop: the bright part of the input through sixteen one-sample allpasses.
+        // The batch's samples go through the allpasses stage by stage (each stage still
+        // sees its samples in order); the tank is tapped before any of them is written.
+        float drip[4];
+        for (int b = 0; b < count; ++b)
+        {
             tankLow += (M[b] - tankLow) * splitFactor;
             const float hi = M[b] - tankLow;
             double Dt = R * ((double) c[b] * kDripMs * 0.001) - 1.0;
             Dt = std::clamp (Dt, 1.0, (double) (tankMask - 8));
             const int it = (int) Dt;
             const float ft = (float) (Dt - it);
-            const float t0 = tank[(std::size_t) ((tankIndex - 1 - it) & tankMask)];
-            const float tapT = t0 + (tank[(std::size_t) ((tankIndex - 2 - it) & tankMask)] - t0) * ft;
-            float ap = hi + tapT;
-            for (int j = 0; j < 16; ++j)
+            const int index = tankIndex + b;
+            const float t0 = tank[(std::size_t) ((index - 1 - it) & tankMask)];
+            const float tapT = t0 + (tank[(std::size_t) ((index - 2 - it) & tankMask)] - t0) * ft;
+            drip[b] = hi + tapT;
+        }
+        for (int j = 0; j < 16; ++j)
+            for (int b = 0; b < count; ++b)
             {
-                const float y = 0.55f * ap + tankX[j] - 0.55f * tankY[j];
-                tankX[j] = ap;
+                const float y = 0.55f * drip[b] + tankX[j] - 0.55f * tankY[j];
+                tankX[j] = drip[b];
                 tankY[j] = y;
-                ap = y;
+                drip[b] = y;
             }
-            const float q = ap;
+
+        for (int b = 0; b < count; ++b)
+        {
+            const int i = start + b;
+            const float q = drip[b];
             tankTone += (q - tankTone) * dripToneFactor;
             tank[(std::size_t) tankIndex] = saturate (0.5f * dripGain * tankTone) * 2.0f;
             tankIndex = (tankIndex + 1) & tankMask;
 
+            const Float4 zk = v[b];
             float left = zk[0] + 0.6f * zk[2] - 0.45f * zk[3] + 0.35f * q;
             float right = zk[1] - 0.6f * zk[2] + 0.45f * zk[3] - 0.35f * q;
             left = svfLow (outLowB[0], svfLow (outLowA[0], svfHigh (outHigh[0], left, outHighC), outLowC), outLowC);

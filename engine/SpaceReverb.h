@@ -89,8 +89,8 @@ private:
 
     // SPRING
     std::array<SpringLine, 4> springs;
-    std::vector<float> disperseX; // [stage 0..79][slot 0..31][spring 0..3]
-    std::vector<float> disperseY;
+    std::vector<float> disperseX; // first stage's input history, [slot 0..31][spring 0..3]
+    std::vector<float> disperseY; // each stage's output history, [stage 0..79][slot][spring]
     int disperseSlot = 0;
     std::vector<float> tank;
     int tankIndex = 0;
