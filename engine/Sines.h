@@ -13,7 +13,9 @@ const std::array<float, 4097>& sines();
 /** sin (2 pi x) for a phase x in cycles, by linear interpolation in the table. */
 inline float sineOf (const float* table, float x) noexcept
 {
-    const float f = (x - std::floor (x)) * 4096.0f;
+    // For a non-negative phase the floor is the truncation, which is cheaper to take.
+    const float whole = (x >= 0.0f && x < 8388608.0f) ? (float) (int) x : std::floor (x);
+    const float f = (x - whole) * 4096.0f;
     int i = (int) f;
     if (i > 4095) i = 4095; // x just below an integer can round up to 4096
     return table[i] + (table[i + 1] - table[i]) * (f - (float) i);
@@ -25,9 +27,8 @@ inline float sineOfWrapped (const float* table, float x) noexcept
 {
     if (! (x >= 0.0f && x < 1.0f))
         return sineOf (table, x);
-    const float f = x * 4096.0f;
-    int i = (int) f;
-    if (i > 4095) i = 4095;
+    const float f = x * 4096.0f; // below 4096 for every float below 1
+    const int i = (int) f;
     return table[i] + (table[i + 1] - table[i]) * (f - (float) i);
 }
 
