@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using oruk::quarin::getParamSpec;
 using Set = std::array<std::optional<OrukQuarinProcessor::Shore>, 8>;
 
@@ -177,4 +180,43 @@ TEST_F (Shores, BlockHearsTheMorphOnlyWithVaivenOn)
     }
     EXPECT_EQ (heapCalls, 0u);
     EXPECT_NEAR (processor.heardValues[kTint].load(), 200.0f, 0.01f);
+}
+
+// The message thread changes the shores while the audio thread renders: each block
+// hears one whole shore.
+TEST_F (Shores, PublishingDuringBlocksNeverTearsAShore)
+{
+    constexpr int kDepth = 21, kBloom = 23; // both continuous 0..1
+    processor.setPlayConfigDetails (2, 2, 48000.0, 64);
+    processor.prepareToPlay (48000.0, 64);
+    setPlain (42, 1.0f);
+    setPlain (43, 1.0f); // at B
+    setPlain (48, 0.0f);
+    setPlain (kDepth, 0.5f); // the knobs agree too, for the blocks before the first shore
+    setPlain (kBloom, 0.5f);
+
+    constexpr int publications = 3000;
+    std::atomic<bool> done { false };
+    std::thread messageThread ([&] {
+        Set set;
+        for (int g = 1; g <= publications; ++g)
+        {
+            auto s = shoreWith ("B", 900.0f);
+            s.values[kDepth] = s.values[kBloom] = (float) (g % 100) / 100.0f;
+            set[1] = s;
+            processor.putShores (set);
+        }
+        done = true;
+    });
+
+    int blocks = 0, torn = 0;
+    while (! done.load() || blocks < 200)
+    {
+        block (64);
+        if (processor.heardValues[kDepth].load() != processor.heardValues[kBloom].load())
+            ++torn;
+        ++blocks;
+    }
+    messageThread.join();
+    EXPECT_EQ (torn, 0);
 }
