@@ -79,7 +79,7 @@ void Engine::recordTake (const juce::AudioBuffer<float>* input, float peak, int 
     const int pos = takeWritePos.load();
     const int room = take.getNumSamples() - pos;
     const int count = std::min (n, room);
-    if (count > 0 && input != nullptr && take.getNumChannels() > 0)
+    if (count > 0 && input != nullptr && take.getNumChannels() > 0 && input->getNumSamples() >= count)
     {
         const int inChannels = input->getNumChannels();
         for (int c = 0; c < std::min (2, take.getNumChannels()); ++c)

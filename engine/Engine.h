@@ -111,6 +111,8 @@ public:
     Engine();
     ~Engine();
 
+    /** Sizes the work buffers, the reverb and the chain for the rate and resets the voices. The
+        published sample pointer is left as it is: the processor publishes its sample itself. */
     void prepare (double sampleRate, int blockSize);
     void process (const std::array<float, 118>& values, juce::AudioBuffer<float>& out,
                   const juce::AudioBuffer<float>* input, const juce::MidiBuffer& midi, const Transport& transport);
