@@ -207,13 +207,15 @@ const NetworkShape kShapes[6] = {
 
 // First sample at which delay line j's tap can see an impulse written into it at `entry`,
 // following that line's own length and modulation.
-int expectedArrival (int type, float size, int j, int entry)
+// `sizeAt` gives the smoothed size at each sample when it is still gliding.
+int expectedArrival (int type, float size, int j, int entry, const std::vector<float>* sizeAt = nullptr)
 {
     const double lineMsTable[8] = { 29.7, 37.1, 41.1, 43.7, 53.3, 59.1, 67.9, 73.1 };
     const auto& s = kShapes[type];
-    const double scale = std::min (s.base + s.sizeScale * size, 2.2);
     for (int t = entry; t < entry + 20000; ++t)
     {
+        const double now = sizeAt != nullptr ? (*sizeAt)[(std::size_t) t] : size;
+        const double scale = std::min (s.base + s.sizeScale * now, 2.2);
         const double phase = t * s.modRate / kRate;
         const double s1 = std::sin (2.0 * kPi * phase);
         const double s2 = std::sin (2.0 * kPi * 1.53 * phase + 1.1);
@@ -482,6 +484,40 @@ TEST (SpaceReverbImpulse, SecondTripsCarryTheSignsOfTheHadamardMixing)
         }
     EXPECT_GE (checked, 6);
     EXPECT_GE (negative, 2);
+}
+
+TEST (SpaceReverbImpulse, SizeGlidesAtTwoHertzAndNeverCutsTheTail)
+{
+    // From size 0 to size 1 at the impulse: the lines lengthen while the sound travels, the
+    // size following a 2 Hz one-pole sample by sample.
+    const float a = 1.0f - (float) std::exp (-4.0 * kPi / kRate);
+    for (int type : { SpaceReverb::hall, SpaceReverb::room, SpaceReverb::cloud })
+    {
+        SCOPED_TRACE (kTypeNames[type]);
+        SpaceReverb reverb;
+        reverb.prepare (kRate);
+        settle (reverb, type, 0.0f);
+        std::vector<float> sizeAt (30000);
+        float now = settledSize (0.0f);
+        for (auto& v : sizeAt)
+            v = now += (1.0f - now) * a;
+        const auto out = runMono (reverb, { type, 1.0f, 5.0f, 0.0f }, impulse (8000));
+        const int gliding = expectedArrival (type, 0.0f, 0, 0, &sizeAt);
+        EXPECT_EQ (firstNonZero (out.left), gliding);
+        EXPECT_GT (gliding, expectedArrival (type, 0.0f, 0, 0) + 10);
+        EXPECT_EQ (firstNonZero (out.right), expectedArrival (type, 0.0f, 1, 0, &sizeAt));
+    }
+
+    // A size change during a tail keeps the tail.
+    for (int type = 0; type < 6; ++type)
+    {
+        SpaceReverb reverb;
+        reverb.prepare (kRate);
+        runMono (reverb, { type, 0.2f, 4.0f, 0.0f }, noise (24000, 0.5f));
+        const auto after = run (reverb, { type, 0.9f, 4.0f, 0.0f }, {}, {}, 4800);
+        EXPECT_GT (std::abs (after.left[0]) + std::abs (after.right[0]), 1e-4f) << kTypeNames[type];
+        EXPECT_GT (energy (after, 2400, 4800), 1e-3) << kTypeNames[type];
+    }
 }
 
 TEST (SpaceReverbImpulse, PreDelayShiftsTheFirstSample)
