@@ -1,5 +1,6 @@
 // The processor's 100 ms message-thread timer: MIDI-learn hints and reports, MIDI program
-// changes and actions, and the release of replaced samples; and the MIDI target texts.
+// changes and actions, finished takes, and the release of replaced samples; and the MIDI
+// target texts.
 
 #include "processor/OrukQuarinProcessor.h"
 
@@ -10,11 +11,50 @@
 
 namespace
 {
+constexpr int kHoldIndex = 41;
 constexpr int kTideIndex = 45;
 
 float plainValue (const juce::RangedAudioParameter& p) { return p.convertFrom0to1 (p.getValue()); }
 
 int wrapIndex (int index, int count) { return ((index % count) + count) % count; }
+
+// A finished recording becomes a take file and LA VOZ's sample. A take that cannot be written
+// is not installed: a sample with no file behind it would be gone after the next start while
+// the user believes it kept.
+template <typename Say>
+void finishTake (OrukQuarinProcessor& p, const Say& say)
+{
+    auto& engine = p.engine;
+    const int length = engine.finishedTakeLength();
+    if (length < 0 || ! engine.releaseFinishedTake() || length < 1)
+        return;
+
+    const double rate = engine.sampleRate.load();
+    auto take = oruk::quarin::trimTake (engine.take, length, rate);
+    if (take == nullptr)
+    {
+        say ("REC IN  |  NOTHING WAS HEARD");
+        return;
+    }
+
+    const auto folder = OrukQuarinProcessor::getUserPresetFolder().getParentDirectory().getChildFile ("Takes");
+    folder.createDirectory();
+    const auto file = oruk::quarin::takeFileFor (folder, juce::Time::getCurrentTime());
+    const auto seconds = oruk::quarin::takeSeconds (take->audio.getNumSamples(), rate);
+    if (! oruk::quarin::writeTake (*take, rate, file))
+    {
+        say ("REC IN  |  " + seconds + " S  |  NOT KEPT, THE TAKES FOLDER CANNOT BE WRITTEN");
+        return;
+    }
+
+    take->rate = rate;
+    take->name = file.getFileNameWithoutExtension();
+    take->path = file.getFullPathName();
+    take->makeOverview();
+    const auto name = take->name;
+    p.swapSample (std::move (take), "REC IN  " + name);
+    say ("REC IN  |  " + seconds + " S  |  KEPT IN TAKES, UNDO TAKES IT BACK");
+}
 } // namespace
 
 juce::String OrukQuarinProcessor::getMidiActionName (int action)
@@ -83,9 +123,19 @@ void OrukQuarinProcessor::timerCallback()
             say (plainValue (tide) > 0.5f ? "MIDI  |  TIDE ON" : "MIDI  |  TIDE OFF");
             break;
         }
+        case 3:
+            toggleHold();
+            say (plainValue (*params[(size_t) kHoldIndex]) > 0.5f ? "MIDI  |  HOLD  |  THE NOTES KEEP SOUNDING"
+                                                                  : "MIDI  |  HOLD LET GO");
+            break;
+        case 5:
+            toggleRecording();
+            break;
         default:
-            break;  // HOLD (3) and REC IN (5) go through toggleHold and toggleRecording
+            break;
     }
+
+    finishTake (*this, say);
 
     oruk::quarin::releaseRetired (retired, juce::Time::getMillisecondCounter());
 }

@@ -46,6 +46,26 @@ struct TimerRig
 };
 
 const int kPresets = (int) oruk::quarin::getFactoryPresets().size();
+
+/** Hands the engine a finished take of `frames` frames with sound over [from, to). */
+void finishRecording (OrukQuarinProcessor& p, int frames, int from, int to)
+{
+    auto& engine = p.engine;
+    engine.take.setSize (2, frames);
+    engine.take.clear();
+    for (int i = from; i < to; ++i)
+    {
+        engine.take.setSample (0, i, 0.3f);
+        engine.take.setSample (1, i, 0.2f);
+    }
+    engine.takeWritePos = frames;
+    engine.takeState = 3;
+}
+
+juce::File takesFolder()
+{
+    return OrukQuarinProcessor::getUserPresetFolder().getParentDirectory().getChildFile ("Takes");
+}
 } // namespace
 
 TEST (ProcessorTimer, LearnedLinkIsSavedAndReportedThenTheProgramChangeIsCarriedOut)
@@ -162,4 +182,75 @@ TEST (ProcessorTimer, MidiTargetTexts)
         EXPECT_TRUE (p.describeMidiTarget (none).isEmpty()) << none;
     EXPECT_EQ (OrukQuarinProcessor::getMidiActionName (1), "NEXT PRESET");
     EXPECT_TRUE (OrukQuarinProcessor::getMidiActionName (-1).isEmpty());
+}
+
+TEST (ProcessorTimer, HoldAndRecInActions)
+{
+    TimerRig rig;
+    auto& map = *rig.processor.midiMap;
+    map.pendingAction = 3;
+    EXPECT_EQ (rig.tick(), juce::StringArray ("MIDI  |  HOLD  |  THE NOTES KEEP SOUNDING"));
+    EXPECT_EQ (rig.plain (41), 1.0f);
+    map.pendingAction = 3;
+    EXPECT_EQ (rig.tick(), juce::StringArray ("MIDI  |  HOLD LET GO"));
+    EXPECT_EQ (rig.plain (41), 0.0f);
+
+    map.pendingAction = 5;
+    EXPECT_EQ (rig.tick(), juce::StringArray ("REC IN  |  WAITING FOR SOUND ON THE INPUT (OR SIDE IN)  |  PRESS AGAIN TO KEEP IT"));
+    EXPECT_EQ (rig.processor.engine.takeState.load(), 1);
+}
+
+TEST (ProcessorTimer, FinishedTakesAreWrittenNamedAndInstalled)
+{
+    TimerRig rig;
+    takesFolder().deleteRecursively();
+
+    finishRecording (rig.processor, 48000 * 3, 4800, 4800 + 96000);
+    auto texts = rig.tick();
+    ASSERT_EQ (texts.size(), 1);
+    EXPECT_EQ (texts[0], "REC IN  |  2.0 S  |  KEPT IN TAKES, UNDO TAKES IT BACK");
+    EXPECT_EQ (rig.processor.engine.takeState.load(), 0);
+    ASSERT_NE (rig.processor.sample, nullptr);
+    const auto first = rig.processor.sample;
+    EXPECT_EQ (first->audio.getNumSamples(), 96000);
+    EXPECT_EQ (first->rate, 48000.0);
+    EXPECT_TRUE (first->name.startsWith ("TAKE "));
+    EXPECT_TRUE (juce::File (first->path).existsAsFile());
+    EXPECT_EQ (juce::File (first->path).getParentDirectory(), takesFolder());
+    EXPECT_EQ (first->overview.size(), 256u);
+
+    // A second take in the same second gets its own file.
+    finishRecording (rig.processor, 4000, 0, 4000);
+    texts = rig.tick();
+    EXPECT_EQ (texts[0], "REC IN  |  0.1 S  |  KEPT IN TAKES, UNDO TAKES IT BACK");
+    EXPECT_NE (rig.processor.sample, first);
+    EXPECT_TRUE (juce::File (first->path).existsAsFile());
+    EXPECT_NE (rig.processor.sample->path, first->path);
+    EXPECT_TRUE (juce::File (rig.processor.sample->path).existsAsFile());
+
+    rig.processor.undoManager.undo();  // the take is one undo step
+    EXPECT_EQ (rig.processor.sample, first);
+    takesFolder().deleteRecursively();
+}
+
+TEST (ProcessorTimer, TakesOfSilenceOrThatCannotBeWrittenAreNotKept)
+{
+    TimerRig rig;
+    finishRecording (rig.processor, 48000, 100, 1100);  // 1000 frames of sound
+    EXPECT_EQ (rig.tick(), juce::StringArray ("REC IN  |  NOTHING WAS HEARD"));
+    EXPECT_EQ (rig.processor.sample, nullptr);
+    EXPECT_EQ (rig.processor.engine.takeState.load(), 0);
+
+    // The takes folder cannot be made: a file stands in its place.
+    takesFolder().deleteRecursively();
+    takesFolder().getParentDirectory().createDirectory();
+    ASSERT_TRUE (takesFolder().replaceWithText ("not a folder"));
+    finishRecording (rig.processor, 48000, 0, 48000);
+    const auto texts = rig.tick();
+    ASSERT_EQ (texts.size(), 1);
+    EXPECT_EQ (texts[0], "REC IN  |  1.0 S  |  NOT KEPT, THE TAKES FOLDER CANNOT BE WRITTEN");
+    EXPECT_FALSE (texts[0].contains ("KEPT IN TAKES"));
+    EXPECT_EQ (rig.processor.sample, nullptr);
+    EXPECT_EQ (rig.processor.engine.takeState.load(), 0);
+    takesFolder().deleteFile();
 }
