@@ -659,9 +659,10 @@ void bank11 (std::vector<Preset>& list)
         { lowCut, 50 }, { attack, 0.3 }, { decay, 2 }, { sustain, 0.95 }, { release, 2.5 }, { drift, 0.1 },
         { width, 0.6 }, { spaceType, 1 }, { spaceSize, 0.5 }, { spaceDecay, 2 }, { spacePre, 10 },
         { spaceMix, 0.25 }, { veladoraOn, 1 }, { veladoraFlame, 0.5 }, { veladoraDraft, 0.1 } });
-    add (list, "Paghjella", bank, { { form, 0.55 }, { voices, 3 }, { breath, 0.2 }, { tint, 1000 },
-        { depth, 0.2 }, { light, 6500 }, { bloom, 0.15 }, { attack, 0.5 }, { decay, 2 }, { sustain, 0.9 },
-        { release, 3.5 }, { drift, 0.25 }, { spaceType, 0 }, { spaceSize, 0.8 }, { spaceDecay, 6 } });
+    add (list, "Paghjella", bank, { { form, 0.75 }, { voices, 3 }, { motion, 0.5 }, { tint, 1500 },
+        { light, 7500 }, { bloom, 0.15 }, { lowCut, 70 }, { attack, 0.5 }, { decay, 2 }, { sustain, 0.9 },
+        { release, 4 }, { drift, 0.35 }, { spaceType, 0 }, { spaceSize, 0.9 }, { spacePre, 40 },
+        { spaceMix, 0.45 }, { output, -3 }, { susurroOn, 1 }, { susurroDome, 0.6 }, { susurroTurn, 0.2 } });
     add (list, "Gyuto", bank, { { form, 0.1 }, { voices, 6 }, { spread, 6 }, { motion, 0.15 }, { octave, -2 },
         { tint, 300 }, { light, 2000 }, { bloom, 0.15 }, { lowCut, 25 }, { attack, 1.5 }, { sustain, 1 },
         { release, 5 }, { drift, 0.15 }, { spaceType, 0 }, { spaceSize, 0.85 }, { spaceDecay, 8 },
@@ -723,12 +724,11 @@ void bank12 (std::vector<Preset>& list)
         { decay, 2.5 }, { sustain, 0.8 }, { release, 3 }, { width, 0.9 }, { spaceType, 0 }, { spaceSize, 0.7 },
         { spaceDecay, 4 }, { spacePre, 20 }, { spaceMix, 0.3 }, { output, -4 }, { celosiaOn, 1 },
         { celosiaCutoff, 1000 }, { celosiaRes, 0.35 }, { celosiaAttack, 1.2 }, { celosiaRelease, 3 } });
-    add (list, "Ensemble", bank, { { model, 1 }, { form, 0.6 }, { voices, 4 }, { spread, 12 },
-        { breath, 0.05 }, { motion, 0.2 }, { tint, 1200 }, { depth, 0.1 }, { light, 6500 }, { bloom, 0.2 },
-        { lowCut, 90 }, { attack, 0.5 }, { decay, 2 }, { sustain, 0.95 }, { release, 2.5 }, { drift, 0.2 },
-        { width, 1 }, { spaceType, 0 }, { spaceSize, 0.7 }, { spaceDecay, 4 }, { spacePre, 20 },
-        { spaceMix, 0.3 }, { output, -3 }, { cortejoOn, 1 }, { cortejoDepth, 1 }, { cortejoRate, 0.6 },
-        { cortejoMix, 0.7 } });
+    add (list, "Ensemble", bank, { { form, 0.6 }, { voices, 8 }, { spread, 14 }, { breath, 0.1 },
+        { motion, 0.3 }, { tint, 1200 }, { depth, 0.1 }, { light, 6500 }, { bloom, 0.2 }, { lowCut, 90 },
+        { attack, 0.9 }, { decay, 2 }, { sustain, 0.95 }, { release, 3 }, { drift, 0.2 }, { width, 1 },
+        { spaceType, 0 }, { spaceSize, 0.8 }, { spaceDecay, 5 }, { spacePre, 25 }, { spaceMix, 0.35 },
+        { output, -1 }, { cortejoOn, 1 }, { cortejoDepth, 0.8 }, { cortejoRate, 0.25 }, { cortejoMix, 0.6 } });
     add (list, "Flauta de Cinta", bank, { { model, 3 }, { form, 0.7 }, { voices, 2 }, { breath, 0.6 },
         { motion, 0.5 }, { tint, 1500 }, { depth, 0.1 }, { light, 5500 }, { bloom, 0.2 }, { lowCut, 120 },
         { attack, 0.15 }, { decay, 2 }, { release, 1.2 }, { drift, 0.6 }, { width, 0.6 }, { spaceType, 1 },

@@ -98,9 +98,20 @@ TEST (FactoryPresetSound, EveryPresetSoundsAtASaneLevelAndAgainAfterItsRelease)
         const double again = peakOf (addedLeft, addedRight, (size_t) (3.0 * rate), -1);
         // QUARIN_PRESET_LEVELS=1 lists every preset's levels, for balancing the banks.
         if (std::getenv ("QUARIN_PRESET_LEVELS") != nullptr)
-            std::printf ("LEVEL %s|%.1f|%.1f|%.2f\n", preset.name.toRawUTF8(), juce::Decibels::gainToDecibels (first),
-                         juce::Decibels::gainToDecibels (again),
-                         testsignals::rms (left, (size_t) (1.0 * rate), (long) (1.0 * rate)));
+        {
+            double binHz = 1.0, weighted = 0.0, total = 0.0;
+            const auto bins = testsignals::spectrum (left, rate, binHz, (size_t) (0.5 * rate), (long) (1.0 * rate));
+            for (size_t k = 0; k < bins.size() / 2; ++k)
+            {
+                weighted += bins[k] * bins[k] * (double) k * binHz;
+                total += bins[k] * bins[k];
+            }
+            auto db = [&] (double a, double b)
+            { return juce::Decibels::gainToDecibels (testsignals::rms (quietLeft, (size_t) (a * rate), (long) ((b - a) * rate)), -120.0); };
+            std::printf ("LEVEL %s|%.1f|%.1f|%.1f|%.1f|%.1f|%.0f\n", preset.name.toRawUTF8(),
+                         juce::Decibels::gainToDecibels (first), juce::Decibels::gainToDecibels (again),
+                         db (0.1, 0.4), db (1.5, 2.0), db (2.5, 2.9), total > 0.0 ? weighted / total : 0.0);
+        }
         EXPECT_GE (again, lowest) << "second chord " << juce::Decibels::gainToDecibels (again) << " dBFS";
     }
 }
