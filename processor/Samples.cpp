@@ -95,14 +95,12 @@ private:
     juce::int64 position = 0;
 };
 
-/** Reads frames [start, start + count) into the two channel pointers (the second may be
-    null for a mono file) and returns how many frames from start were delivered. A read
-    the reader reports as failed may have left unconverted data behind, so its range is
+/** Reads `count` frames from `start` of the file into dest (the second channel may be null
+    for a mono file) and returns how many frames from start were delivered. A read the
+    reader reports as failed may have left unconverted data behind, so its range is
     cleared and read again in halves; what still fails stays silent and ends the sound. */
-juce::int64 readFrames (juce::AudioFormatReader& reader, float* const* channels, int numChannels,
-                        juce::int64 start, int count)
+int readFrames (juce::AudioFormatReader& reader, float* const* dest, int numChannels, juce::int64 start, int count)
 {
-    float* dest[2] = { channels[0] + start, numChannels > 1 ? channels[1] + start : nullptr };
     if (reader.read (dest, numChannels, start, count))
         return count;
 
@@ -113,10 +111,11 @@ juce::int64 readFrames (juce::AudioFormatReader& reader, float* const* channels,
         return 0;
 
     const int half = count / 2;
-    const auto first = readFrames (reader, channels, numChannels, start, half);
+    const int first = readFrames (reader, dest, numChannels, start, half);
     if (first < half)
         return first;
-    return half + readFrames (reader, channels, numChannels, start + half, count - half);
+    float* rest[2] = { dest[0] + half, numChannels > 1 ? dest[1] + half : nullptr };
+    return half + readFrames (reader, rest, numChannels, start + half, count - half);
 }
 
 /** The frames the reader can deliver from what the file holds, or -1 when it claims
@@ -146,19 +145,23 @@ juce::int64 framesToRead (juce::AudioFormat& format, const juce::AudioFormatRead
 
 /** NaN and infinities (exponent bits all set) become silence. Tested on the bits, so
     no compiler setting can take the test away. */
-void silenceNonFinite (juce::AudioBuffer<float>& audio)
+void silenceNonFinite (float* d, int count) noexcept
 {
-    for (int c = 0; c < audio.getNumChannels(); ++c)
+    for (int i = 0; i < count; ++i)
     {
-        float* d = audio.getWritePointer (c);
-        for (int i = 0; i < audio.getNumSamples(); ++i)
-        {
-            std::uint32_t bits;
-            std::memcpy (&bits, d + i, sizeof bits);
-            if ((bits & 0x7fffffffu) > 0x7f7fffffu)
-                d[i] = 0.0f;
-        }
+        std::uint32_t bits;
+        std::memcpy (&bits, d + i, sizeof bits);
+        if ((bits & 0x7fffffffu) > 0x7f7fffffu)
+            d[i] = 0.0f;
     }
+}
+
+bool allZero (const float* d, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        if (d[i] != 0.0f)
+            return false;
+    return true;
 }
 } // namespace
 
@@ -193,21 +196,38 @@ std::shared_ptr<Sample> OrukQuarinProcessor::readSampleFile (const juce::File& f
     try
     {
         sample = std::make_shared<Sample>();
-        sample->audio.setSize (2, (int) frames);
-        sample->audio.clear();
+        // Zeroed pages are only made real where sound is written: a reader that pads a
+        // claimed length with silence costs no memory for it.
+        sample->audio.setSize (2, (int) frames, false, true, false);
     }
     catch (const std::bad_alloc&)
     {
         return {};
     }
 
+    // Each piece is decoded into a small buffer first, made finite, and copied into the
+    // sample unless it is silent.
     const int channels = reader->numChannels > 1 ? 2 : 1;
-    auto* const* out = sample->audio.getArrayOfWritePointers();
+    juce::AudioBuffer<float> piece (2, kReadChunk);
+    float* const into[2] = { piece.getWritePointer (0), piece.getWritePointer (1) };
+    float* const readInto[2] = { into[0], channels > 1 ? into[1] : nullptr };
     juce::int64 delivered = 0;
     while (delivered < frames)
     {
         const int count = (int) std::min<juce::int64> (kReadChunk, frames - delivered);
-        const auto got = readFrames (*reader, out, channels, delivered, count);
+        const int got = readFrames (*reader, readInto, channels, delivered, count);
+
+        // A mono file plays the same on both sides; the copy is ours, so it holds also
+        // when a read came up short.
+        if (channels == 1)
+            juce::FloatVectorOperations::copy (into[1], into[0], got);
+        for (int c = 0; c < 2; ++c)
+        {
+            silenceNonFinite (into[c], got);
+            if (! allZero (into[c], got))
+                sample->audio.copyFrom (c, (int) delivered, into[c], got);
+        }
+
         delivered += got;
         if (got < count)
             break;
@@ -219,13 +239,6 @@ std::shared_ptr<Sample> OrukQuarinProcessor::readSampleFile (const juce::File& f
         return {};
     if (delivered < frames)
         sample->audio.setSize (2, (int) delivered, true, false, false);
-
-    // A mono file plays the same on both sides; the copy is ours, so it holds also when
-    // a read came up short.
-    if (channels == 1)
-        sample->audio.copyFrom (1, 0, sample->audio, 0, 0, sample->audio.getNumSamples());
-
-    silenceNonFinite (sample->audio);
 
     sample->rate = rate;
     sample->name = file.getFileNameWithoutExtension();

@@ -37,12 +37,13 @@ juce::File freshFile (const juce::String& name)
 
 constexpr double kPi = 3.14159265358979323846;
 
-// Left 440 Hz at 0.5, right 660 Hz at 0.25: a swapped or doubled channel shows.
+// Left 440 Hz at 0.5, right 660 Hz at 0.25, a third channel 880 Hz at 0.125: a swapped
+// or doubled channel shows.
 float signalAt (int channel, int frame, double rate)
 {
     const double t = frame / rate;
-    return channel == 0 ? (float) (0.5 * std::sin (2.0 * kPi * 440.0 * t))
-                        : (float) (0.25 * std::sin (2.0 * kPi * 660.0 * t));
+    const double level = 0.5 / (1 << channel);
+    return (float) (level * std::sin (2.0 * kPi * 440.0 * (1.0 + 0.5 * channel) * t));
 }
 
 /** A sound file written by libsndfile; false when this libsndfile cannot write it. */
@@ -222,6 +223,19 @@ TEST (Samples, MonoFilesPlayTheSameOnBothSides)
     }
 }
 
+TEST (Samples, MoreThanTwoChannelsGiveTheFirstTwo)
+{
+    const auto file = freshFile ("Three.wav");
+    ASSERT_TRUE (writeSound (file, SF_FORMAT_WAV | SF_FORMAT_PCM_24, 3, 48000, 2000));
+    OrukQuarinProcessor p;
+    const auto s = p.readSampleFile (file);
+    ASSERT_NE (s, nullptr);
+    ASSERT_EQ (s->audio.getNumChannels(), 2);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 2000; ++i)
+            ASSERT_NEAR (s->audio.getSample (c, i), signalAt (c, i, 48000.0), 1.0e-6f) << c << " " << i;
+}
+
 TEST (Samples, ASoundNeedsMoreThan64Frames)
 {
     OrukQuarinProcessor p;
@@ -256,6 +270,27 @@ TEST (Samples, ChoirIsNamedAsTheFileSpellsItAndSaidInCapitals)
     const auto steps = p.undoManager.getUndoDescriptions();
     ASSERT_EQ (steps.size(), 1);
     EXPECT_EQ (HistoryPanel::labelOf (steps[0]), "LA VOZ  Choir");
+}
+
+TEST (Samples, SilentStretchesReadBackBesideSound)
+{
+    // Left silent then sounding, right the other way round, over several read pieces.
+    constexpr int frames = 300000, turn = 100000;
+    std::vector<std::int16_t> pcm ((size_t) frames * 2);
+    for (int i = 0; i < frames; ++i)
+    {
+        pcm[(size_t) i * 2] = (std::int16_t) (i < turn ? 0 : 16384);
+        pcm[(size_t) i * 2 + 1] = (std::int16_t) (i < turn ? -8192 : 0);
+    }
+    OrukQuarinProcessor p;
+    const auto s = p.readSampleFile (writeBytes ("Turns.wav", wavBytes (1, 2, 48000, 16, pcm.data(), pcm.size() * 2)));
+    ASSERT_NE (s, nullptr);
+    ASSERT_EQ (s->audio.getNumSamples(), frames);
+    for (int i = 0; i < frames; ++i)
+    {
+        ASSERT_EQ (s->audio.getSample (0, i), i < turn ? 0.0f : 0.5f) << i;
+        ASSERT_EQ (s->audio.getSample (1, i), i < turn ? -0.25f : 0.0f) << i;
+    }
 }
 
 TEST (Samples, NonFiniteValuesBecomeSilence)
