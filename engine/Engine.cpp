@@ -329,6 +329,12 @@ void Engine::renderChunks (const std::array<float, 118>& values, const Transport
 
         luzLevelNow += (values[kLuzLevel] - luzLevelNow) * 0.3f;
         vozLevelNow += (values[kVozLevel] - vozLevelNow) * 0.3f;
+        if (! std::isfinite (luzLevelNow) || ! std::isfinite (vozLevelNow))
+        {
+            // A broken level must not stick in its smoother.
+            luzLevelNow = std::isfinite (values[kLuzLevel]) ? values[kLuzLevel] : 0.0f;
+            vozLevelNow = std::isfinite (values[kVozLevel]) ? values[kVozLevel] : 0.0f;
+        }
         if (std::abs (bendTarget - bend) > 1e-4f)
             bend += (bendTarget - bend) * 0.5f;
 
@@ -377,6 +383,10 @@ void Engine::renderChunks (const std::array<float, 118>& values, const Transport
             lastSpaceType = -2;
         }
 
+        if (! std::isfinite (mixNow))
+            mixNow = 0.0f;
+        if (! std::isfinite (gainNow))
+            gainNow = 0.0f;
         const float out = values[kOutput];
         float targetGain = out > -100.0f ? std::pow (10.0f, 0.05f * out) : 0.0f;
         if (! std::isfinite (targetGain))

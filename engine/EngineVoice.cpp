@@ -174,6 +174,10 @@ void scrub (Engine::Voice& v) noexcept
     fix (v.chiff);
     fix (v.energy[0]);
     fix (v.energy[1]);
+    fix (v.driftCents);
+    fix (v.driftPan);
+    if (! std::isfinite (v.driftGain))
+        v.driftGain = 1.0f;
     for (auto& u : v.unison)
     {
         fix (u.phase);
@@ -1038,7 +1042,13 @@ void Engine::renderVoice (Voice& v, const std::array<float, 118>& values, int n,
             x[0] = x[1] = 0.0f;
         }
 
-        const float gain = v.envLevel * c.velocityGain * v.driftGain * g;
+        float gain = v.envLevel * c.velocityGain * v.driftGain * g;
+        if (! std::isfinite (gain))
+        {
+            // A broken envelope or drift would otherwise poison every voice sharing the buffer.
+            scrub (v);
+            gain = 0.0f;
+        }
         left[i] += x[0] * gain;
         right[i] += x[1] * gain;
 

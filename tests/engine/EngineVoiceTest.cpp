@@ -230,12 +230,16 @@ TEST (EngineVoice, LoudChordIsSoftClippedBelowOne)
 
 TEST (EngineVoice, NonFiniteValuesDoNotMuteTheEngineForGood)
 {
-    struct Case { const char* name; int index; float value; };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case { const char* name; int index; float value; bool glass; };
     const Case cases[] = {
-        { "infinite velocity gain reaches the output stage", 29, std::numeric_limits<float>::infinity() },
-        { "NaN glass tint inside the voice", 20, std::numeric_limits<float>::quiet_NaN() },
-        { "NaN cutoff inside the filter", 112, std::numeric_limits<float>::quiet_NaN() },
-        { "NaN space mix", 37, std::numeric_limits<float>::quiet_NaN() },
+        { "infinite velocity gain reaches the output stage", 29, std::numeric_limits<float>::infinity(), true },
+        { "NaN glass tint inside the voice", 20, nan, true },
+        { "NaN cutoff inside the filter", 112, nan, true },
+        { "NaN space mix", 37, nan, true },
+        { "NaN sustain in the envelope", 27, nan, false },
+        { "NaN LUZ level in its smoother", 38, nan, false },
+        { "NaN output gain", 40, nan, false },
     };
     for (const auto& c : cases)
     {
@@ -244,6 +248,8 @@ TEST (EngineVoice, NonFiniteValuesDoNotMuteTheEngineForGood)
         auto values = dryValues();
         values[110] = 1.0f; // CELOSIA on
         values[32] = 1.0f;
+        values[19] = c.glass ? 1.0f : 0.0f;
+        values[25] = 0.01f; // in its decay and sustain when the fault comes
         const auto before = h.run (values, (int) (1.0 * kRate), { { 0, on (60, 90) } });
         auto broken = values;
         broken[(size_t) c.index] = c.value;
