@@ -797,8 +797,11 @@ TEST (SpaceReverbShimmer, TailGainsTheOctaveAbove)
     };
     const double shimmer = octaveRatio (SpaceReverb::shimmer);
     const double hall = octaveRatio (SpaceReverb::hall);
-    EXPECT_GT (shimmer, 0.05);
     EXPECT_GT (shimmer, 100.0 * hall);
+    // The loop feeds the shifted tail back at twice its level: the octave outgrows the
+    // tone itself (about 1.9 here; half the loop gain would leave about 0.35).
+    EXPECT_GT (shimmer, 1.0);
+    EXPECT_LT (shimmer, 4.0);
 }
 
 TEST (SpaceReverbSpring, RandomGeneratorIsDrand48SeededWithEleven)
