@@ -4,6 +4,7 @@
 #include "controls/HistoryNames.h"
 #include "processor/OrukQuarinProcessor.h"
 #include "processor/ProcessorTakes.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -550,4 +551,41 @@ TEST (Samples, AReplacedSampleIsFreedOnlyAfterItsRetirementAndItsSteps)
     EXPECT_FALSE (watch.expired());
     oruk::quarin::releaseRetired (p.retired, stamp + 1001u);
     EXPECT_TRUE (watch.expired());
+}
+
+TEST (Samples, TheAudioPathNeitherFreesNorAllocatesWhenTheSampleChanges)
+{
+    OrukQuarinProcessor p;
+    p.prepareToPlay (48000.0, 256);
+    p.loadSample (monoWav ("PlayA.wav", 48000));
+    const auto b = p.readSampleFile (monoWav ("PlayB.wav", 24000));
+    ASSERT_NE (b, nullptr);
+
+    juce::AudioBuffer<float> block (2, 256);
+    juce::MidiBuffer notes, none;
+    notes.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    notes.ensureSize (4096);
+    none.ensureSize (4096);
+
+    float loudest = 0.0f;
+    const auto run = [&] (juce::MidiBuffer& midi)
+    {
+        for (int k = 0; k < 8; ++k)
+        {
+            block.clear();
+            oruk::test::AllocationCounter counter;
+            p.processBlock (block, k == 0 ? midi : none);
+            EXPECT_EQ (counter.total(), 0u);
+            loudest = std::max (loudest, block.getMagnitude (0, 256));
+        }
+    };
+    run (notes);
+    p.swapSample (b, "LA VOZ  PlayB");
+    run (none);
+    p.swapSample (nullptr, "EMPTY");
+    run (none);
+    ASSERT_TRUE (p.undoManager.undo());
+    run (none);
+    EXPECT_GT (loudest, 0.0f) << "the note sounded";
+    EXPECT_EQ (p.retired.size(), 2u);   // A and B, held for the audio thread until the timer lets go
 }

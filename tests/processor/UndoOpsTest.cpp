@@ -317,3 +317,29 @@ TEST (RecIn, ArmingNeverDropsAFinishedTakeThatWaitsToBeWritten)
     EXPECT_EQ (p.engine.take.getSample (0, 10), 0.25f);
     EXPECT_EQ (log.said, juce::StringArray { kArmed });   // nothing more said for the waiting take
 }
+
+TEST (RecIn, TheWaitingTakeIsKeptByTheNextTickAndThenRecInArmsAgain)
+{
+    OrukQuarinProcessor p;
+    SayLog log;
+    p.prepareToPlay (48000.0, 512);
+    p.toggleRecording();
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 4800; ++i)
+            p.engine.take.setSample (c, i, 0.5f);
+    p.engine.takeWritePos.store (4800);
+    p.engine.takeState.store (3);
+    log.attach (p);
+
+    p.toggleRecording();           // the finished take waits: nothing armed, nothing lost
+    EXPECT_EQ (p.engine.takeState.load(), 3);
+    p.timerCallback();
+    ASSERT_NE (p.sample, nullptr);
+    EXPECT_EQ (p.sample->audio.getNumSamples(), 4800);
+    EXPECT_EQ (p.engine.takeState.load(), 0);
+
+    p.toggleRecording();
+    EXPECT_EQ (p.engine.takeState.load(), 1);
+    ASSERT_GE (log.said.size(), 2);
+    EXPECT_EQ (log.said[log.said.size() - 1], kArmed);
+}
