@@ -84,6 +84,7 @@ TEST (ProcessorTimer, LearnedLinkIsSavedAndReportedThenTheProgramChangeIsCarried
     const auto file = rig.processor.midiMap->defaultFile();
     EXPECT_TRUE (file.loadFileAsString().contains ("cc=\"74\" param=\"" + oruk::quarin::getParamSpec (0).id + "\""));
     EXPECT_TRUE (rig.tick().isEmpty());  // nothing left in the mailboxes
+    file.deleteFile();
 }
 
 TEST (ProcessorTimer, ProgramsBeyondTheListAreIgnored)
@@ -253,4 +254,33 @@ TEST (ProcessorTimer, TakesOfSilenceOrThatCannotBeWrittenAreNotKept)
     EXPECT_EQ (rig.processor.sample, nullptr);
     EXPECT_EQ (rig.processor.engine.takeState.load(), 0);
     takesFolder().deleteFile();
+}
+
+TEST (ProcessorTimer, TheMapFileOfOneRunIsTheMapOfTheNext)
+{
+    int knob = 0;
+    while (oruk::quarin::getParamSpec (knob).kind != 0)
+        ++knob;
+    juce::File::getSpecialLocation (juce::File::userMusicDirectory).getChildFile ("Brisfold/ORUK QUARIN/MIDI Map.xml").deleteFile();
+    {
+        TimerRig rig;
+        rig.processor.midiMap->armLearn (knob);
+        rig.block ({ juce::MidiMessage::controllerEvent (2, 21, 0) });
+        rig.tick();  // writes "MIDI Map.xml"
+        rig.block ({ juce::MidiMessage::controllerEvent (2, 21, 127) });
+        EXPECT_EQ (rig.processor.params[(size_t) knob]->getValue(), 1.0f);
+    }
+    TimerRig next;
+    const auto links = next.processor.midiMap->getLinks();
+    ASSERT_EQ (links.size(), 1u);
+    EXPECT_EQ (links[0].channel, 2);
+    EXPECT_EQ (links[0].number, 21);
+    EXPECT_EQ (links[0].target, knob);
+    next.block ({ juce::MidiMessage::controllerEvent (2, 21, 0) });
+    EXPECT_EQ (next.processor.params[(size_t) knob]->getValue(), 0.0f);
+
+    next.processor.midiMap->forgetAll();
+    TimerRig third;
+    EXPECT_TRUE (third.processor.midiMap->getLinks().empty());
+    third.processor.midiMap->defaultFile().deleteFile();
 }
