@@ -191,8 +191,8 @@ void bank4 (std::vector<Preset>& list)
     add (list, "Velo", bank, { { model, 4 }, { form, 0.55 }, { voices, 3 }, { spread, 10 }, { breath, 0 },
         { motion, 0.5 }, { tint, 1500 }, { depth, 0.1 }, { light, 9000 }, { bloom, 0.25 }, { attack, 3 },
         { decay, 5 }, { sustain, 0.9 }, { release, 9 }, { drift, 0.35 }, { width, 1 }, { spaceSize, 0.85 },
-        { spaceDecay, 12 }, { spaceMix, 0.5 }, { mantoOn, 1 }, { mantoBlur, 5 }, { mantoShimmer, 0.4 },
-        { mantoMix, 0.45 } });
+        { spaceDecay, 12 }, { spaceMix, 0.5 }, { output, 3 }, { mantoOn, 1 }, { mantoBlur, 5 },
+        { mantoShimmer, 0.4 }, { mantoMix, 0.45 } });
     add (list, "Senoidal", bank, { { model, 4 }, { form, 0 }, { voices, 1 }, { spread, 0 }, { breath, 0 },
         { motion, 0.15 }, { depth, 0.05 }, { light, 12000 }, { bloom, 0 }, { attack, 1.2 }, { sustain, 0.95 },
         { release, 5 }, { drift, 0.1 }, { width, 0.6 }, { spaceType, 0 }, { spaceSize, 0.7 },
@@ -214,7 +214,7 @@ void bank4 (std::vector<Preset>& list)
     add (list, "Pluma", bank, { { model, 2 }, { form, 0.5 }, { voices, 2 }, { spread, 6 }, { breath, 0.45 },
         { motion, 0.4 }, { tint, 1800 }, { depth, 0.1 }, { light, 7000 }, { bloom, 0.3 }, { lowCut, 150 },
         { attack, 0.5 }, { decay, 2.5 }, { sustain, 0.6 }, { release, 4 }, { drift, 0.2 }, { width, 0.9 },
-        { spaceSize, 0.7 }, { spaceDecay, 6 }, { spacePre, 25 } });
+        { spaceSize, 0.7 }, { spaceDecay, 6 }, { spacePre, 25 }, { output, 4 } });
 }
 
 void bank5 (std::vector<Preset>& list)
@@ -233,7 +233,7 @@ void bank5 (std::vector<Preset>& list)
     add (list, "Polvo", bank, { { model, 3 }, { form, 0.15 }, { breath, 0.7 }, { motion, 0.6 }, { tint, 500 },
         { light, 2000 }, { bloom, 0.3 }, { attack, 3 }, { decay, 5 }, { release, 10 }, { drift, 0.5 },
         { width, 1 }, { spaceSize, 0.9 }, { spaceDecay, 16 }, { spacePre, 40 }, { spaceMix, 0.55 },
-        { veladoraOn, 1 }, { veladoraFlame, 0.3 }, { veladoraDraft, 0.6 }, { veladoraGlow, 0.2 } });
+        { output, 4 }, { veladoraOn, 1 }, { veladoraFlame, 0.3 }, { veladoraDraft, 0.6 }, { veladoraGlow, 0.2 } });
     add (list, "Hormigón", bank, { { model, 1 }, { form, 0.45 }, { voices, 2 }, { spread, 8 },
         { breath, 0.35 }, { motion, 0.15 }, { octave, -1 }, { tint, 280 }, { depth, 0.35 }, { light, 1800 },
         { bloom, 0.15 }, { lowCut, 45 }, { attack, 1.5 }, { sustain, 0.95 }, { release, 6 }, { drift, 0.2 },
@@ -321,8 +321,8 @@ void bank7 (std::vector<Preset>& list)
     add (list, "Mantra", bank, { { spread, 5 }, { breath, 0.2 }, { motion, 0.2 }, { octave, -1 },
         { tint, 600 }, { light, 3500 }, { bloom, 0.2 }, { lowCut, 45 }, { attack, 2 }, { sustain, 1 },
         { release, 6 }, { drift, 0.2 }, { spaceType, 0 }, { spaceSize, 0.85 }, { spaceDecay, 10 },
-        { spacePre, 40 }, { spaceMix, 0.45 }, { bocaOn, 1 }, { bocaVowel, 0.4 }, { bocaMove, 0.5 },
-        { bocaMix, 0.5 } });
+        { spacePre, 40 }, { spaceMix, 0.45 }, { output, -2 }, { bocaOn, 1 }, { bocaVowel, 0.4 },
+        { bocaMove, 0.5 }, { bocaMix, 0.5 } });
     add (list, "Cinta", bank, { { model, 4 }, { form, 0.45 }, { voices, 2 }, { spread, 10 }, { breath, 0 },
         { motion, 0.6 }, { tint, 1100 }, { depth, 0.2 }, { light, 3800 }, { bloom, 0.2 }, { lowCut, 90 },
         { attack, 0.6 }, { sustain, 0.8 }, { release, 4 }, { drift, 0.7 }, { width, 0.8 }, { spaceType, 1 },
@@ -337,7 +337,7 @@ void bank7 (std::vector<Preset>& list)
         { breath, 0 }, { octave, -1 }, { tint, 700 }, { depth, 0.1 }, { light, 4000 }, { bloom, 0.3 },
         { lowCut, 40 }, { attack, 10 }, { decay, 12 }, { sustain, 1 }, { release, 20 }, { drift, 0.4 },
         { width, 1 }, { spaceSize, 1 }, { spaceDecay, 28 }, { spacePre, 80 }, { spaceMix, 0.65 },
-        { output, 8 }, { mantoOn, 1 }, { mantoBlur, 10 }, { mantoShimmer, 0.2 }, { mantoMix, 0.5 } });
+        { output, 6 }, { mantoOn, 1 }, { mantoBlur, 10 }, { mantoShimmer, 0.2 }, { mantoMix, 0.5 } });
     add (list, "Arco", bank, { { model, 2 }, { form, 0.2 }, { voices, 4 }, { spread, 6 }, { breath, 0.5 },
         { tint, 800 }, { depth, 0.2 }, { light, 6000 }, { bloom, 0.3 }, { lowCut, 70 }, { attack, 1.8 },
         { sustain, 0.9 }, { release, 3.5 }, { drift, 0.2 }, { width, 0.8 }, { spaceType, 0 },
@@ -357,13 +357,13 @@ void bank7 (std::vector<Preset>& list)
     add (list, "Pulso Blanco", bank, { { model, 3 }, { form, 0.6 }, { voices, 4 }, { breath, 0.6 },
         { motion, 0.2 }, { tint, 3000 }, { depth, 0.1 }, { light, 14000 }, { bloom, 0 }, { lowCut, 300 },
         { attack, 0.005 }, { decay, 0.4 }, { sustain, 0.5 }, { release, 0.5 }, { drift, 0.05 }, { width, 1 },
-        { spaceOn, 0 }, { output, 2 }, { respiroOn, 1 }, { respiroPace, 0.8 }, { respiroDepth, 0.8 },
+        { spaceOn, 0 }, { output, 6 }, { respiroOn, 1 }, { respiroPace, 0.8 }, { respiroDepth, 0.8 },
         { respiroOpen, 0.7 } });
     add (list, "Atmósfera", bank, { { model, 3 }, { form, 0.45 }, { voices, 6 }, { breath, 0.4 },
         { motion, 0.45 }, { tint, 1200 }, { depth, 0.15 }, { light, 6500 }, { attack, 3 }, { decay, 5 },
         { sustain, 0.9 }, { release, 10 }, { drift, 0.4 }, { width, 1 }, { spaceSize, 0.9 },
-        { spaceDecay, 14 }, { spacePre, 45 }, { spaceMix, 0.55 }, { cortejoOn, 1 }, { cortejoRate, 0.2 },
-        { cortejoMix, 0.35 } });
+        { spaceDecay, 14 }, { spacePre, 45 }, { spaceMix, 0.55 }, { output, 3 }, { cortejoOn, 1 },
+        { cortejoRate, 0.2 }, { cortejoMix, 0.35 } });
     add (list, "Infancia", bank, { { model, 2 }, { form, 0.85 }, { voices, 1 }, { spread, 0 }, { breath, 0 },
         { motion, 0.2 }, { octave, 1 }, { tint, 2600 }, { depth, 0.1 }, { light, 12000 }, { bloom, 0 },
         { lowCut, 180 }, { attack, 0.005 }, { decay, 1.2 }, { sustain, 0.2 }, { release, 2.5 },
@@ -387,8 +387,8 @@ void bank7 (std::vector<Preset>& list)
     add (list, "Torre del Viento", bank, { { model, 3 }, { breath, 0.8 }, { motion, 0.7 }, { depth, 0.2 },
         { light, 5500 }, { bloom, 0.2 }, { lowCut, 80 }, { attack, 2.5 }, { decay, 4 }, { release, 8 },
         { drift, 0.6 }, { width, 1 }, { spaceType, 0 }, { spaceSize, 0.9 }, { spaceDecay, 12 },
-        { spacePre, 50 }, { spaceMix, 0.5 }, { eolicaOn, 1 }, { eolicaRing, 12 }, { eolicaBright, 0.6 },
-        { eolicaMix, 0.45 } });
+        { spacePre, 50 }, { spaceMix, 0.5 }, { output, 3 }, { eolicaOn, 1 }, { eolicaRing, 12 },
+        { eolicaBright, 0.6 }, { eolicaMix, 0.45 } });
     add (list, "Camino", bank, { { form, 0.45 }, { breath, 0.2 }, { tint, 1000 }, { depth, 0.15 },
         { light, 6000 }, { bloom, 0.2 }, { attack, 1 }, { release, 5 }, { drift, 0.25 }, { width, 0.9 },
         { spaceType, 0 }, { spaceSize, 0.8 }, { peregrinoOn, 1 }, { peregrinoFeedback, 0.5 },
@@ -415,13 +415,13 @@ void bank8 (std::vector<Preset>& list)
     add (list, "Solaris", bank, { { model, 2 }, { form, 0.55 }, { voices, 4 }, { spread, 18 }, { breath, 0.2 },
         { motion, 0.7 }, { tint, 1100 }, { depth, 0.25 }, { light, 5000 }, { lowCut, 50 }, { attack, 4 },
         { decay, 6 }, { sustain, 0.9 }, { release, 10 }, { drift, 0.5 }, { width, 1 }, { spaceSize, 0.95 },
-        { spaceDecay, 18 }, { spacePre, 50 }, { spaceMix, 0.55 }, { lfo1On, 1 }, { lfo1Rate, 9 },
-        { lfo1Target, 9 }, { susurroOn, 1 }, { susurroDome, 0.7 }, { susurroTurn, 0.2 } });
+        { spaceDecay, 18 }, { spacePre, 50 }, { spaceMix, 0.55 }, { output, 4 }, { lfo1On, 1 },
+        { lfo1Rate, 9 }, { lfo1Target, 9 }, { susurroOn, 1 }, { susurroDome, 0.7 }, { susurroTurn, 0.2 } });
     add (list, "La Zona", bank, { { model, 3 }, { form, 0.1 }, { voices, 3 }, { breath, 0.6 }, { motion, 0.5 },
         { octave, -1 }, { tint, 300 }, { depth, 0.4 }, { light, 1600 }, { bloom, 0.2 }, { lowCut, 35 },
         { attack, 5 }, { decay, 6 }, { sustain, 0.9 }, { release, 12 }, { drift, 0.6 }, { width, 1 },
         { spaceType, 0 }, { spaceSize, 0.95 }, { spaceDecay, 16 }, { spacePre, 60 }, { spaceMix, 0.55 },
-        { output, 4 }, { veladoraOn, 1 }, { veladoraFlame, 0.6 }, { veladoraGlow, 0.6 } });
+        { output, 6 }, { veladoraOn, 1 }, { veladoraFlame, 0.6 }, { veladoraGlow, 0.6 } });
     add (list, "Overlook", bank, { { model, 1 }, { form, 0.6 }, { voices, 3 }, { spread, 14 }, { breath, 0.2 },
         { tint, 700 }, { depth, 0.2 }, { light, 3000 }, { bloom, 0.2 }, { attack, 1.5 }, { sustain, 0.9 },
         { release, 6 }, { drift, 0.5 }, { width, 0.9 }, { spaceType, 0 }, { spaceSize, 0.9 },
@@ -431,7 +431,7 @@ void bank8 (std::vector<Preset>& list)
         { motion, 0.6 }, { octave, -1 }, { tint, 350 }, { light, 2200 }, { bloom, 0.3 }, { lowCut, 30 },
         { attack, 3 }, { decay, 5 }, { sustain, 0.9 }, { release, 9 }, { drift, 0.5 }, { width, 1 },
         { spaceType, 0 }, { spaceSize, 0.95 }, { spaceDecay, 14 }, { spacePre, 50 }, { spaceMix, 0.5 },
-        { output, -5 }, { bocaOn, 1 }, { bocaVowel, 0.3 }, { bocaMove, 0.7 }, { bocaMix, 0.55 } });
+        { output, -7 }, { bocaOn, 1 }, { bocaVowel, 0.3 }, { bocaMove, 0.7 }, { bocaMix, 0.55 } });
     add (list, "Endurance", bank, { { model, 1 }, { form, 0.85 }, { voices, 4 }, { spread, 5 },
         { breath, 0.15 }, { motion, 0.1 }, { tint, 800 }, { depth, 0.1 }, { light, 8000 }, { bloom, 0.15 },
         { lowCut, 35 }, { attack, 1.5 }, { decay, 2 }, { sustain, 1 }, { release, 5 }, { drift, 0.05 },
@@ -455,13 +455,13 @@ void bank8 (std::vector<Preset>& list)
     add (list, "Niebla", bank, { { model, 3 }, { form, 0.3 }, { breath, 0.6 }, { motion, 0.4 }, { tint, 700 },
         { depth, 0.2 }, { light, 3000 }, { bloom, 0.4 }, { lowCut, 50 }, { attack, 4 }, { decay, 6 },
         { sustain, 0.9 }, { release, 10 }, { drift, 0.4 }, { width, 1 }, { spaceSize, 0.95 },
-        { spaceDecay, 18 }, { spacePre, 40 }, { spaceMix, 0.6 }, { output, 4 }, { mantoOn, 1 },
+        { spaceDecay, 18 }, { spacePre, 40 }, { spaceMix, 0.6 }, { output, 8 }, { mantoOn, 1 },
         { mantoBlur, 7 }, { mantoShimmer, 0.1 } });
     add (list, "Roce Helado", bank, { { model, 2 }, { form, 0.9 }, { voices, 3 }, { spread, 8 },
         { breath, 0.35 }, { motion, 0.5 }, { tint, 2800 }, { depth, 0.2 }, { light, 13000 }, { bloom, 0.1 },
         { lowCut, 160 }, { attack, 0.8 }, { sustain, 0.7 }, { release, 6 }, { drift, 0.15 }, { width, 1 },
-        { spaceType, 2 }, { spaceSize, 0.7 }, { spacePre, 20 }, { spaceMix, 0.45 }, { mantoBlur, 6 },
-        { mantoShimmer, 0.6 }, { mantoMix, 0.5 } });
+        { spaceType, 2 }, { spaceSize, 0.7 }, { spacePre, 20 }, { spaceMix, 0.45 }, { output, 4 },
+        { mantoBlur, 6 }, { mantoShimmer, 0.6 }, { mantoMix, 0.5 } });
     add (list, "Renacido", bank, { { form, 0.2 }, { voices, 8 }, { spread, 12 }, { breath, 0.35 },
         { motion, 0.4 }, { octave, -1 }, { tint, 500 }, { depth, 0.2 }, { light, 3000 }, { bloom, 0.25 },
         { lowCut, 40 }, { attack, 3.5 }, { decay, 5 }, { sustain, 0.9 }, { release, 9 }, { drift, 0.35 },
@@ -492,7 +492,7 @@ void bank9 (std::vector<Preset>& list)
         { motion, 0.5 }, { octave, 1 }, { tint, 2000 }, { depth, 0.15 }, { light, 10000 }, { bloom, 0.15 },
         { lowCut, 150 }, { attack, 1.2 }, { sustain, 0.9 }, { release, 6 }, { drift, 0.35 }, { width, 1 },
         { spaceType, 4 }, { spaceSize, 0.85 }, { spaceDecay, 11 }, { spacePre, 40 }, { spaceMix, 0.5 },
-        { cortejoOn, 1 }, { cortejoDepth, 0.75 }, { cortejoRate, 0.45 } });
+        { output, 4 }, { cortejoOn, 1 }, { cortejoDepth, 0.75 }, { cortejoRate, 0.45 } });
     add (list, "Desierto", bank, { { model, 4 }, { form, 0.45 }, { voices, 2 }, { spread, 6 }, { breath, 0 },
         { motion, 0.3 }, { tint, 1300 }, { depth, 0.15 }, { light, 6000 }, { bloom, 0.2 }, { lowCut, 70 },
         { attack, 1.5 }, { decay, 4 }, { sustain, 0.8 }, { release, 6 }, { drift, 0.4 }, { width, 1 },
@@ -501,8 +501,8 @@ void bank9 (std::vector<Preset>& list)
     add (list, "Marea Lenta", bank, { { model, 4 }, { form, 0.55 }, { voices, 3 }, { spread, 10 },
         { breath, 0 }, { motion, 0.5 }, { tint, 1100 }, { depth, 0.15 }, { light, 8000 }, { attack, 3 },
         { decay, 5 }, { sustain, 0.9 }, { release, 9 }, { width, 1 }, { spaceType, 4 }, { spaceSize, 0.85 },
-        { spaceDecay, 12 }, { spacePre, 35 }, { spaceMix, 0.5 }, { cortejoOn, 1 }, { cortejoMix, 0.35 },
-        { respiroOn, 1 }, { respiroPace, 0.1 }, { respiroDepth, 0.6 } });
+        { spaceDecay, 12 }, { spacePre, 35 }, { spaceMix, 0.5 }, { output, 1 }, { cortejoOn, 1 },
+        { cortejoMix, 0.35 }, { respiroOn, 1 }, { respiroPace, 0.1 }, { respiroDepth, 0.6 } });
     add (list, "Deslizar", bank, { { model, 4 }, { form, 0.65 }, { voices, 3 }, { spread, 8 }, { breath, 0 },
         { motion, 0.4 }, { tint, 1600 }, { depth, 0.1 }, { light, 9000 }, { bloom, 0.2 }, { attack, 1 },
         { release, 6 }, { width, 1 }, { spaceType, 4 }, { spaceSize, 0.8 }, { spaceDecay, 9 },
@@ -512,7 +512,8 @@ void bank9 (std::vector<Preset>& list)
     add (list, "Pálido", bank, { { model, 2 }, { voices, 3 }, { spread, 5 }, { motion, 0.25 }, { depth, 0.1 },
         { light, 3500 }, { bloom, 0.4 }, { lowCut, 80 }, { attack, 2 }, { decay, 4 }, { sustain, 0.8 },
         { release, 7 }, { drift, 0.25 }, { width, 0.9 }, { spaceSize, 0.85 }, { spaceDecay, 10 },
-        { spaceMix, 0.5 }, { mantoOn, 1 }, { mantoBlur, 3 }, { mantoShimmer, 0.15 }, { mantoMix, 0.3 } });
+        { spaceMix, 0.5 }, { output, 4 }, { mantoOn, 1 }, { mantoBlur, 3 }, { mantoShimmer, 0.15 },
+        { mantoMix, 0.3 } });
     add (list, "Pétalo", bank, { { model, 4 }, { form, 0.6 }, { voices, 2 }, { spread, 5 }, { breath, 0 },
         { tint, 1800 }, { depth, 0.1 }, { light, 9000 }, { bloom, 0.5 }, { lowCut, 120 }, { attack, 0.05 },
         { decay, 2 }, { sustain, 0.4 }, { release, 4 }, { drift, 0.2 }, { width, 0.9 }, { spaceType, 4 },
@@ -530,7 +531,7 @@ void bank9 (std::vector<Preset>& list)
     add (list, "Brooklyn", bank, { { model, 2 }, { form, 0.5 }, { voices, 3 }, { breath, 0.15 },
         { motion, 0.4 }, { tint, 1500 }, { depth, 0.2 }, { light, 8000 }, { bloom, 0.2 }, { lowCut, 110 },
         { attack, 0.1 }, { decay, 2 }, { sustain, 0.6 }, { release, 4 }, { width, 1 }, { spaceType, 4 },
-        { spaceSize, 0.8 }, { spaceDecay, 10 }, { spaceMix, 0.45 }, { peregrinoOn, 1 },
+        { spaceSize, 0.8 }, { spaceDecay, 10 }, { spaceMix, 0.45 }, { output, 3 }, { peregrinoOn, 1 },
         { peregrinoFeedback, 0.5 }, { peregrinoMix, 0.35 } });
     add (list, "Idioma del Aire", bank, { { form, 0.6 }, { spread, 10 }, { breath, 0.5 }, { motion, 0.45 },
         { tint, 1600 }, { depth, 0.1 }, { light, 9500 }, { bloom, 0.2 }, { lowCut, 120 }, { attack, 1.5 },
@@ -592,8 +593,8 @@ void bank10 (std::vector<Preset>& list)
     add (list, "Hafen", bank, { { model, 3 }, { form, 0.55 }, { voices, 4 }, { breath, 0.35 }, { motion, 0.2 },
         { octave, -1 }, { tint, 450 }, { light, 2500 }, { bloom, 0.3 }, { lowCut, 40 }, { attack, 0.8 },
         { sustain, 0.8 }, { release, 4 }, { drift, 0.2 }, { width, 0.9 }, { spaceType, 0 },
-        { spaceSize, 0.85 }, { spaceDecay, 9 }, { spacePre, 40 }, { spaceMix, 0.45 }, { peregrinoOn, 1 },
-        { peregrinoTime, 6 } });
+        { spaceSize, 0.85 }, { spaceDecay, 9 }, { spacePre, 40 }, { spaceMix, 0.45 }, { output, 4 },
+        { peregrinoOn, 1 }, { peregrinoTime, 6 } });
     add (list, "Suomi", bank, { { model, 4 }, { form, 0.45 }, { voices, 2 }, { spread, 6 }, { breath, 0 },
         { motion, 0.2 }, { tint, 800 }, { light, 3000 }, { bloom, 0.45 }, { lowCut, 90 }, { attack, 0.005 },
         { decay, 0.8 }, { sustain, 0.25 }, { release, 2 }, { drift, 0.1 }, { width, 0.8 }, { spaceType, 0 },
@@ -653,7 +654,8 @@ void bank11 (std::vector<Preset>& list)
         { motion, 0.1 }, { octave, -1 }, { tint, 1800 }, { depth, 0.5 }, { light, 7000 }, { bloom, 0.1 },
         { lowCut, 40 }, { attack, 0.5 }, { decay, 2 }, { sustain, 1 }, { release, 3 }, { drift, 0.1 },
         { width, 0.4 }, { spaceType, 1 }, { spaceSize, 0.6 }, { spaceDecay, 3 }, { spacePre, 15 },
-        { spaceMix, 0.3 }, { bocaOn, 1 }, { bocaVowel, 0.8 }, { bocaMove, 0.6 }, { bocaMix, 0.7 } });
+        { spaceMix, 0.3 }, { output, -3 }, { bocaOn, 1 }, { bocaVowel, 0.8 }, { bocaMove, 0.6 },
+        { bocaMix, 0.7 } });
     add (list, "Tenore", bank, { { form, 0.35 }, { voices, 4 }, { spread, 6 }, { breath, 0.15 },
         { motion, 0.15 }, { octave, -1 }, { tint, 1100 }, { depth, 0.35 }, { light, 5000 }, { bloom, 0.1 },
         { lowCut, 50 }, { attack, 0.3 }, { decay, 2 }, { sustain, 0.95 }, { release, 2.5 }, { drift, 0.1 },
@@ -739,7 +741,7 @@ void bank12 (std::vector<Preset>& list)
         { motion, 0.3 }, { tint, 2000 }, { depth, 0.2 }, { light, 11000 }, { bloom, 0.1 }, { lowCut, 100 },
         { attack, 0.05 }, { decay, 2 }, { sustain, 0.6 }, { release, 3 }, { drift, 0.1 }, { width, 1 },
         { spaceType, 2 }, { spaceSize, 0.85 }, { spaceDecay, 6 }, { spacePre, 20 }, { spaceMix, 0.45 },
-        { cortejoOn, 1 }, { cortejoDepth, 0.8 }, { cortejoRate, 0.45 }, { cortejoMix, 0.55 } });
+        { output, 4 }, { cortejoOn, 1 }, { cortejoDepth, 0.8 }, { cortejoRate, 0.45 }, { cortejoMix, 0.55 } });
     add (list, "Polifónico", bank, { { model, 4 }, { form, 1 }, { voices, 3 }, { spread, 8 }, { breath, 0 },
         { motion, 0.2 }, { tint, 1000 }, { depth, 0.1 }, { light, 8000 }, { bloom, 0.2 }, { attack, 0.02 },
         { decay, 1.5 }, { sustain, 0.7 }, { release, 1.5 }, { drift, 0.2 }, { width, 0.8 }, { spaceType, 1 },
@@ -819,8 +821,8 @@ void bank13 (std::vector<Preset>& list)
     add (list, "Cenote", bank, { { model, 2 }, { form, 0.45 }, { voices, 3 }, { spread, 6 }, { breath, 0.15 },
         { motion, 0.5 }, { octave, -1 }, { tint, 600 }, { light, 3000 }, { lowCut, 40 }, { attack, 1.5 },
         { decay, 4 }, { sustain, 0.8 }, { release, 9 }, { width, 1 }, { spaceType, 0 }, { spaceSize, 1 },
-        { spaceDecay, 22 }, { spacePre, 80 }, { spaceMix, 0.6 }, { susurroOn, 1 }, { susurroDome, 0.9 },
-        { susurroTurn, 0.1 }, { susurroMix, 0.35 } });
+        { spaceDecay, 22 }, { spacePre, 80 }, { spaceMix, 0.6 }, { output, 4 }, { susurroOn, 1 },
+        { susurroDome, 0.9 }, { susurroTurn, 0.1 }, { susurroMix, 0.35 } });
     add (list, "Sonora", bank, { { model, 3 }, { form, 0.4 }, { voices, 4 }, { breath, 0.5 }, { tint, 1400 },
         { depth, 0.15 }, { light, 6000 }, { bloom, 0.15 }, { lowCut, 80 }, { attack, 1.5 }, { release, 5 },
         { drift, 0.35 }, { width, 1 }, { spaceType, 1 }, { spaceSize, 0.45 }, { spaceDecay, 2 },
@@ -851,7 +853,8 @@ void bank13 (std::vector<Preset>& list)
         { breath, 0.3 }, { motion, 0.6 }, { tint, 1300 }, { depth, 0.15 }, { light, 6000 }, { bloom, 0.1 },
         { lowCut, 150 }, { attack, 0.03 }, { decay, 1 }, { sustain, 0.9 }, { release, 0.6 }, { drift, 0.7 },
         { width, 0.6 }, { spaceType, 1 }, { spaceSize, 0.4 }, { spaceDecay, 1.5 }, { spacePre, 8 },
-        { spaceMix, 0.25 }, { respiroOn, 1 }, { respiroPace, 0.5 }, { respiroDepth, 0.35 }, { respiroOpen, 0.7 } });
+        { spaceMix, 0.25 }, { output, -2 }, { respiroOn, 1 }, { respiroPace, 0.5 }, { respiroDepth, 0.35 },
+        { respiroOpen, 0.7 } });
     add (list, "Repique", bank, { { model, 2 }, { form, 1 }, { voices, 2 }, { spread, 4 }, { breath, 0.1 },
         { motion, 0.3 }, { tint, 1600 }, { depth, 0.2 }, { light, 10000 }, { bloom, 0.05 }, { lowCut, 100 },
         { attack, 0.005 }, { decay, 2.5 }, { sustain, 0.3 }, { release, 5 }, { drift, 0.1 }, { width, 0.9 },
