@@ -34,10 +34,21 @@ void* allocateAligned (std::size_t size, std::align_val_t align)
 
 namespace oruk::test
 {
-AllocationCounter::AllocationCounter() noexcept : startAllocations (allocationCount), startFrees (freeCount) { ++armedDepth; }
+AllocationCounter::AllocationCounter() noexcept
+    : startAllocations (allocationCount), startFrees (freeCount), startLocks (lockCount)
+{
+    ++armedDepth;
+}
 AllocationCounter::~AllocationCounter() { --armedDepth; }
 std::size_t AllocationCounter::allocations() const noexcept { return allocationCount - startAllocations; }
 std::size_t AllocationCounter::frees() const noexcept { return freeCount - startFrees; }
+std::size_t AllocationCounter::locks() const noexcept { return lockCount - startLocks; }
+const void* AllocationCounter::lockedMutex (std::size_t i) const noexcept
+{
+    const auto n = locks();
+    return i < n && n - i <= kLockLog ? lockLog[(startLocks + i) % kLockLog] : nullptr;
+}
+bool AllocationCounter::countsLocks() noexcept { return true; }
 } // namespace oruk::test
 
 void* operator new (std::size_t size) { return allocate (size); }

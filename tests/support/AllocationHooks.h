@@ -12,6 +12,21 @@ extern __attribute__ ((tls_model ("initial-exec"))) thread_local int armedDepth;
 extern __attribute__ ((tls_model ("initial-exec"))) thread_local std::size_t allocationCount;
 extern __attribute__ ((tls_model ("initial-exec"))) thread_local std::size_t freeCount;
 
+// Mutex locks (pthread_mutex_lock) on an armed thread: their number, and the last
+// kLockLog mutexes taken, in a ring indexed by that number.
+constexpr std::size_t kLockLog = 1024;
+extern __attribute__ ((tls_model ("initial-exec"))) thread_local std::size_t lockCount;
+extern __attribute__ ((tls_model ("initial-exec"))) thread_local const void* lockLog[kLockLog];
+
+inline void countLock (const void* mutex) noexcept
+{
+    if (armedDepth > 0)
+    {
+        lockLog[lockCount % kLockLog] = mutex;
+        ++lockCount;
+    }
+}
+
 inline void countAllocation() noexcept
 {
     if (armedDepth > 0)
