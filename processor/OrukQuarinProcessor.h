@@ -19,6 +19,11 @@
 #include <utility>
 #include <vector>
 
+namespace oruk::bitacora
+{
+struct Voyage;
+}
+
 /** The instrument's audio processor: owns the parameter state and the one undo
     history, the sound engine, the pad engine, the MIDI map and the block flow that
     feeds the engine. Editors, panels and the window picture work on its public
@@ -119,6 +124,16 @@ public:
     /** Installs a shores set as an undo step named after label, or as part of the
         open step when label is empty. */
     void changeShores (const std::array<std::optional<Shore>, 8>& set, const juce::String& label);
+
+    /** RANDOM: moves the named parts towards a random variation by amount (0..1) as one
+        undo step, keeping the ORIGINAL in beforeRoll. */
+    void roll (const juce::StringArray& parts, float amount);
+    /** RESET: returns the named parts to their defaults ("SHORES" empties the shores) as
+        one undo step; returns the names reset, empty when nothing was. */
+    juce::StringArray applyReset (const juce::StringArray& parts);
+    /** Applies a factory voyage: its shores from the knobs' sound and the VAIVÉN settings,
+        as one undo step. */
+    void loadVoyage (const oruk::bitacora::Voyage& voyage);
 
     /** Display text of a MIDI target: parameter name, "WXYZ X".."WXYZ W", action name, or empty. */
     juce::String describeMidiTarget (int target) const;

@@ -1,0 +1,69 @@
+// RESET: chosen parts back to the table defaults, and the shores emptied, as one undo step.
+
+#include "processor/OrukQuarinProcessor.h"
+
+#include "controls/HistoryNames.h"
+
+#include <algorithm>
+
+namespace
+{
+/** Empties every shore slot; undo puts the earlier set back. */
+class ShoresSwap : public juce::UndoableAction
+{
+public:
+    using Set = std::array<std::optional<OrukQuarinProcessor::Shore>, 8>;
+
+    ShoresSwap (OrukQuarinProcessor& p, Set was) : processor (p), before (std::move (was)) {}
+
+    bool perform() override
+    {
+        processor.putShores (Set {});
+        return true;
+    }
+
+    bool undo() override
+    {
+        processor.putShores (before);
+        return true;
+    }
+
+private:
+    OrukQuarinProcessor& processor;
+    Set before;
+};
+} // namespace
+
+juce::StringArray OrukQuarinProcessor::applyReset (const juce::StringArray& parts)
+{
+    // The roll's working record no longer describes the knobs; the ORIGINAL stays.
+    rollBase.reset();
+
+    Values values {};
+    for (int i = 0; i < kNumParams; ++i)
+    {
+        auto* p = params[(size_t) i];
+        values[(size_t) i] = p->convertFrom0to1 (p->getValue());
+        const auto part = oruk::quarin::partOf (i);
+        if (part.isNotEmpty() && parts.contains (part))
+            values[(size_t) i] = oruk::quarin::getParamSpec (i).def;
+    }
+
+    const bool anyShore = std::any_of (shores.begin(), shores.end(), [] (const auto& s) { return s.has_value(); });
+    const bool clearShores = anyShore && parts.contains ("SHORES");
+
+    juce::StringArray result (parts);
+    if (! clearShores)
+        result.removeString ("SHORES");
+    if (result.isEmpty())
+        return result;
+
+    setValues (values, oruk::quarin::ui::HistoryPanel::name ("RESET  " + result.joinIntoString (" ")));
+
+    if (clearShores)
+    {
+        undoManager.perform (new ShoresSwap (*this, shores));
+        voyageName = {};
+    }
+    return result;
+}

@@ -1,0 +1,311 @@
+// RANDOM: a fully varied target for the ticked parts, then every parameter moved from the
+// current sound towards it by the strength, as one undo step.
+
+#include "processor/OrukQuarinProcessor.h"
+
+#include "controls/HistoryNames.h"
+#include "model/FactoryPresets.h"
+#include "model/Lfo.h"
+
+#include <algorithm>
+#include <cmath>
+
+using oruk::quarin::getParamSpec;
+
+namespace
+{
+using Values = OrukQuarinProcessor::Values;
+
+Values currentValues (const OrukQuarinProcessor& p)
+{
+    Values v {};
+    for (int i = 0; i < OrukQuarinProcessor::kNumParams; ++i)
+    {
+        auto* param = p.params[(size_t) i];
+        v[(size_t) i] = param->convertFrom0to1 (param->getValue());
+    }
+    return v;
+}
+
+/** The random moves of the target, one part at a time; every draw comes from random. */
+class Target
+{
+public:
+    Target (Values& values, juce::Random& r) : t (values), random (r) {}
+
+    void nudge (int i, float amount = 1.0f) { t[(size_t) i] = oruk::quarin::nudge (t[(size_t) i], i, amount, random); }
+    void atLeast (int i, float low) { t[(size_t) i] = std::max (t[(size_t) i], low); }
+    void atMost (int i, float high) { t[(size_t) i] = std::min (t[(size_t) i], high); }
+    void clamp (int i, float low, float high) { t[(size_t) i] = juce::jlimit (low, high, t[(size_t) i]); }
+
+    void flipWhenBelow (int i, float chance)
+    {
+        if (random.nextFloat() < chance)
+            t[(size_t) i] = t[(size_t) i] > 0.5f ? 0.0f : 1.0f;
+    }
+
+    /** Any of the choices, when a draw is at most chance. */
+    void redrawWhenAtMost (int i, float chance)
+    {
+        if (random.nextFloat() <= chance)
+            t[(size_t) i] = (float) random.nextInt ((int) getParamSpec (i).max + 1);
+    }
+
+    void luz()
+    {
+        redrawWhenAtMost (1, 0.79f);
+        for (int i : { 2, 3, 4, 5, 6 })
+            nudge (i);
+        if (random.nextFloat() < 0.25f)
+        {
+            const float step = random.nextBool() ? 1.0f : -1.0f;
+            t[7] = juce::jlimit (-1.0f, 1.0f, t[7] + step);
+        }
+    }
+
+    void voz()
+    {
+        redrawWhenAtMost (9, 0.72f);
+        for (int i : { 10, 11, 12, 13, 14, 15, 16 })
+            nudge (i);
+        atLeast (11, 0.08f);
+    }
+
+    void vidrio()
+    {
+        flipWhenBelow (19, 0.1f);
+        nudge (20);
+        nudge (21);
+        nudge (22);
+        atLeast (22, 900.0f);
+        nudge (23);
+        nudge (24, 0.5f);
+        atMost (24, 250.0f);
+    }
+
+    void aliento()
+    {
+        nudge (25);
+        atLeast (25, 0.3f);
+        nudge (26);
+        nudge (27);
+        nudge (28);
+        atLeast (27, 0.45f);
+        atLeast (28, 1.5f);
+        nudge (30);
+        nudge (31);
+        atLeast (31, 0.3f);
+    }
+
+    void espacio()
+    {
+        redrawWhenAtMost (33, 0.72f);
+        nudge (34);
+        nudge (35);
+        atLeast (35, 2.0f);
+        nudge (36, 0.7f);
+        nudge (37);
+        clamp (37, 0.15f, 0.85f);
+    }
+
+    void claustro()
+    {
+        for (int i : { 69, 73, 77, 81, 86, 90, 94, 98, 102, 106 })
+            flipWhenBelow (i, 0.3f);
+        for (int i : { 87, 88, 91, 92, 95, 96, 99, 100, 101, 103, 104, 107, 108, 109 })
+            nudge (i);
+        for (int i : { 89, 93, 97, 105 })
+        {
+            nudge (i);
+            clamp (i, 0.1f, 0.6f);
+        }
+        for (int i : { 70, 71, 74, 75, 78, 79, 84 })
+            nudge (i);
+        redrawWhenAtMost (82, 0.72f);
+        nudge (83);
+        atMost (83, 0.8f);
+        for (int i : { 72, 76, 80, 85 })
+        {
+            nudge (i);
+            clamp (i, 0.1f, 0.6f);
+        }
+    }
+
+    void celosia()
+    {
+        flipWhenBelow (110, 0.45f);
+        if (random.nextFloat() < 0.25f)
+            t[111] = (float) random.nextInt (5);
+        nudge (112);
+        nudge (113);
+        clamp (112, 200.0f, 12000.0f);
+        atMost (113, 0.8f);
+        for (int i : { 114, 117, 115, 116 })
+            nudge (i);
+        atLeast (115, 0.2f);
+        atLeast (116, 1.0f);
+    }
+
+    void mixer()
+    {
+        for (int i : { 38, 39 })
+        {
+            nudge (i, 0.4f);
+            atLeast (i, 0.4f);
+        }
+    }
+
+    void lfo()
+    {
+        const int targets = oruk::quarin::getLfoTargetNames().size();
+        for (int first : { 54, 59, 64 })
+        {
+            flipWhenBelow (first, 0.55f);
+            t[(size_t) first + 1] = (float) random.nextInt (7);
+            t[(size_t) first + 2] = random.nextFloat() < 0.45f ? (float) (8 + random.nextInt (4))
+                                                               : (float) (5 + random.nextInt (7));
+            if (random.nextFloat() < 0.9f)
+                t[(size_t) first + 3] = (float) random.nextInt (targets);
+            nudge (first + 4);
+            clamp (first + 4, -1.0f, 1.0f);
+        }
+    }
+
+private:
+    Values& t;
+    juce::Random& random;
+};
+
+juce::String strengthWord (float amount)
+{
+    if (amount < 0.25f)
+        return "SUBTLE";
+    if (amount < 0.5f)
+        return "MILD";
+    if (amount < 0.8f)
+        return "BOLD";
+    return "WILD";
+}
+
+/** What parameter i becomes at strength a (0..1) between base b and target t, with the
+    parameter's own threshold for the switches, choices and whole numbers. */
+float blend (int i, float b, float t, float a, float threshold)
+{
+    if (b == t)
+        return b;
+    const auto& spec = getParamSpec (i);
+    if (spec.kind != 0)
+        return threshold < a ? t : b;
+    if (a <= 0.0f)
+        return b;
+    if (a >= 1.0f)
+        return t;
+    const float from = oruk::quarin::toNormalised (spec, b);
+    const float to = oruk::quarin::toNormalised (spec, t);
+    return oruk::quarin::fromNormalised (spec, juce::jlimit (0.0f, 1.0f, from + (to - from) * a));
+}
+
+/** Moves the parameters from the roll's base towards its target by amount, inside the
+    open transaction. A parameter changed since the roll last set it keeps its value. */
+void applyRoll (OrukQuarinProcessor& p, float amount)
+{
+    auto& work = *p.rollBase;
+    const Values current = currentValues (p);
+    for (int i = 0; i < OrukQuarinProcessor::kNumParams; ++i)
+    {
+        if (std::abs (current[(size_t) i] - work.applied[(size_t) i]) > 1.0e-6f)
+            work.base[(size_t) i] = work.target[(size_t) i] = current[(size_t) i];
+    }
+
+    const float a = juce::jlimit (0.0f, 1.0f, amount);
+
+    for (int i = 0; i < OrukQuarinProcessor::kNumParams; ++i)
+    {
+        const float r = blend (i, work.base[(size_t) i], work.target[(size_t) i], a, work.thresholds[(size_t) i]);
+        if (! (std::abs (r - current[(size_t) i]) > 1.0e-6f))
+            continue;
+        auto* param = p.params[(size_t) i];
+        param->beginChangeGesture();
+        param->setValueNotifyingHost (param->convertTo0to1 (r));
+        param->endChangeGesture();
+    }
+
+    // Written into the tree now, so the changes land in the roll's own transaction.
+    (void) p.apvts.copyState();
+
+    work.applied = currentValues (p);
+}
+} // namespace
+
+void OrukQuarinProcessor::roll (const juce::StringArray& parts, float amount)
+{
+    // A strength that is not a number rolls as the weakest, rather than writing NaN into
+    // the parameters.
+    if (std::isnan (amount))
+        amount = 0.0f;
+
+    if (! beforeRoll.has_value() || atOriginal)
+    {
+        beforeRoll = currentValues (*this);
+        beforeRollHeld = held;
+    }
+
+    RollBase work;
+    work.base = currentValues (*this);
+    work.target = work.base;
+    work.applied = work.base;
+    work.thresholds.fill (0.0f);
+
+    Target target (work.target, random);
+    const std::pair<const char*, void (Target::*)()> order[] = {
+        { "LUZ", &Target::luz },         { "VOZ", &Target::voz },           { "VIDRIO", &Target::vidrio },
+        { "ALIENTO", &Target::aliento }, { "ESPACIO", &Target::espacio },   { "CLAUSTRO", &Target::claustro },
+        { "CELOSIA", &Target::celosia }, { "MIXER", &Target::mixer },       { "LFO", &Target::lfo },
+    };
+    for (const auto& [name, step] : order)
+        if (parts.contains (name))
+            (target.*step)();
+
+    for (auto& threshold : work.thresholds)
+        threshold = 0.02f + 0.96f * random.nextFloat();
+
+    const bool vaiven = parts.contains ("VAIVEN");
+    if (vaiven)
+    {
+        auto both = [&work] (int i, float v) { work.base[(size_t) i] = work.target[(size_t) i] = v; };
+        both (42, 1.0f);
+        both (43, 0.0f);
+        both (44, (float) random.nextInt (3));
+        const bool tide = random.nextFloat() < 0.6f * amount + 0.3f;
+        both (45, tide ? 1.0f : 0.0f);
+        if (tide)
+        {
+            const int rates = getParamSpec (46).choices.size();
+            both (46, (float) (2 + random.nextInt (std::max (rates, 4) - 3)));
+            both (47, (float) random.nextInt (std::max (1, getParamSpec (47).choices.size())));
+        }
+    }
+
+    rollBase = work;
+
+    undoManager.beginNewTransaction (oruk::quarin::ui::HistoryPanel::name (
+        "RANDOM  " + parts.joinIntoString (" ") + "  (" + strengthWord (amount) + ")"));
+
+    if (vaiven)
+    {
+        const auto& presets = oruk::quarin::getFactoryPresets();
+        std::array<std::optional<Shore>, 8> set;
+        const int count = std::min (7, (int) rollBase->target[44] + 1);
+        for (int k = 1; k <= count && presets.size() > 1; ++k)
+        {
+            const auto& preset = presets[(size_t) (1 + random.nextInt ((int) presets.size() - 1))];
+            set[(size_t) k] = Shore { preset.name, preset.values };
+        }
+        changeShores (set, {});
+    }
+
+    applyRoll (*this, amount);
+
+    afterRoll = { currentValues (*this), held };
+    atOriginal = false;
+}
