@@ -1,0 +1,249 @@
+// RESET of parts: each name's parameters back to the table defaults, the shores emptied
+// with SHORES, one named undo step, and what it never touches.
+#include "controls/HistoryNames.h"
+#include "model/ParamTable.h"
+#include "processor/OrukQuarinProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+using oruk::quarin::getParamSpec;
+using oruk::quarin::ui::HistoryPanel;
+using Values = OrukQuarinProcessor::Values;
+using Set = std::array<std::optional<OrukQuarinProcessor::Shore>, 8>;
+
+namespace
+{
+constexpr int kNum = oruk::quarin::kNumParams;
+
+Values currentOf (const OrukQuarinProcessor& p)
+{
+    Values v {};
+    for (int i = 0; i < kNum; ++i)
+    {
+        auto* param = p.params[(size_t) i];
+        v[(size_t) i] = param->convertFrom0to1 (param->getValue());
+    }
+    return v;
+}
+
+void setPlain (OrukQuarinProcessor& p, int index, float value)
+{
+    auto* param = p.params[(size_t) index];
+    param->setValueNotifyingHost (param->convertTo0to1 (value));
+}
+
+/** Every parameter as far from its default as its range allows. */
+void everythingAwayFromDefault (OrukQuarinProcessor& p)
+{
+    for (int i = 0; i < kNum; ++i)
+    {
+        const auto& s = getParamSpec (i);
+        setPlain (p, i, std::abs (s.def - s.min) > std::abs (s.def - s.max) ? s.min : s.max);
+    }
+}
+
+/** What the parameter state's own timer does: the knobs' values written into its tree,
+    so they belong to no later step. */
+void settle (OrukQuarinProcessor& p)
+{
+    (void) p.apvts.copyState();
+}
+
+bool close (float a, float b) { return std::abs (a - b) <= 2.0e-5f * (1.0f + std::abs (b)); }
+
+Set twoShores()
+{
+    Set set;
+    set[1] = OrukQuarinProcessor::Shore { "UNO", oruk::quarin::defaultValues() };
+    set[5] = OrukQuarinProcessor::Shore { "CINCO", oruk::quarin::defaultValues() };
+    return set;
+}
+
+std::set<int> range (int from, int to)
+{
+    std::set<int> s;
+    for (int i = from; i <= to; ++i)
+        s.insert (i);
+    return s;
+}
+
+juce::StringArray labels (const OrukQuarinProcessor& p)
+{
+    juce::StringArray out;
+    for (const auto& n : p.undoManager.getUndoDescriptions())
+        out.add (HistoryPanel::labelOf (n));
+    return out;
+}
+} // namespace
+
+//==============================================================================
+struct ResetCase
+{
+    const char* name;
+    std::set<int> reset;
+};
+
+void PrintTo (const ResetCase& c, std::ostream* os) { *os << c.name; }
+
+class ResetOfPart : public ::testing::TestWithParam<ResetCase> {};
+
+TEST_P (ResetOfPart, SetsExactlyItsParametersToTheirDefaultsAsOneUndoStep)
+{
+    const auto& c = GetParam();
+    OrukQuarinProcessor p;
+    everythingAwayFromDefault (p);
+    p.putShores (twoShores());
+    p.voyageName = "MAR";
+    settle (p);
+    p.undoManager.clearUndoHistory();
+    const Values before = currentOf (p);
+
+    const auto result = p.applyReset ({ c.name });
+    EXPECT_EQ (result, juce::StringArray { c.name });
+
+    const Values after = currentOf (p);
+    for (int i = 0; i < kNum; ++i)
+    {
+        const float expected = c.reset.count (i) > 0 ? getParamSpec (i).def : before[(size_t) i];
+        EXPECT_TRUE (close (after[(size_t) i], expected)) << getParamSpec (i).name << " (" << i << "): "
+                                                           << after[(size_t) i] << " for " << expected;
+    }
+    // A part's reset keeps the shores and the voyage name.
+    EXPECT_TRUE (p.shores[1].has_value() && p.shores[5].has_value());
+    EXPECT_EQ (p.voyageName, "MAR");
+    EXPECT_EQ (labels (p), juce::StringArray { juce::String ("RESET  ") + c.name });
+
+    ASSERT_TRUE (p.undoManager.undo());
+    const Values undone = currentOf (p);
+    for (int i = 0; i < kNum; ++i)
+        EXPECT_TRUE (close (undone[(size_t) i], before[(size_t) i])) << getParamSpec (i).name;
+}
+
+INSTANTIATE_TEST_SUITE_P (Reset, ResetOfPart,
+                          ::testing::Values (ResetCase { "LUZ", range (0, 7) },
+                                             ResetCase { "VOZ", range (8, 18) },   // ROOT and TUNE among them
+                                             ResetCase { "VIDRIO", range (19, 24) },
+                                             ResetCase { "ALIENTO", range (25, 31) },
+                                             ResetCase { "ESPACIO", range (32, 37) },
+                                             ResetCase { "MIXER", range (38, 41) }, // HOLD too
+                                             ResetCase { "LFO", range (54, 68) },
+                                             ResetCase { "CLAUSTRO", range (69, 109) },
+                                             ResetCase { "CELOSIA", range (110, 117) }),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (Reset, AllPartsTogetherNeverTouchTheVaivenBlockTempoPadOrMixLock)
+{
+    OrukQuarinProcessor p;
+    everythingAwayFromDefault (p);
+    const Values before = currentOf (p);
+
+    p.applyReset ({ "LUZ", "VOZ", "VIDRIO", "ALIENTO", "ESPACIO", "MIXER", "LFO", "CLAUSTRO", "CELOSIA", "SHORES" });
+    const Values after = currentOf (p);
+    for (int i = 0; i < kNum; ++i)
+    {
+        if (i >= 42 && i <= 53)
+            EXPECT_EQ (after[(size_t) i], before[(size_t) i]) << getParamSpec (i).name;
+        else
+            EXPECT_TRUE (close (after[(size_t) i], getParamSpec (i).def)) << getParamSpec (i).name;
+    }
+    EXPECT_EQ (after[17], 60.0f);   // ROOT
+    EXPECT_EQ (after[18], 0.0f);    // TUNE
+    EXPECT_EQ (after[41], 0.0f);    // HOLD
+}
+
+//==============================================================================
+// SHORES, with and without shores to clear.
+
+TEST (Reset, ShoresEmptiesEverySlotAndTheVoyageNameInOneStepThatUndoesTheShores)
+{
+    OrukQuarinProcessor p;
+    setPlain (p, 2, 0.9f);   // FORM away from its default
+    settle (p);
+    p.undoManager.clearUndoHistory();
+    p.putShores (twoShores());
+    p.voyageName = "MAR";
+    const int publishedBefore = p.ferry.version;
+
+    const auto result = p.applyReset ({ "LUZ", "SHORES" });
+    EXPECT_EQ (result, (juce::StringArray { "LUZ", "SHORES" }));
+    for (const auto& s : p.shores)
+        EXPECT_FALSE (s.has_value());
+    for (int slot = 1; slot < 8; ++slot)
+        EXPECT_FALSE (p.ferry.present[slot]) << slot;   // the audio thread hears the empty set
+    EXPECT_GT (p.ferry.version, publishedBefore);
+    EXPECT_TRUE (p.voyageName.isEmpty());
+    EXPECT_EQ (labels (p), juce::StringArray { "RESET  LUZ SHORES" });
+    EXPECT_TRUE (close (currentOf (p)[2], getParamSpec (2).def));
+
+    ASSERT_TRUE (p.undoManager.undo());
+    ASSERT_TRUE (p.shores[1].has_value());
+    ASSERT_TRUE (p.shores[5].has_value());
+    EXPECT_EQ (p.shores[1]->name, "UNO");
+    EXPECT_EQ (p.shores[5]->name, "CINCO");
+    EXPECT_TRUE (p.ferry.present[1] && p.ferry.present[5]);
+    EXPECT_TRUE (close (currentOf (p)[2], 0.9f));
+    EXPECT_TRUE (p.voyageName.isEmpty());   // undo brings the shores back, not the name
+
+    ASSERT_TRUE (p.undoManager.redo());
+    EXPECT_FALSE (p.shores[1].has_value() || p.shores[5].has_value());
+}
+
+TEST (Reset, ShoresAloneWithShoresIsOneStepWithNoParameterChange)
+{
+    OrukQuarinProcessor p;
+    p.putShores (twoShores());
+    const Values before = currentOf (p);
+    EXPECT_EQ (p.applyReset ({ "SHORES" }), juce::StringArray { "SHORES" });
+    EXPECT_EQ (currentOf (p), before);
+    EXPECT_EQ (labels (p), juce::StringArray { "RESET  SHORES" });
+}
+
+struct NothingCase
+{
+    const char* what;
+    juce::StringArray parts;
+    juce::StringArray result;
+};
+
+TEST (Reset, NamesWithNothingToDoLeaveNoStep)
+{
+    const NothingCase cases[] = {
+        { "SHORES with no shores", { "SHORES" }, {} },
+        { "a part already at its defaults", { "VIDRIO" }, { "VIDRIO" } },
+        { "defaults and SHORES with no shores", { "VIDRIO", "SHORES", "ESPACIO" }, { "VIDRIO", "ESPACIO" } },
+        { "names match exactly", { "luz", "Mixer" }, { "luz", "Mixer" } },
+    };
+    for (const auto& c : cases)
+    {
+        OrukQuarinProcessor p;
+        everythingAwayFromDefault (p);
+        for (int i = 19; i <= 37; ++i)   // VIDRIO, ALIENTO, ESPACIO at their defaults
+            setPlain (p, i, getParamSpec (i).def);
+        settle (p);
+        p.undoManager.clearUndoHistory();
+        const Values before = currentOf (p);
+
+        EXPECT_EQ (p.applyReset (c.parts), c.result) << c.what;
+        EXPECT_EQ (currentOf (p), before) << c.what;
+        EXPECT_FALSE (p.undoManager.canUndo()) << c.what;
+    }
+}
+
+TEST (Reset, ForgetsOnlyTheRollsWorkingRecord)
+{
+    OrukQuarinProcessor p;
+    p.random.setSeed (8);
+    p.roll ({ "LUZ" }, 1.0f);
+    ASSERT_TRUE (p.rollBase.has_value());
+    const auto original = p.beforeRoll;
+    const auto after = p.afterRoll.values;
+
+    p.applyReset ({ "SHORES" });   // even when it resets nothing
+    EXPECT_FALSE (p.rollBase.has_value());
+    EXPECT_EQ (p.beforeRoll, original);
+    EXPECT_TRUE (p.beforeRollHeld.has_value());
+    EXPECT_EQ (p.afterRoll.values, after);
+}

@@ -1,0 +1,371 @@
+// Factory voyage loading: shores built from the knobs' sound by edit lines and preset lines,
+// the VAIVÉN settings, the step's accented name, one undo step, and the roll memories.
+#include "controls/HistoryNames.h"
+#include "model/Bitacora.h"
+#include "model/FactoryPresets.h"
+#include "model/ParamTable.h"
+#include "model/Voyages.h"
+#include "processor/OrukQuarinProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using oruk::bitacora::Voyage;
+using oruk::quarin::getParamSpec;
+using oruk::quarin::ui::HistoryPanel;
+using Values = OrukQuarinProcessor::Values;
+using Set = std::array<std::optional<OrukQuarinProcessor::Shore>, 8>;
+
+namespace
+{
+constexpr int kNum = oruk::quarin::kNumParams;
+
+Values knobsOf (const OrukQuarinProcessor& p)
+{
+    Values v {};
+    for (int i = 0; i < kNum; ++i)
+    {
+        auto* param = p.params[(size_t) i];
+        v[(size_t) i] = param->convertFrom0to1 (param->getValue());
+    }
+    return v;
+}
+
+void setPlain (OrukQuarinProcessor& p, int index, float value)
+{
+    auto* param = p.params[(size_t) index];
+    param->setValueNotifyingHost (param->convertTo0to1 (value));
+}
+
+bool close (float a, float b) { return std::abs (a - b) <= 2.0e-5f * (1.0f + std::abs (b)); }
+
+const Voyage& factory (const char* utf8Name)
+{
+    const auto& list = oruk::quarin::voyages::getFactoryVoyages();
+    const auto name = juce::String::fromUTF8 (utf8Name);
+    const auto it = std::find_if (list.begin(), list.end(), [&] (const Voyage& v) { return v.name == name; });
+    if (it == list.end())
+        throw std::runtime_error ("no factory voyage of that name");
+    return *it;
+}
+
+const oruk::quarin::Preset& presetNamed (const juce::String& name)
+{
+    const auto& presets = oruk::quarin::getFactoryPresets();
+    const auto it = std::find_if (presets.begin(), presets.end(),
+                                  [&] (const auto& pr) { return pr.name == name && pr.bank != "INIT"; });
+    if (it == presets.end())
+        throw std::runtime_error ("no factory preset of that name");
+    return *it;
+}
+
+juce::StringArray labels (const OrukQuarinProcessor& p)
+{
+    juce::StringArray out;
+    for (const auto& n : p.undoManager.getUndoDescriptions())
+        out.add (HistoryPanel::labelOf (n));
+    return out;
+}
+
+/** A processor whose knobs hold INIT, with an empty history. */
+struct AtInit : ::testing::Test
+{
+    OrukQuarinProcessor p;
+    void SetUp() override
+    {
+        p.loadFactoryPreset (0);
+        p.undoManager.clearUndoHistory();
+    }
+};
+
+using VoyageLoad = AtInit;
+
+Voyage custom (const juce::String& name, std::initializer_list<const char*> lines)
+{
+    auto v = oruk::bitacora::line (name.toRawUTF8(), "", 8, true, 5, 1, 3, lines);
+    v.pos = 0.25f;
+    return v;
+}
+} // namespace
+
+//==============================================================================
+TEST_F (VoyageLoad, ClaraboyaAtInitMatchesTheWorkedExampleValueByValue)
+{
+    const Values knobs = knobsOf (p);
+    p.loadVoyage (factory ("Claraboya"));
+
+    ASSERT_TRUE (p.shores[1].has_value());
+    const auto& open = *p.shores[1];
+    EXPECT_EQ (open.name, "OPEN");
+    for (int i = 0; i < kNum; ++i)
+    {
+        if (i == 22 || i == 23)
+            continue;
+        EXPECT_EQ (open.values[(size_t) i], knobs[(size_t) i]) << getParamSpec (i).name;
+    }
+    // LIGHT and BLOOM move by their 0..1 positions: LIGHT is skewed, so not by 0.3 of its Hz.
+    const auto& light = getParamSpec (22);
+    const auto& bloom = getParamSpec (23);
+    EXPECT_NEAR (oruk::quarin::toNormalised (light, open.values[22]),
+                 std::min (1.0f, oruk::quarin::toNormalised (light, knobs[22]) + 0.3f), 1.0e-5f);
+    EXPECT_NEAR (oruk::quarin::toNormalised (bloom, open.values[23]),
+                 std::min (1.0f, oruk::quarin::toNormalised (bloom, knobs[23]) + 0.25f), 1.0e-5f);
+    EXPECT_GT (open.values[22], 5200.0f);
+    EXPECT_NEAR (open.values[23], 0.6f, 1.0e-5f);
+    for (int slot : { 0, 2, 3, 4, 5, 6, 7 })
+        EXPECT_FALSE (p.shores[(size_t) slot].has_value()) << slot;
+
+    const Values after = knobsOf (p);
+    const std::pair<int, float> vaiven[] = { { 42, 1 }, { 43, 0 }, { 44, 0 }, { 45, 1 }, { 46, 4 },
+                                              { 47, 0 }, { 48, 4 }, { 50, 0 }, { 51, 0 }, { 52, 0 } };
+    for (const auto& [index, value] : vaiven)
+        EXPECT_EQ (after[(size_t) index], value) << getParamSpec (index).name;
+    for (int i = 0; i < kNum; ++i)
+        if (std::none_of (std::begin (vaiven), std::end (vaiven), [i] (const auto& e) { return e.first == i; }))
+            EXPECT_EQ (after[(size_t) i], knobs[(size_t) i]) << getParamSpec (i).name;
+
+    EXPECT_EQ (p.voyageName, "Claraboya");
+    EXPECT_EQ (labels (p), juce::StringArray { juce::String::fromUTF8 ("BITÁCORA  CLARABOYA") });
+}
+
+TEST_F (VoyageLoad, PresetLinesTakeThePresetsValuesExceptWhatAVoyageMayNotMove)
+{
+    // Knobs away from the presets where a voyage may not move them.
+    setPlain (p, 17, 40.0f);
+    setPlain (p, 40, -6.0f);
+    setPlain (p, 49, 133.0f);
+    setPlain (p, 57, 20.0f);
+    const Values knobs = knobsOf (p);
+
+    p.loadVoyage (factory ("Maitines"));
+
+    const char* names[] = { "Vigilia", "Monodia", "Lumen" };
+    for (int slot = 1; slot <= 3; ++slot)
+    {
+        ASSERT_TRUE (p.shores[(size_t) slot].has_value()) << slot;
+        const auto& shore = *p.shores[(size_t) slot];
+        EXPECT_EQ (shore.name, names[slot - 1]);
+        const auto& preset = presetNamed (names[slot - 1]);
+        for (int i = 0; i < kNum; ++i)
+        {
+            const bool kept = i == 17 || (i >= 38 && i <= 68);
+            EXPECT_EQ (shore.values[(size_t) i], kept ? knobs[(size_t) i] : preset.values[(size_t) i])
+                << shore.name << " " << getParamSpec (i).name;
+        }
+    }
+    EXPECT_FALSE (p.shores[4].has_value());
+}
+
+//==============================================================================
+// Every factory voyage: its ferry settings, and a shore for every one of its lines.
+
+class EveryFactoryVoyage : public ::testing::TestWithParam<int> {};
+
+TEST_P (EveryFactoryVoyage, SetsItsFerryAndFillsOneSlotPerLine)
+{
+    const auto& v = oruk::quarin::voyages::getFactoryVoyages()[(size_t) GetParam()];
+    OrukQuarinProcessor p;
+    p.loadVoyage (v);
+    const Values after = knobsOf (p);
+
+    EXPECT_EQ (after[42], 1.0f);
+    EXPECT_EQ (after[43], v.pos);
+    EXPECT_EQ (after[44], (float) v.route);
+    EXPECT_EQ (after[45], v.tide ? 1.0f : 0.0f);
+    EXPECT_EQ (after[46], (float) v.tideRate);
+    EXPECT_EQ (after[47], (float) v.tideShape);
+    EXPECT_EQ (after[48], (float) v.crossing);
+    EXPECT_EQ (after[50], v.pad ? 1.0f : 0.0f);
+    EXPECT_EQ (after[51], v.padX);
+    EXPECT_EQ (after[52], v.padY);
+
+    int lines = 0;
+    for (int i = 0; i < 7; ++i)
+    {
+        const bool hasLine = v.lines[(size_t) i].isNotEmpty();
+        lines += hasLine ? 1 : 0;
+        EXPECT_EQ (p.shores[(size_t) i + 1].has_value(), hasLine) << v.name << " line " << i;
+    }
+    EXPECT_EQ (lines, v.route + 1) << v.name;
+    EXPECT_EQ (p.voyageName, v.name);
+}
+
+INSTANTIATE_TEST_SUITE_P (VoyageLoad, EveryFactoryVoyage, ::testing::Range (0, 25));
+
+TEST (VoyageLoadSettings, NamedCasesOfRouteTideAndPad)
+{
+    struct Case
+    {
+        const char* name;
+        float route, tide, pad, padX, padY;
+        int shores;
+    };
+    const Case cases[] = {
+        { "Compostela", 3, 1, 0, 0, 0, 4 },
+        { "\xc3\x81" "bside", 2, 1, 1, 0.5f, 0.5f, 3 },
+        { "Vidriero", 2, 0, 1, 0, 0, 3 },
+    };
+    for (const auto& c : cases)
+    {
+        OrukQuarinProcessor p;
+        p.loadVoyage (factory (c.name));
+        const Values v = knobsOf (p);
+        EXPECT_EQ (v[44], c.route) << c.name;
+        EXPECT_EQ (v[45], c.tide) << c.name;
+        EXPECT_EQ (v[50], c.pad) << c.name;
+        EXPECT_EQ (v[51], c.padX) << c.name;
+        EXPECT_EQ (v[52], c.padY) << c.name;
+        int n = 0;
+        for (const auto& s : p.shores)
+            n += s.has_value() ? 1 : 0;
+        EXPECT_EQ (n, c.shores) << c.name;
+    }
+}
+
+//==============================================================================
+// Names: the step keeps the accents in capitals, and a shore without a label is named
+// after the voyage and its letter.
+
+TEST_F (VoyageLoad, AccentedNamesAreUpperCasedWithTheirAccents)
+{
+    const char* cases[][2] = {
+        { "\xc3\x81" "bside", "BIT\xc3\x81" "CORA  \xc3\x81" "BSIDE" },
+        { "V\xc3\xad" "speras", "BIT\xc3\x81" "CORA  V\xc3\x8d" "SPERAS" },
+        { "\xc3\x81" "ngelus", "BIT\xc3\x81" "CORA  \xc3\x81" "NGELUS" },
+        { "B\xc3\xb3" "veda", "BIT\xc3\x81" "CORA  B\xc3\x93" "VEDA" },
+    };
+    for (const auto& c : cases)
+    {
+        p.loadVoyage (factory (c[0]));
+        EXPECT_EQ (labels (p)[0], juce::String::fromUTF8 (c[1]));
+        EXPECT_EQ (p.voyageName, juce::String::fromUTF8 (c[0]));   // as written, not in capitals
+    }
+}
+
+TEST_F (VoyageLoad, ShoresWithoutALabelAreNamedAfterTheVoyageAndTheirLetter)
+{
+    p.loadVoyage (custom (juce::String::fromUTF8 ("Celos\xc3\xad" "a"),
+                          { "light+0.1", "", "form=0.5 | MID", "bloom-0.1 |", "", "", "depth+0.2" }));
+    ASSERT_TRUE (p.shores[1] && p.shores[3] && p.shores[4] && p.shores[7]);
+    EXPECT_EQ (p.shores[1]->name, juce::String::fromUTF8 ("CELOS\xc3\x8d" "A B"));
+    EXPECT_EQ (p.shores[3]->name, "MID");
+    EXPECT_EQ (p.shores[4]->name, juce::String::fromUTF8 ("CELOS\xc3\x8d" "A E"));
+    EXPECT_EQ (p.shores[7]->name, juce::String::fromUTF8 ("CELOS\xc3\x8d" "A H"));
+    EXPECT_FALSE (p.shores[2] || p.shores[5] || p.shores[6]);
+}
+
+//==============================================================================
+// Edits: 0..1 moves from the knobs, clamped and rounded; a rejected line leaves its slot
+// empty and nothing else.
+
+TEST_F (VoyageLoad, EditsMovePositionsClampAndRoundForDiscreteParameters)
+{
+    setPlain (p, 1, 1.0f);   // MODEL at position 0.25
+    const Values knobs = knobsOf (p);
+    p.loadVoyage (custom ("Prueba", {
+        "campanarioOn=1 | BELL",
+        "model+0.3 | MODEL",
+        "light=1.5 | TOP",
+        "light-2 tint+5 | BOTTOM",
+        "form+0.1 form-0.2 | LAST",      // the last edit of an id wins, each from the knobs
+        "spaceType+0.5 voices-0.2 | WHOLE",
+        "light+ | SAME",
+    }));
+    ASSERT_TRUE (p.shores[1] && p.shores[2] && p.shores[3] && p.shores[4] && p.shores[5] && p.shores[6] && p.shores[7]);
+    EXPECT_EQ (p.shores[1]->values[94], 1.0f);
+    EXPECT_EQ (p.shores[2]->values[1], 2.0f);                    // 2.2 rounds to 2
+    EXPECT_EQ (p.shores[3]->values[22], 18000.0f);
+    EXPECT_EQ (p.shores[4]->values[22], 300.0f);
+    EXPECT_EQ (p.shores[4]->values[20], 4000.0f);
+    EXPECT_NEAR (p.shores[5]->values[2], knobs[2] - 0.2f, 1.0e-6f);
+    EXPECT_EQ (p.shores[6]->values[33], 5.0f);                   // SPACE TYPE 5 stays at the top
+    EXPECT_EQ (p.shores[6]->values[3], std::round (1.0f + 7.0f * ((knobs[3] - 1.0f) / 7.0f - 0.2f)));
+    EXPECT_TRUE (close (p.shores[7]->values[22], knobs[22]));
+    for (int i = 0; i < kNum; ++i)
+        if (i != 94)
+            EXPECT_EQ (p.shores[1]->values[(size_t) i], knobs[(size_t) i]) << getParamSpec (i).name;
+}
+
+TEST_F (VoyageLoad, RejectedLinesLeaveTheirSlotsEmptyAndTheRestApplies)
+{
+    Set earlier;
+    earlier[6] = OrukQuarinProcessor::Shore { "OLD", oruk::quarin::defaultValues() };
+    p.putShores (earlier);
+
+    p.loadVoyage (custom ("Roto", {
+        "preset:Lumen/LUZ",                // no part names here
+        "root+0.1 | ROOT",                 // may not be voyaged
+        "preset:INIT",
+        "light+0.3 Light+0.1",             // one bad piece rejects the whole line
+        "preset: Lumen",                   // a space after the colon is part of the name
+        "tempo=0.5",
+        "preset:Lumen",
+    }));
+    for (int slot = 1; slot <= 6; ++slot)
+        EXPECT_FALSE (p.shores[(size_t) slot].has_value()) << slot;
+    ASSERT_TRUE (p.shores[7].has_value());
+    EXPECT_EQ (p.shores[7]->name, "Lumen");
+    const Values v = knobsOf (p);
+    EXPECT_EQ (v[42], 1.0f);
+    EXPECT_EQ (v[43], 0.25f);
+    EXPECT_EQ (v[44], 6.0f);
+}
+
+TEST_F (VoyageLoad, AVoyageWithNoGoodLineStillSwitchesVaivenOnAndEmptiesTheShores)
+{
+    Set earlier;
+    earlier[2] = OrukQuarinProcessor::Shore { "OLD", oruk::quarin::defaultValues() };
+    p.putShores (earlier);
+    auto v = custom ("Nada", { "| ONLY A LABEL", "+0.3", "light+-0.3", "light+0.3x" });
+    v.route = 12;   // out of range: clamped
+    p.loadVoyage (v);
+    for (const auto& s : p.shores)
+        EXPECT_FALSE (s.has_value());
+    EXPECT_EQ (knobsOf (p)[42], 1.0f);
+    EXPECT_EQ (knobsOf (p)[44], 6.0f);
+    EXPECT_EQ (labels (p).size(), 1);
+}
+
+//==============================================================================
+TEST_F (VoyageLoad, OneUndoRestoresTheVaivenSettingsAndTheShores)
+{
+    p.loadVoyage (factory ("Kreuzgang"));
+    const Values first = knobsOf (p);
+    const Set firstShores = p.shores;
+
+    p.loadVoyage (factory ("\xc3\x81" "bside"));
+    ASSERT_EQ (labels (p).size(), 2);
+    ASSERT_NE (knobsOf (p)[50], first[50]);
+
+    ASSERT_TRUE (p.undoManager.undo());
+    const Values undone = knobsOf (p);
+    for (int i = 42; i <= 52; ++i)
+        EXPECT_TRUE (close (undone[(size_t) i], first[(size_t) i])) << getParamSpec (i).name;
+    for (int slot = 0; slot < 8; ++slot)
+    {
+        ASSERT_EQ (p.shores[(size_t) slot].has_value(), firstShores[(size_t) slot].has_value()) << slot;
+        if (p.shores[(size_t) slot])
+        {
+            EXPECT_EQ (p.shores[(size_t) slot]->name, firstShores[(size_t) slot]->name);
+            EXPECT_EQ (p.shores[(size_t) slot]->values, firstShores[(size_t) slot]->values);
+        }
+    }
+
+    ASSERT_TRUE (p.undoManager.undo());
+    for (const auto& s : p.shores)
+        EXPECT_FALSE (s.has_value());
+    EXPECT_EQ (knobsOf (p)[42], 0.0f);
+}
+
+TEST_F (VoyageLoad, ForgetsTheRollMemories)
+{
+    p.random.setSeed (4);
+    p.roll ({ "LUZ" }, 1.0f);
+    p.atOriginal = true;
+    p.loadVoyage (factory ("Kor"));
+    EXPECT_FALSE (p.beforeRoll.has_value());
+    EXPECT_FALSE (p.rollBase.has_value());
+    EXPECT_FALSE (p.atOriginal);
+}
