@@ -247,6 +247,19 @@ TEST (Samples, ASoundNeedsMoreThan64Frames)
     EXPECT_EQ (p.readSampleFile (monoWav ("Empty.wav", 0)), nullptr);
 }
 
+TEST (Samples, RatesUpTo768kHzAreSound)
+{
+    OrukQuarinProcessor p;
+    for (const auto& [rate, sound] : { std::pair<std::uint32_t, bool> { 8000, true }, { 192000, true },
+                                       { 768000, true }, { 768001, false }, { 0x7fffffffu, false } })
+    {
+        const auto s = p.readSampleFile (monoWav ("Rate.wav", 1000, rate));
+        EXPECT_EQ (s != nullptr, sound) << rate;
+        if (s != nullptr)
+            EXPECT_EQ (s->rate, (double) rate);
+    }
+}
+
 TEST (Samples, OnlyTheFirst600SecondsAreKept)
 {
     OrukQuarinProcessor p;
