@@ -312,20 +312,6 @@ juce::File OrukQuarinProcessor::getUserPresetFolder()
 }
 
 //==============================================================================
-void OrukQuarinProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    if (auto xml = apvts.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void OrukQuarinProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (apvts.state.getType()))
-            apvts.replaceState (juce::ValueTree::fromXml (*xml));
-}
-
-//==============================================================================
 void OrukQuarinProcessor::prepareToPlay (double sampleRate, int expectedBlockSize)
 {
     midiScratch.ensureSize (kMidiReserve);

@@ -146,6 +146,17 @@ public:
 
     /** Brisfold / ORUK QUARIN / Presets in the user's music folder. */
     static juce::File getUserPresetFolder();
+    /** Takes, beside the presets folder. */
+    static juce::File getTakesFolder();
+    /** Bitácora, beside the presets folder. */
+    static juce::File getVoyageFolder();
+
+    /** A copy of the parameter state with the held identity and the version: what a
+        saved state opens with and what a user preset file holds. */
+    juce::ValueTree makeStateTree();
+    /** The 118 plain values a user preset file holds (defaults for those it does not
+        name, no clamp), or nothing when the file is not one of ours. */
+    std::optional<Values> filePresetValues (const juce::File& file) const;
 
     //==============================================================================
     std::function<void (const juce::String&)> onSay;

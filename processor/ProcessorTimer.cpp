@@ -37,7 +37,7 @@ void finishTake (OrukQuarinProcessor& p, const Say& say)
         return;
     }
 
-    const auto folder = OrukQuarinProcessor::getUserPresetFolder().getParentDirectory().getChildFile ("Takes");
+    const auto folder = OrukQuarinProcessor::getTakesFolder();
     folder.createDirectory();
     const auto file = oruk::quarin::takeFileFor (folder, juce::Time::getCurrentTime());
     const auto seconds = oruk::quarin::takeSeconds (take->audio.getNumSamples(), rate);

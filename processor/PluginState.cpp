@@ -1,0 +1,267 @@
+// The saved state (the host's memory block and the standalone's stored state), user
+// preset files and the folders the user's own files live in.
+
+#include "processor/OrukQuarinProcessor.h"
+
+#include "model/FactoryPresets.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+const juce::Identifier kPresetName ("presetName");
+const juce::Identifier kFactory ("factory");
+const juce::Identifier kVersion ("version");
+const juce::Identifier kMidiMapTag ("MIDI_MAP");
+const juce::Identifier kMidiSettingsTag ("MIDI_SETTINGS");
+const juce::Identifier kVaivenTag ("VAIVEN");
+const juce::Identifier kSampleTag ("SAMPLE");
+const juce::Identifier kChannel ("channel");
+const juce::Identifier kProgramChange ("programChange");
+const juce::Identifier kThru ("thru");
+const juce::Identifier kOutChannel ("outChannel");
+const juce::Identifier kFile ("file");
+const juce::Identifier kVoyage ("voyage");
+const juce::Identifier kId ("id");
+const juce::Identifier kValue ("value");
+
+constexpr const char* kStateVersion = "0.4.7";
+/** "VC2!" read as a little-endian 32-bit number. */
+constexpr std::uint32_t kMagic = 0x21324356u;
+
+std::uint32_t readLittleEndian32 (const std::uint8_t* bytes) noexcept
+{
+    return (std::uint32_t) bytes[0] | ((std::uint32_t) bytes[1] << 8) | ((std::uint32_t) bytes[2] << 16)
+         | ((std::uint32_t) bytes[3] << 24);
+}
+
+/** The XML element a state block holds, or null when the block is not one. */
+std::unique_ptr<juce::XmlElement> xmlOfBlock (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes < 9)
+        return {};
+    const auto* bytes = static_cast<const std::uint8_t*> (data);
+    if (readLittleEndian32 (bytes) != kMagic)
+        return {};
+    const std::uint32_t stored = readLittleEndian32 (bytes + 4);
+    if (stored < 1)
+        return {};
+    const auto length = (size_t) std::min<std::uint64_t> (stored, (std::uint64_t) sizeInBytes - 8);
+    // A terminated copy: JUCE's UTF-8 decoding finishes a multi-byte sequence cut off at the
+    // end by reading on past it, which here would be past the host's block.
+    const std::string text (reinterpret_cast<const char*> (bytes + 8), length);
+    return juce::parseXML (juce::String::fromUTF8 (text.c_str(), (int) length));
+}
+
+/** The bytes of a regular file. Anything else (a FIFO, a device, a directory) is never
+    read: reading a FIFO would wait until someone writes into it. */
+std::optional<juce::MemoryBlock> readRegularFile (const juce::File& file)
+{
+    const auto path = file.getFullPathName();
+    if (path.isEmpty())
+        return {};
+    const int fd = ::open (path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    struct stat info {};
+    if (::fstat (fd, &info) != 0 || ! S_ISREG (info.st_mode) || info.st_size < 0 || info.st_size > (1 << 28))
+    {
+        ::close (fd);
+        return {};
+    }
+
+    juce::MemoryBlock block ((size_t) info.st_size);
+    size_t done = 0;
+    while (done < block.getSize())
+    {
+        const auto got = ::read (fd, static_cast<char*> (block.getData()) + done, block.getSize() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += (size_t) got;
+    }
+    ::close (fd);
+    block.setSize (done);
+    return block;
+}
+} // namespace
+
+//==============================================================================
+juce::File OrukQuarinProcessor::getTakesFolder()
+{
+    return getUserPresetFolder().getParentDirectory().getChildFile ("Takes");
+}
+
+juce::File OrukQuarinProcessor::getVoyageFolder()
+{
+    return getUserPresetFolder().getParentDirectory().getChildFile (juce::String::fromUTF8 ("Bit\xc3\xa1" "cora"));
+}
+
+//==============================================================================
+juce::ValueTree OrukQuarinProcessor::makeStateTree()
+{
+    auto tree = apvts.copyState();
+    tree.setProperty (kPresetName, held.presetName, nullptr);
+    tree.setProperty (kFactory, held.factory, nullptr);
+    tree.setProperty (kVersion, kStateVersion, nullptr);
+    return tree;
+}
+
+void OrukQuarinProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    auto tree = makeStateTree();
+    tree.appendChild (midiMap->toTree(), nullptr);
+
+    juce::ValueTree settings (kMidiSettingsTag);
+    settings.setProperty (kChannel, midiSettings.channel.load(), nullptr);
+    settings.setProperty (kProgramChange, midiSettings.programChange.load(), nullptr);
+    settings.setProperty (kThru, midiSettings.thru.load(), nullptr);
+    settings.setProperty (kOutChannel, midiSettings.outChannel.load(), nullptr);
+    tree.appendChild (settings, nullptr);
+
+    tree.appendChild (shoresToTree(), nullptr);
+
+    juce::ValueTree sampleTree (kSampleTag);
+    if (sample != nullptr)
+        sampleTree.setProperty (kFile, sample->path, nullptr);
+    tree.appendChild (sampleTree, nullptr);
+
+    destData.reset();
+    if (auto xml = tree.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void OrukQuarinProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto xml = xmlOfBlock (data, sizeInBytes);
+    if (xml == nullptr)
+        return;
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+    if (! tree.isValid())
+        return;
+
+    auto takeChild = [&tree] (const juce::Identifier& type)
+    {
+        auto child = tree.getChildWithName (type);
+        if (child.isValid())
+            tree.removeChild (child, nullptr);
+        return child;
+    };
+    const auto mapTree = takeChild (kMidiMapTag);
+    const auto settingsTree = takeChild (kMidiSettingsTag);
+    const auto vaivenTree = takeChild (kVaivenTag);
+    const auto sampleTree = takeChild (kSampleTag);
+
+    // MIDI settings: a state without them goes back to the defaults.
+    {
+        int channel = 0, outChannel = 1;
+        bool programChange = true, thru = false;
+        if (settingsTree.isValid())
+        {
+            channel = (int) settingsTree.getProperty (kChannel, 0);
+            channel = channel < 1 ? 0 : std::min (channel, 16);
+            programChange = (bool) settingsTree.getProperty (kProgramChange, true);
+            thru = (bool) settingsTree.getProperty (kThru, false);
+            outChannel = juce::jlimit (1, 16, (int) settingsTree.getProperty (kOutChannel, 1));
+        }
+        midiSettings.channel.exchange (channel);
+        midiSettings.programChange.exchange (programChange);
+        midiSettings.thru.exchange (thru);
+        midiSettings.outChannel.exchange (outChannel);
+    }
+
+    // The sample, read again from its file unless it is the one already loaded. No undo step.
+    if (sampleTree.isValid())
+    {
+        const auto path = sampleTree.getProperty (kFile).toString();
+        if (path.isEmpty())
+        {
+            installSample (nullptr);
+        }
+        else
+        {
+            const juce::File file (path);
+            // As files: on Linux two names in different letter case are two files.
+            if (sample == nullptr || juce::File (sample->path) != file)
+            {
+                if (auto loaded = readSampleFile (file))
+                {
+                    installSample (std::move (loaded));
+                }
+                else
+                {
+                    installSample (nullptr);
+                    if (onSay)
+                        onSay ("LA VOZ  |  " + file.getFileName().toUpperCase() + " IS MISSING  |  LOAD IT AGAIN");
+                }
+            }
+        }
+    }
+
+    if (tree.hasType (apvts.state.getType()))
+    {
+        held.presetName = tree.getProperty (kPresetName, "INIT").toString();
+        const int programs = std::max (getNumPrograms(), 1);
+        held.factory = juce::jlimit (0, programs - 1, (int) tree.getProperty (kFactory, 0));
+
+        apvts.replaceState (tree);
+
+        beforeRoll.reset();
+        atOriginal = false;
+        rollBase.reset();
+    }
+
+    if (mapTree.isValid())
+        midiMap->fromTree (mapTree, true);
+
+    voyageName = vaivenTree.getProperty (kVoyage).toString();
+    putShores (shoresParsed (vaivenTree));
+
+    // Whatever the parameters did meanwhile goes into the tree now, before the history is
+    // cleared: left to the parameter state's timer, it would come back as an undo step.
+    (void) apvts.copyState();
+    undoManager.clearUndoHistory();
+}
+
+//==============================================================================
+std::optional<OrukQuarinProcessor::Values> OrukQuarinProcessor::filePresetValues (const juce::File& file) const
+{
+    const auto bytes = readRegularFile (file);
+    if (! bytes.has_value() || bytes->getSize() == 0)
+        return {};
+
+    const auto xml = juce::parseXML (juce::String::createStringFromData (bytes->getData(), (int) bytes->getSize()));
+    if (xml == nullptr)
+        return {};
+
+    const auto tree = juce::ValueTree::fromXml (*xml);
+    if (! tree.hasType (apvts.state.getType()))
+        return {};
+
+    auto values = oruk::quarin::defaultValues();
+    for (const auto& child : tree)
+    {
+        if (! child.hasProperty (kId) || ! child.hasProperty (kValue))
+            continue;
+        const auto id = child.getProperty (kId).toString();
+        for (int i = 0; i < kNumParams; ++i)
+        {
+            if (oruk::quarin::getParamSpec (i).id == id)
+            {
+                values[(size_t) i] = (float) child.getProperty (kValue);
+                break;
+            }
+        }
+    }
+    return values;
+}
