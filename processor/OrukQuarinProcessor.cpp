@@ -411,6 +411,15 @@ void OrukQuarinProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
     const juce::ScopedNoDenormals noDenormals;
     const int n = buffer.getNumSamples();
 
+    // A host that renders before its first prepareToPlay gets silence: the engine's
+    // buffers are not sized yet.
+    if (capture.getNumSamples() == 0)
+    {
+        buffer.clear();
+        midi.clear();
+        return;
+    }
+
     // 2. Snapshot. A value that is not finite (a host may send one) plays as the
     //    table default instead of reaching the engine.
     for (int i = 0; i < kNumParams; ++i)
