@@ -244,6 +244,10 @@ void OrukQuarinProcessor::roll (const juce::StringArray& parts, float amount)
     if (std::isnan (amount))
         amount = 0.0f;
 
+    // Knob moves the parameter state has not yet written into its tree belong to the
+    // step they were made in, not to this one: write them now, before this step opens.
+    (void) apvts.copyState();
+
     if (! beforeRoll.has_value() || atOriginal)
     {
         beforeRoll = currentValues (*this);

@@ -11,6 +11,10 @@
 
 void OrukQuarinProcessor::loadVoyage (const oruk::bitacora::Voyage& voyage)
 {
+    // Knob moves the parameter state has not yet written into its tree belong to the
+    // step they were made in, not to this one: write them now, before this step opens.
+    (void) apvts.copyState();
+
     rollBase.reset();
 
     Values current {};

@@ -501,3 +501,31 @@ INSTANTIATE_TEST_SUITE_P (
         MemoryCase { "voyage", [] (OrukQuarinProcessor& p) { p.loadVoyage (oruk::quarin::voyages::getFactoryVoyages()[0]); }, false },
         MemoryCase { "reset", [] (OrukQuarinProcessor& p) { p.applyReset ({ "LUZ" }); }, true }),
     [] (const auto& info) { return juce::String (info.param.what).removeCharacters (" ").toStdString(); });
+
+//==============================================================================
+// A knob moved just before an operation, while the parameter state has not yet written it
+// into its tree: undoing the operation must not take that move back too.
+
+TEST (Roll, UndoOfAnOperationKeepsAKnobMovedJustBeforeIt)
+{
+    const std::pair<const char*, std::function<void (OrukQuarinProcessor&)>> operations[] = {
+        { "roll", [] (OrukQuarinProcessor& p) { p.roll ({ "VIDRIO", "VAIVEN" }, 1.0f); } },
+        { "reset", [] (OrukQuarinProcessor& p) { p.applyReset ({ "LUZ" }); } },
+        { "voyage", [] (OrukQuarinProcessor& p) { p.loadVoyage (oruk::quarin::voyages::getFactoryVoyages()[3]); } },
+    };
+    for (const auto& [what, operation] : operations)
+    {
+        OrukQuarinProcessor p;
+        p.random.setSeed (12);
+        setPlain (p, 2, 0.9f);          // FORM, in LUZ
+        setPlain (p, 26, 10.0f);        // DECAY, touched by none of them
+        const Values before = valuesOf (p);
+
+        operation (p);
+        ASSERT_TRUE (p.undoManager.undo()) << what;
+
+        const Values undone = valuesOf (p);
+        for (int i = 0; i < kNum; ++i)
+            EXPECT_TRUE (close (undone[(size_t) i], before[(size_t) i])) << what << ": " << getParamSpec (i).name;
+    }
+}
