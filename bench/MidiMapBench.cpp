@@ -1,15 +1,16 @@
 // The MIDI-map step on a block crowded with controller, NRPN and note events.
 
 #include "processor/MidiMap.h"
+#include "support/BareProcessor.h"
 
 #include <benchmark/benchmark.h>
 
 namespace
 {
-class MapBenchProcessor : public juce::AudioProcessor
+class MapBenchProcessor : public oruk::test::BareProcessor
 {
 public:
-    MapBenchProcessor() : apvts (*this, nullptr, "BENCH", layout()) {}
+    MapBenchProcessor() : oruk::test::BareProcessor ("bench"), apvts (*this, nullptr, "BENCH", layout()) {}
 
     static juce::AudioProcessorValueTreeState::ParameterLayout layout()
     {
@@ -20,22 +21,6 @@ public:
         return l;
     }
 
-    const juce::String getName() const override { return "bench"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     juce::AudioProcessorValueTreeState apvts;
 };

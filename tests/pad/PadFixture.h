@@ -6,6 +6,7 @@
 #include "pad/PadTemplates.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include "support/BareProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -52,28 +53,12 @@ struct GestureLog : juce::AudioProcessorListener
     }
 };
 
-class TestProcessor : public juce::AudioProcessor
+class TestProcessor : public oruk::test::BareProcessor
 {
 public:
     explicit TestProcessor (juce::AudioProcessorValueTreeState::ParameterLayout layout = makeLayout())
-        : apvts (*this, &undoManager, "ORUK_QUARIN", std::move (layout)) {}
+        : oruk::test::BareProcessor ("PAD TEST"), apvts (*this, &undoManager, "ORUK_QUARIN", std::move (layout)) {}
 
-    const juce::String getName() const override { return "PAD TEST"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     juce::UndoManager undoManager { 30000, 50 };
     juce::AudioProcessorValueTreeState apvts;

@@ -3,6 +3,7 @@
 // A small processor with 122 MIDI-target parameters of mixed kinds, and the map built on it.
 
 #include "processor/MidiMap.h"
+#include "support/BareProcessor.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -41,10 +42,10 @@ inline juce::String idOf (int index)
     return index >= 118 ? juce::String (pads[index - 118]) : "p" + juce::String (index);
 }
 
-class RigProcessor : public juce::AudioProcessor
+class RigProcessor : public oruk::test::BareProcessor
 {
 public:
-    RigProcessor() : apvts (*this, nullptr, "ORUK_QUARIN", layout()) {}
+    RigProcessor() : oruk::test::BareProcessor ("rig"), apvts (*this, nullptr, "ORUK_QUARIN", layout()) {}
 
     static juce::AudioProcessorValueTreeState::ParameterLayout layout()
     {
@@ -89,22 +90,6 @@ public:
         return t;
     }
 
-    const juce::String getName() const override { return "rig"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     juce::AudioProcessorValueTreeState apvts;
 };
