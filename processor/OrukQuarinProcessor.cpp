@@ -439,8 +439,13 @@ void OrukQuarinProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
         if (const auto info = playHead->getPosition())
         {
             hasPosition = true;
+            // A tempo or position that is not finite counts as not given.
             tempo = info->getBpm().orFallback (120.0);
+            if (! std::isfinite (tempo))
+                tempo = 120.0;
             position = info->getPpqPosition().orFallback (0.0);
+            if (! std::isfinite (position))
+                position = 0.0;
             if (const auto signature = info->getTimeSignature())
                 beatsPerBar = juce::jmax (signature->numerator, 1);
             hostPlaying = info->getIsPlaying();

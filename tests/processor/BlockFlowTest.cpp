@@ -347,6 +347,35 @@ TEST_F (Flow, BarRatesUseTheHostsBeatsPerBar)
     processor.setPlayHead (nullptr);
 }
 
+TEST_F (Flow, ANonFiniteHostTempoOrPositionCountsAsNotGiven)
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    TestPlayHead head;
+    head.playing = true;
+    processor.setPlayHead (&head);
+    prepare();
+    setPlain (processor, 54, 1.0f);   // LFO 1 on FORM: the clock reaches a parameter
+
+    struct Case { double ppq, bpm, clock, padBpm; };
+    const Case cases[] = { { nan, 90.0, 64 * 90.0 / 60.0 / kRate, 90.0 },
+                           { 0.5, inf, 0.5 + 64 * 120.0 / 60.0 / kRate, 120.0 },
+                           { -inf, nan, 64 * 120.0 / 60.0 / kRate, 120.0 } };
+    for (const auto& c : cases)
+    {
+        head.ppq = c.ppq;
+        head.bpm = c.bpm;
+        run (64);
+        EXPECT_NEAR (processor.lfoClock, c.clock, 1.0e-12) << c.ppq << " " << c.bpm;
+        EXPECT_EQ (processor.pad->bpm.load(), c.padBpm);
+        EXPECT_TRUE (std::isfinite (processor.pad->ppq.load()));
+        EXPECT_TRUE (std::isfinite (processor.lfoNow[0].load()));
+        for (int i = 0; i < oruk::quarin::kNumParams; ++i)
+            ASSERT_TRUE (std::isfinite (processor.heardValues[(size_t) i].load())) << i;
+    }
+    processor.setPlayHead (nullptr);
+}
+
 //==============================================================================
 TEST_F (Flow, HeardValuesAreTheLastSubBlocksValuesWithAStamp)
 {
