@@ -103,6 +103,8 @@ TEST (HostConformance, EveryProgramSelectedSavedAndRestored)
 
         const auto state = save (p);
         other.setStateInformation (state.getData(), (int) state.getSize());
+        EXPECT_EQ (other.getCurrentProgram(), i);
+        EXPECT_EQ (other.held.presetName, p.held.presetName);
         const auto want = normalisedValues (p), got = normalisedValues (other);
         for (size_t k = 0; k < want.size(); ++k)
             ASSERT_NEAR (got[k], want[k], 1.0e-4f) << "program " << i << " parameter " << k;
