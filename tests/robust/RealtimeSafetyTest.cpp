@@ -120,6 +120,10 @@ TEST (RealtimeSafety, EveryPartActiveNoAllocationNoLockOnTheAudioThread)
     p.midiMap->fromTree (mapTree(), false);
     const auto sampleA = makeSample (kRate, 220.0f, "swell a");
     const auto sampleB = makeSample (44100.0, 330.0f, "swell b");
+    // As files, so a restored state that names the other one reads it again.
+    const auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("robust");
+    ASSERT_TRUE (writeSampleFile (*sampleA, folder.getChildFile ("swell a.wav")));
+    ASSERT_TRUE (writeSampleFile (*sampleB, folder.getChildFile ("swell b.wav")));
     p.swapSample (sampleA, "SAMPLE");
     p.putShores (threeShores (0));
     p.pad->setDrive (true);

@@ -9,6 +9,7 @@
 #include "model/ParamTable.h"
 #include "processor/OrukQuarinProcessor.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
@@ -105,6 +106,26 @@ inline std::shared_ptr<oruk::quarin::Sample> makeSample (double rate, float base
     s->path = "/tmp/" + name + ".wav";
     s->makeOverview();
     return s;
+}
+
+/** Writes s as a 24-bit WAV file and makes the file its path, so a restored state that
+    names it reads it back. */
+inline bool writeSampleFile (oruk::quarin::Sample& s, const juce::File& file)
+{
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::WavAudioFormat wav;
+    auto stream = file.createOutputStream();
+    if (stream == nullptr)
+        return false;
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), s.rate, 2, 24, {}, 0));
+    if (writer == nullptr)
+        return false;
+    stream.release();
+    const bool ok = writer->writeFromAudioSampleBuffer (s.audio, 0, s.audio.getNumSamples());
+    writer.reset();
+    s.path = file.getFullPathName();
+    return ok;
 }
 
 /** MIDI links of every kind, by the numbers the traffic below uses:
