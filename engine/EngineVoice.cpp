@@ -456,6 +456,10 @@ void coro (Engine::Voice& v, const Call& c, Tick& t, uint32_t& rng, const float*
         if (u.phase >= 1.0f)
         {
             u.phase -= 1.0f;
+            // A pulse above the sample rate steps more than a period per sample; keeping the phase
+            // inside one cycle stops it growing until float steps flatten the tone.
+            if (u.phase >= 1.0f)
+                u.phase -= std::floor (u.phase);
             const float r1 = 2.0f * draw (rng) - 1.0f;
             const float r2 = 2.0f * draw (rng) - 1.0f;
             u.periodRatio = 1.0f + 0.0025f * r1;
