@@ -422,6 +422,9 @@ TEST (Roll, OriginalIsTheSoundBeforeTheFirstRollOfASeries)
     // The editor shows the ORIGINAL (with a knob moved there); a roll now starts a new series from it.
     p.setValues (*p.beforeRoll, HistoryPanel::name ("ORIGINAL"));
     p.atOriginal = true;
+    const Values back = valuesOf (p);
+    for (int i = 0; i < kNum; ++i)
+        EXPECT_TRUE (close (back[(size_t) i], original[(size_t) i])) << "ORIGINAL " << getParamSpec (i).name;
     setPlain (p, 5, 0.9f);
     const Values shown = valuesOf (p);
     p.roll ({ "LUZ" }, 0.5f);
