@@ -3,6 +3,8 @@
 
 #include "processor/OrukQuarinProcessor.h"
 
+#include <cmath>
+
 #include "model/FactoryPresets.h"
 
 #include <algorithm>
@@ -213,6 +215,19 @@ void OrukQuarinProcessor::setStateInformation (const void* data, int sizeInBytes
         held.presetName = tree.getProperty (kPresetName, "INIT").toString();
         const int programs = std::max (getNumPrograms(), 1);
         held.factory = juce::jlimit (0, programs - 1, (int) tree.getProperty (kFactory, 0));
+
+        // A value that is not a number would reach the host and every later save as
+        // such: the parameter takes its default instead.
+        for (auto child : tree)
+        {
+            if (! child.hasProperty (kValue))
+                continue;
+            const double value = child.getProperty (kValue);
+            if (std::isfinite (value))
+                continue;
+            if (auto* param = apvts.getParameter (child.getProperty (kId).toString()))
+                child.setProperty (kValue, param->convertFrom0to1 (param->getDefaultValue()), nullptr);
+        }
 
         apvts.replaceState (tree);
 

@@ -85,7 +85,13 @@ TEST (AudioPathAllocations, CounterSeesAllocationsOnThisThreadOnly)
             frees = counter.frees();
         }
         EXPECT_EQ (allocations, 4u);
+#if defined(__SANITIZE_THREAD__)
+        // The sanitizer's realloc that moves the block reports a free of the old one.
+        EXPECT_GE (frees, 3u);
+        EXPECT_LE (frees, 4u);
+#else
         EXPECT_EQ (frees, 3u);
+#endif
     }
     oruk::test::AllocationCounter counter;
     std::thread other ([] { delete new int (1); });
