@@ -190,6 +190,9 @@ const juce::String OrukQuarinProcessor::getProgramName (int index)
 
 void OrukQuarinProcessor::setValues (const Values& values, const juce::String& name)
 {
+    // Knob moves the parameter state has not yet written into its tree belong to the
+    // step they were made in: write them before this step opens.
+    (void) apvts.copyState();
     undoManager.beginNewTransaction (name);
 
     Values current {};

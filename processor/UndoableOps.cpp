@@ -14,6 +14,8 @@ void OrukQuarinProcessor::toggleHold()
     auto& hold = *params[(size_t) kHoldIndex];
     const bool turnOn = hold.convertFrom0to1 (hold.getValue()) < 0.5f;
 
+    // Knob moves not yet in the tree belong to the step they were made in, not to this one.
+    (void) apvts.copyState();
     undoManager.beginNewTransaction (oruk::quarin::ui::HistoryPanel::name (turnOn ? "HOLD  ON" : "HOLD  OFF"));
     hold.beginChangeGesture();
     hold.setValueNotifyingHost (hold.convertTo0to1 (turnOn ? 1.0f : 0.0f));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -342,4 +343,50 @@ TEST (RecIn, TheWaitingTakeIsKeptByTheNextTickAndThenRecInArmsAgain)
     EXPECT_EQ (p.engine.takeState.load(), 1);
     ASSERT_GE (log.said.size(), 2);
     EXPECT_EQ (log.said[log.said.size() - 1], kArmed);
+}
+
+//==============================================================================
+// A knob moved in its own step just before an operation, while the parameter state has not
+// yet written the move into its tree: undoing the operation must not take the move back.
+
+TEST (Undo, UndoOfAStepKeepsAKnobMovedInTheStepBefore)
+{
+    constexpr int kRoot = 17, kVoices = 3, kForm = 2;
+    const std::pair<const char*, std::function<void (OrukQuarinProcessor&)>> operations[] = {
+        { "preset", [] (OrukQuarinProcessor& p) { p.loadFactoryPreset (1); } }, // keeps ROOT, sets VOICES
+        { "values", [] (OrukQuarinProcessor& p)
+          {
+              Values v {};
+              for (int i = 0; i < oruk::quarin::kNumParams; ++i)
+                  v[(size_t) i] = plainOf (p, i);
+              v[kVoices] = 2.0f;
+              p.setValues (v, HistoryPanel::name ("SEVERAL"));
+          } },
+        { "hold", [] (OrukQuarinProcessor& p) { p.toggleHold(); } },
+    };
+    for (const auto& [what, operation] : operations)
+    {
+        OrukQuarinProcessor p;
+        p.undoManager.beginNewTransaction (HistoryPanel::name ("KNOBS"));
+        setPlain (p, kRoot, 67.0f);
+        setPlain (p, kVoices, 7.0f);
+        setPlain (p, kForm, 0.9f);
+        const Values moved = [&p]
+        {
+            Values v {};
+            for (int i = 0; i < oruk::quarin::kNumParams; ++i)
+                v[(size_t) i] = plainOf (p, i);
+            return v;
+        }();
+
+        operation (p);
+        EXPECT_TRUE (p.undoManager.undo()) << what;
+        for (int i = 0; i < oruk::quarin::kNumParams; ++i)
+            EXPECT_NEAR (plainOf (p, i), moved[(size_t) i], 1.0e-5f) << what << ": " << getParamSpec (i).name;
+
+        // and the knob step itself still takes the moves back
+        EXPECT_TRUE (p.undoManager.undo()) << what;
+        EXPECT_NEAR (plainOf (p, kRoot), getParamSpec (kRoot).def, 1.0e-5f) << what;
+        EXPECT_NEAR (plainOf (p, kForm), getParamSpec (kForm).def, 1.0e-5f) << what;
+    }
 }
