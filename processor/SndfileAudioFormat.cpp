@@ -135,7 +135,19 @@ namespace oruk::quarin
 {
 void registerSoundFormats (juce::AudioFormatManager& manager)
 {
-    manager.registerBasicFormats();
+    // JUCE's basic formats, with the CAF reader in the place the platform reader takes
+    // among them (before MP3).
+    manager.registerFormat (new juce::WavAudioFormat(), true);
+    manager.registerFormat (new juce::AiffAudioFormat(), false);
+   #if JUCE_USE_FLAC
+    manager.registerFormat (new juce::FlacAudioFormat(), false);
+   #endif
+   #if JUCE_USE_OGGVORBIS
+    manager.registerFormat (new juce::OggVorbisAudioFormat(), false);
+   #endif
     manager.registerFormat (new SndfileAudioFormat(), false);
+   #if JUCE_USE_MP3AUDIOFORMAT
+    manager.registerFormat (new juce::MP3AudioFormat(), false);
+   #endif
 }
 } // namespace oruk::quarin

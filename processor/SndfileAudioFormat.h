@@ -35,7 +35,6 @@ public:
 
 namespace oruk::quarin
 {
-/** JUCE's basic formats (WAV, AIFF, FLAC, Ogg Vorbis, MP3) in that order, then the
-    platform reader for CAF. */
+/** WAV, AIFF, FLAC, Ogg Vorbis, the platform reader for CAF, then MP3, in that order. */
 void registerSoundFormats (juce::AudioFormatManager& manager);
 } // namespace oruk::quarin

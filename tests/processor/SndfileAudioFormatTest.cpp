@@ -156,7 +156,7 @@ TEST (CafReading, RefusesWhatIsNotASound)
     EXPECT_EQ (open (manager, wav), nullptr);
 }
 
-TEST (SoundFormats, BasicFormatsComeFirstAndEachExtensionHasOneReader)
+TEST (SoundFormats, FormatsInOrderAndEachExtensionHasOneReader)
 {
     juce::AudioFormatManager manager;
     registerSoundFormats (manager);
@@ -170,8 +170,8 @@ TEST (SoundFormats, BasicFormatsComeFirstAndEachExtensionHasOneReader)
         for (auto& extension : format->getFileExtensions())
             ++claims[extension.toLowerCase()];
     }
-    EXPECT_EQ (names[0], "WAV file");
-    EXPECT_EQ (names[names.size() - 1], "CAF file");
+    // The CAF reader stands where the platform reader stands among the basic formats.
+    EXPECT_EQ (names.joinIntoString ("|"), "WAV file|AIFF file|FLAC file|Ogg-Vorbis file|CAF file|MP3 file");
     for (auto* extension : { ".wav", ".aif", ".aiff", ".flac", ".ogg", ".mp3", ".caf" })
         EXPECT_EQ (claims[extension], 1) << extension;
     for (auto& [extension, count] : claims)
