@@ -39,9 +39,11 @@ struct Case
     Values values;
     int note = 60;
     float velocity = 0.8f;
-    int chunks = 200;
+    int chunks = 260;
     int releaseAt = 150;   // chunk at which the key is let go
     int stealAt = -1;      // chunk at which a steal begins
+    int changeAt = -1;     // chunk from which `later` replaces `values`
+    Values later {};
 };
 
 void compare (const Case& cs, const oruk::quarin::Sample* sample)
@@ -92,8 +94,9 @@ void compare (const Case& cs, const oruk::quarin::Sample* sample)
         std::fill (eR, eR + 64, 0.0f);
         std::fill (rL, rL + 64, 0.0f);
         std::fill (rR, rR + 64, 0.0f);
-        e.renderVoice (ev, cs.values, 64, eL, eR);
-        r.renderVoice (rv, cs.values, 64, rL, rR);
+        const Values& now = chunk >= cs.changeAt && cs.changeAt >= 0 ? cs.later : cs.values;
+        e.renderVoice (ev, now, 64, eL, eR);
+        r.renderVoice (rv, now, 64, rL, rR);
         ASSERT_EQ (e.rng, r.rng) << "random sequence parts at chunk " << chunk;
         ASSERT_EQ (ev.active, rv.active) << "chunk " << chunk;
         ASSERT_EQ (ev.noise, rv.noise) << "chunk " << chunk;
@@ -111,6 +114,8 @@ void compare (const Case& cs, const oruk::quarin::Sample* sample)
         if (! ev.active)
             break;
     }
+    if (cs.releaseAt < cs.chunks)
+        EXPECT_FALSE (ev.active) << "the release must end within the run";
     EXPECT_GT (loudest, 1e-4) << "the case must make a sound";
 }
 
@@ -119,7 +124,7 @@ Values base()
     auto v = dryValues();
     v[8] = 0.0f;     // LA VOZ off unless a case turns it on
     v[25] = 0.02f;   // quick attack
-    v[28] = 0.3f;    // short release
+    v[28] = 0.1f;    // short release, so the voice ends within the run
     return v;
 }
 } // namespace
@@ -206,6 +211,21 @@ TEST (EngineReviewReference, FiltersStealsAndExtremesMatchThePlainRendering)
             cases.push_back (c);
         }
     }
+    for (int from = 0; from < 5; ++from)
+    {
+        // The model and the unison count changed during the note: the states carry over.
+        Case c;
+        c.name = "model " + std::to_string (from) + " then " + std::to_string ((from + 2) % 5);
+        c.values = base();
+        c.values[1] = (float) from;
+        c.values[3] = 2.0f;
+        c.later = c.values;
+        c.later[1] = (float) ((from + 2) % 5);
+        c.later[3] = 7.0f;
+        c.later[2] = 0.8f;
+        c.changeAt = 60;
+        cases.push_back (c);
+    }
     for (auto& c : cases)
         compare (c, nullptr);
 }
@@ -234,7 +254,7 @@ TEST (EngineReviewReference, LaVozMatchesThePlainRendering)
                 c.values[15] = 0.8f;
                 c.values[12] = 0.5f;
                 c.note = 64;
-                c.chunks = 400;
+                c.chunks = 480;
                 c.releaseAt = 380;
                 cases.push_back (c);
             }
