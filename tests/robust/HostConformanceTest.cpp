@@ -1,6 +1,7 @@
 // What a plug-in host does to the processor, in the manner of the common plug-in
 // validators: programs, state round trips, randomised parameters, texts, sample rates
 // and block sizes, bus layouts, and parameters moved from another thread mid-render.
+#include "tests/robust/Inputs.h"
 #include "tests/robust/Rig.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ OutputCheck render (OrukQuarinProcessor& p, const std::vector<int>& sizes, std::
             for (int i = 0; i < n; ++i)
                 view.setSample (c, i, 0.5f * noise (rng));
         midi.clear();
-        for (int e = 0; e < 4; ++e)
+        for (int e = 0; n > 0 && e < 4; ++e)
         {
             const int pos = std::uniform_int_distribution<int> (0, n - 1) (rng);
             const int ch = channel (rng), nn = note (rng);
@@ -282,4 +283,64 @@ TEST (HostConformance, ReleasedAndPreparedAgainAtOtherSizes)
         check = render (p, { size, size }, rng, 2, 2);
         EXPECT_EQ (check.nonFinite, 0) << size;
     }
+}
+
+TEST (HostConformance, EmptyBlocksAndExtremeRatesStayFinite)
+{
+    std::mt19937 rng (19);
+    for (double rate : { 8000.0, 22050.0, 192000.0, 384000.0 })
+    {
+        OrukQuarinProcessor p;
+        p.setPlayConfigDetails (2, 2, rate, 512);
+        p.prepareToPlay (rate, 512);
+        switchEverythingOn (p, 1, 2, 5);
+
+        juce::AudioBuffer<float> none (2, 0);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 0);
+        p.processBlock (none, midi);
+
+        const auto check = render (p, { 512, 0, 1, 512, 300, 1024 }, rng, 2, 2);
+        EXPECT_EQ (check.nonFinite, 0) << rate;
+        EXPECT_EQ (check.subnormal, 0) << rate;
+        EXPECT_LE (check.peak, 1.0f) << rate;
+    }
+}
+
+TEST (HostConformance, FloodsOfMidiAndLongSysexDoNoHarm)
+{
+    OrukQuarinProcessor p;
+    p.setPlayConfigDetails (2, 2, 48000.0, 512);
+    p.prepareToPlay (48000.0, 512);
+    p.midiMap->fromTree (mapTree(), false);
+    switchEverythingOn (p, 0, 0, 1);
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    OutputCheck check;
+    for (int filter : { 0, 1 })
+    {
+        p.midiSettings.channel = filter;
+        juce::MidiBuffer midi;
+        std::vector<juce::uint8> sysex (20000, 0x11);
+        midi.addEvent (juce::MidiMessage::createSysExMessage (sysex.data(), (int) sysex.size()), 3);
+        for (int k = 0; k < 6000; ++k)
+        {
+            const int ch = 1 + k % 16, note = k % 128;
+            midi.addEvent (k % 3 == 2 ? juce::MidiMessage::noteOff (ch, note) : juce::MidiMessage::noteOn (ch, note, (juce::uint8) (1 + k % 127)),
+                           k % 512);
+            midi.addEvent (juce::MidiMessage::controllerEvent (ch, k % 128, k % 128), k % 512);
+        }
+        midi.addEvent (juce::MidiMessage::allNotesOff (1), 511);
+        for (int b = 0; b < 8; ++b)
+        {
+            buffer.clear();
+            p.processBlock (buffer, midi);
+            check.add (buffer, 2, 512);
+            midi.clear();
+        }
+    }
+    EXPECT_EQ (check.nonFinite, 0);
+    EXPECT_EQ (check.subnormal, 0);
+    EXPECT_LE (check.peak, 1.0f);
+    EXPECT_TRUE (oruk::test::robust::inputs::parametersSane (p));
 }
