@@ -46,11 +46,12 @@ struct Case
     Values later {};
 };
 
-void compare (const Case& cs, const oruk::quarin::Sample* sample)
+void compare (const Case& cs, const oruk::quarin::Sample* sample, double rate = kRate)
 {
     SCOPED_TRACE (cs.name);
+    SCOPED_TRACE (rate);
     Engine e;
-    e.prepare (kRate, 64);
+    e.prepare (rate, 64);
     e.sample.store (sample);
     {
         // One silent sub-block publishes the sample to the voices.
@@ -59,7 +60,7 @@ void compare (const Case& cs, const oruk::quarin::Sample* sample)
         e.process (cs.values, out, nullptr, midi, {});
     }
     reviewref::Ref r;
-    r.sr = kRate;
+    r.sr = rate;
     r.rng = e.rng;
     r.bend = e.bend;
     r.luzLevelNow = e.luzLevelNow;
@@ -86,7 +87,7 @@ void compare (const Case& cs, const oruk::quarin::Sample* sample)
         if (chunk == cs.stealAt)
             for (auto* v : { &ev, &rv })
             {
-                v->stealCountdown = 960;
+                v->stealCountdown = std::max (1, (int) (0.02 * rate));
                 v->pendingNote = cs.note + 7;
                 v->pendingVelocity = 0.5f;
             }
@@ -273,4 +274,30 @@ TEST (EngineReviewReference, LaVozMatchesThePlainRendering)
         cases.push_back (c);
         compare (c, mono.get());
     }
+}
+
+TEST (EngineReviewReference, OtherRatesMatchThePlainRendering)
+{
+    const auto stereo = noiseSample (30000, 2);
+    for (double rate : { 22050.0, 44100.0, 96000.0 })
+        for (int model = 0; model <= 4; ++model)
+        {
+            Case c;
+            c.name = "model " + std::to_string (model);
+            c.values = base();
+            c.values[1] = (float) model;
+            c.values[8] = 1.0f;
+            c.values[9] = (float) (model % 4);
+            c.values[110] = 1.0f;
+            c.values[111] = (float) model;
+            c.stealAt = 30;
+            c.releaseAt = 120;
+            c.chunks = 400;
+            compare (c, stereo.get(), rate);
+            c.name += " top note";
+            c.note = 127;
+            c.values[7] = 2.0f;
+            c.stealAt = -1;
+            compare (c, stereo.get(), rate);
+        }
 }
