@@ -188,12 +188,21 @@ const juce::String OrukQuarinProcessor::getProgramName (int index)
     return presets[(size_t) index].name;
 }
 
+void OrukQuarinProcessor::flushParameterTree()
+{
+    // Taking a copy makes the parameter state write every pending value into its tree.
+    (void) apvts.copyState();
+}
+
+void OrukQuarinProcessor::beginStep (const juce::String& name)
+{
+    flushParameterTree();
+    undoManager.beginNewTransaction (name);
+}
+
 void OrukQuarinProcessor::setValues (const Values& values, const juce::String& name)
 {
-    // Knob moves the parameter state has not yet written into its tree belong to the
-    // step they were made in: write them before this step opens.
-    (void) apvts.copyState();
-    undoManager.beginNewTransaction (name);
+    beginStep (name);
 
     Values current {};
     for (int i = 0; i < kNumParams; ++i)
@@ -213,9 +222,8 @@ void OrukQuarinProcessor::setValues (const Values& values, const juce::String& n
         p->endChangeGesture();
     }
 
-    // Taking a copy makes the parameter state write the new values into its tree now,
-    // so they land in this transaction.
-    (void) apvts.copyState();
+    // Filed now, so the new values land in this step.
+    flushParameterTree();
 }
 
 void OrukQuarinProcessor::addHeldStep (const Held& previous)

@@ -94,6 +94,13 @@ public:
     /** The 118 table parameters in table order, then padX, padY, padZ, padW. */
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
 
+    /** Writes knob moves the parameter state has not yet filed into its tree now, so they
+        stay in the undo step they were made in. */
+    void flushParameterTree();
+    /** Opens a new undo step called name (made by HistoryPanel::name), after filing pending
+        knob moves in the step that was open. */
+    void beginStep (const juce::String& name);
+
     /** Sets the table parameters to values (plain, table order) as one undo step called name. */
     void setValues (const Values& values, const juce::String& name);
     /** Adds the change from previous to the current held identity to the open undo step. */

@@ -36,9 +36,8 @@ private:
 
 juce::StringArray OrukQuarinProcessor::applyReset (const juce::StringArray& parts)
 {
-    // Knob moves the parameter state has not yet written into its tree belong to the
-    // step they were made in, not to this one: write them now, before this step opens.
-    (void) apvts.copyState();
+    // Knob moves not yet filed belong to the step they were made in, not to this one.
+    flushParameterTree();
 
     // The roll's working record no longer describes the knobs; the ORIGINAL stays.
     rollBase.reset();

@@ -230,8 +230,8 @@ void applyRoll (OrukQuarinProcessor& p, float amount)
         param->endChangeGesture();
     }
 
-    // Written into the tree now, so the changes land in the roll's own transaction.
-    (void) p.apvts.copyState();
+    // Filed now, so the changes land in the roll's own step.
+    p.flushParameterTree();
 
     work.applied = currentValues (p);
 }
@@ -244,9 +244,8 @@ void OrukQuarinProcessor::roll (const juce::StringArray& parts, float amount)
     if (std::isnan (amount))
         amount = 0.0f;
 
-    // Knob moves the parameter state has not yet written into its tree belong to the
-    // step they were made in, not to this one: write them now, before this step opens.
-    (void) apvts.copyState();
+    // Knob moves not yet filed belong to the step they were made in, not to this one.
+    flushParameterTree();
 
     if (! beforeRoll.has_value() || atOriginal)
     {
@@ -292,7 +291,7 @@ void OrukQuarinProcessor::roll (const juce::StringArray& parts, float amount)
 
     rollBase = work;
 
-    undoManager.beginNewTransaction (oruk::quarin::ui::HistoryPanel::name (
+    beginStep (oruk::quarin::ui::HistoryPanel::name (
         "RANDOM  " + parts.joinIntoString (" ") + "  (" + strengthWord (amount) + ")"));
 
     if (vaiven)

@@ -283,7 +283,7 @@ void OrukQuarinProcessor::swapSample (std::shared_ptr<Sample> newSample, const j
         std::shared_ptr<Sample> before, after;
     };
 
-    undoManager.beginNewTransaction (oruk::quarin::ui::HistoryPanel::name (label));
+    beginStep (oruk::quarin::ui::HistoryPanel::name (label));
     undoManager.perform (new SampleSwap (*this, sample, std::move (newSample)));
 }
 

@@ -14,16 +14,14 @@ void OrukQuarinProcessor::toggleHold()
     auto& hold = *params[(size_t) kHoldIndex];
     const bool turnOn = hold.convertFrom0to1 (hold.getValue()) < 0.5f;
 
-    // Knob moves not yet in the tree belong to the step they were made in, not to this one.
-    (void) apvts.copyState();
-    undoManager.beginNewTransaction (oruk::quarin::ui::HistoryPanel::name (turnOn ? "HOLD  ON" : "HOLD  OFF"));
+    beginStep (oruk::quarin::ui::HistoryPanel::name (turnOn ? "HOLD  ON" : "HOLD  OFF"));
     hold.beginChangeGesture();
     hold.setValueNotifyingHost (hold.convertTo0to1 (turnOn ? 1.0f : 0.0f));
     hold.endChangeGesture();
 
     // Written into the tree now, so the change is filed in this step and not in
     // whichever step is open when the parameter state's timer next runs.
-    (void) apvts.copyState();
+    flushParameterTree();
 }
 
 void OrukQuarinProcessor::toggleRecording()

@@ -11,9 +11,8 @@
 
 void OrukQuarinProcessor::loadVoyage (const oruk::bitacora::Voyage& voyage)
 {
-    // Knob moves the parameter state has not yet written into its tree belong to the
-    // step they were made in, not to this one: write them now, before this step opens.
-    (void) apvts.copyState();
+    // Knob moves not yet filed belong to the step they were made in, not to this one.
+    flushParameterTree();
 
     rollBase.reset();
 
