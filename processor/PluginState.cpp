@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include <fcntl.h>
@@ -45,6 +46,90 @@ std::uint32_t readLittleEndian32 (const std::uint8_t* bytes) noexcept
          | ((std::uint32_t) bytes[3] << 24);
 }
 
+/** The bytes as well-formed UTF-8, each ill-formed sequence replaced by U+FFFD; ends at the
+    first zero byte. JUCE's strings take malformed UTF-8 as it comes, and some of its text
+    functions then step past a string's end (a block from a host is not ours to trust). */
+std::string wellFormedUtf8 (const std::uint8_t* bytes, size_t length)
+{
+    static constexpr char kReplacement[] = "\xef\xbf\xbd";
+    std::string out;
+    out.reserve (length);
+    size_t i = 0;
+    while (i < length && bytes[i] != 0)
+    {
+        const std::uint8_t b = bytes[i];
+        if (b < 0x80)
+        {
+            out.push_back ((char) b);
+            ++i;
+            continue;
+        }
+
+        int extra = 0;
+        std::uint32_t low = 0; // the smallest code point of that length: no overlong forms
+        std::uint32_t code = 0;
+        if (b >= 0xc2 && b <= 0xdf) { extra = 1; low = 0x80; code = b & 0x1fu; }
+        else if (b >= 0xe0 && b <= 0xef) { extra = 2; low = 0x800; code = b & 0x0fu; }
+        else if (b >= 0xf0 && b <= 0xf4) { extra = 3; low = 0x10000; code = b & 0x07u; }
+
+        bool ok = extra > 0;
+        for (int k = 1; ok && k <= extra; ++k)
+        {
+            if (i + (size_t) k >= length || (bytes[i + (size_t) k] & 0xc0u) != 0x80u)
+                ok = false;
+            else
+                code = (code << 6) | (bytes[i + (size_t) k] & 0x3fu);
+        }
+        ok = ok && code >= low && code <= 0x10ffff && ! (code >= 0xd800 && code <= 0xdfff);
+
+        if (ok)
+        {
+            out.append (reinterpret_cast<const char*> (bytes + i), (size_t) extra + 1);
+            i += (size_t) extra + 1;
+        }
+        else
+        {
+            out.append (kReplacement);
+            ++i;
+        }
+    }
+    return out;
+}
+
+/** Keeps the first of attributes that share a name, as reading an attribute does. A tree
+    made from an element with two "id"s would hold both and save only the last, so one
+    parameter would come back under another's id. */
+void dropRepeatedAttributes (juce::XmlElement& element)
+{
+    const int count = element.getNumAttributes();
+    if (count > 1)
+    {
+        std::set<juce::String> seen;
+        bool repeated = false;
+        for (int i = 0; i < count && ! repeated; ++i)
+            repeated = ! seen.insert (element.getAttributeName (i)).second;
+
+        if (repeated)
+        {
+            seen.clear();
+            juce::StringArray names, values;
+            for (int i = 0; i < count; ++i)
+            {
+                if (! seen.insert (element.getAttributeName (i)).second)
+                    continue;
+                names.add (element.getAttributeName (i));
+                values.add (element.getAttributeValue (i));
+            }
+            element.removeAllAttributes();
+            for (int i = 0; i < names.size(); ++i)
+                element.setAttribute (names[i], values[i]);
+        }
+    }
+
+    for (auto* child : element.getChildIterator())
+        dropRepeatedAttributes (*child);
+}
+
 /** The XML element a state block holds, or null when the block is not one. */
 std::unique_ptr<juce::XmlElement> xmlOfBlock (const void* data, int sizeInBytes)
 {
@@ -57,10 +142,13 @@ std::unique_ptr<juce::XmlElement> xmlOfBlock (const void* data, int sizeInBytes)
     if (stored < 1)
         return {};
     const auto length = (size_t) std::min<std::uint64_t> (stored, (std::uint64_t) sizeInBytes - 8);
-    // A terminated copy: JUCE's UTF-8 decoding finishes a multi-byte sequence cut off at the
-    // end by reading on past it, which here would be past the host's block.
-    const std::string text (reinterpret_cast<const char*> (bytes + 8), length);
-    return juce::parseXML (juce::String::fromUTF8 (text.c_str(), (int) length));
+    // A copy of our own, terminated: JUCE's UTF-8 decoding finishes a multi-byte sequence cut
+    // off at the end by reading on past it, which here would be past the host's block.
+    const auto text = wellFormedUtf8 (bytes + 8, length);
+    auto xml = juce::parseXML (juce::String::fromUTF8 (text.c_str(), (int) text.size()));
+    if (xml != nullptr)
+        dropRepeatedAttributes (*xml);
+    return xml;
 }
 
 /** The bytes of a regular file. Anything else (a FIFO, a device, a directory) is never
@@ -152,11 +240,14 @@ void OrukQuarinProcessor::setStateInformation (const void* data, int sizeInBytes
     if (! tree.isValid())
         return;
 
+    // The first child of each type is read; any further one goes as well, or it would stay
+    // in the parameter state, be saved ahead of the real one and be read in its place on the
+    // next restore.
     auto takeChild = [&tree] (const juce::Identifier& type)
     {
-        auto child = tree.getChildWithName (type);
-        if (child.isValid())
-            tree.removeChild (child, nullptr);
+        const auto child = tree.getChildWithName (type);
+        for (auto other = child; other.isValid(); other = tree.getChildWithName (type))
+            tree.removeChild (other, nullptr);
         return child;
     };
     const auto mapTree = takeChild (kMidiMapTag);
@@ -255,7 +346,23 @@ std::optional<OrukQuarinProcessor::Values> OrukQuarinProcessor::filePresetValues
     if (! bytes.has_value() || bytes->getSize() == 0)
         return {};
 
-    const auto xml = juce::parseXML (juce::String::createStringFromData (bytes->getData(), (int) bytes->getSize()));
+    // UTF-16 with its mark is decoded by JUCE; anything else is taken as UTF-8, made well formed.
+    const auto* data = static_cast<const std::uint8_t*> (bytes->getData());
+    size_t size = bytes->getSize();
+    juce::String text;
+    if (size >= 2 && ((data[0] == 0xff && data[1] == 0xfe) || (data[0] == 0xfe && data[1] == 0xff)))
+        text = juce::String::createStringFromData (data, (int) size);
+    else
+    {
+        if (size >= 3 && data[0] == 0xef && data[1] == 0xbb && data[2] == 0xbf)
+        {
+            data += 3;
+            size -= 3;
+        }
+        const auto utf8 = wellFormedUtf8 (data, size);
+        text = juce::String::fromUTF8 (utf8.c_str(), (int) utf8.size());
+    }
+    const auto xml = juce::parseXML (text);
     if (xml == nullptr)
         return {};
 

@@ -6,3 +6,7 @@ build=${QUARIN_BUILD_DIR:-$root/build}
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
 ctest --test-dir "$build" --output-on-failure --parallel "${QUARIN_JOBS:-$(nproc)}" "$@"
+# A bounded run of the state fuzzer (its own clang build in build-fuzz); QUARIN_SKIP_FUZZ=1 leaves it out.
+if [ "${QUARIN_SKIP_FUZZ:-0}" != 1 ]; then
+    "$root/scripts/fuzz.sh"
+fi

@@ -803,3 +803,95 @@ TEST (UserPresets, Folders)
     EXPECT_FALSE (OrukQuarinProcessor::getTakesFolder().exists());
     EXPECT_FALSE (voyages.exists());
 }
+
+TEST (PluginState, MalformedUtf8IsMadeWellFormedBeforeParsing)
+{
+    OrukQuarinProcessor p;
+    p.changeShores (someShores(), "SHORES");
+    const auto good = stateOf (p);
+    const std::string text (static_cast<const char*> (good.getData()) + 8, good.getSize() - 9);
+
+    // Stray continuation bytes, a cut-off sequence, an overlong form and a surrogate in
+    // the shore's name and values.
+    std::string bad = text;
+    const std::string nameFrom = "name=\"DAWN\"";
+    const auto at = bad.find (nameFrom);
+    ASSERT_NE (at, std::string::npos);
+    bad.replace (at, nameFrom.size(), "name=\"DA\xa0\x9cWN\xc2\"");
+    const auto values = bad.find ("values=\"", at);
+    ASSERT_NE (values, std::string::npos);
+    bad.insert (values + 8, "\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80 \xe2\x82");
+
+    juce::MemoryBlock block;
+    {
+        juce::MemoryOutputStream out (block, false);
+        out.writeInt (0x21324356);
+        out.writeInt ((int) bad.size());
+        out.write (bad.data(), bad.size());
+        out.writeByte (0);
+    }
+    OrukQuarinProcessor q;
+    restore (q, block);
+    ASSERT_TRUE (q.shores[1].has_value());
+    const auto replacement = juce::String::charToString ((juce::juce_wchar) 0xfffd);
+    EXPECT_EQ (q.shores[1]->name, "DA" + replacement + replacement + "WN" + replacement);
+    EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (q.shores[1]->name.toRawUTF8(), -1));
+    EXPECT_FLOAT_EQ (q.shores[1]->values[2], 0.9f);
+    EXPECT_TRUE (q.shores[4].has_value());
+}
+
+TEST (PluginState, TheFirstOfTwoChildrenIsReadAndNeitherStays)
+{
+    OrukQuarinProcessor p;
+    p.midiSettings.channel = 4;
+    auto xml = xmlOf (stateOf (p));
+    // A second set of the processor's own children, ahead of the parameters.
+    auto* extra = new juce::XmlElement ("MIDI_SETTINGS");
+    extra->setAttribute ("channel", 9);
+    xml->addChildElement (extra);
+    xml->addChildElement (new juce::XmlElement ("MIDI_MAP"));
+    xml->addChildElement (new juce::XmlElement ("VAIVEN"));
+    xml->addChildElement (new juce::XmlElement ("SAMPLE"));
+
+    OrukQuarinProcessor q;
+    restore (q, blockOf (*xml));
+    EXPECT_EQ (q.midiSettings.channel.load(), 4);
+    for (auto tag : { "MIDI_MAP", "MIDI_SETTINGS", "VAIVEN", "SAMPLE" })
+        EXPECT_FALSE (q.apvts.state.getChildWithName (tag).isValid()) << tag;
+
+    // Saved and restored again, the settings stay what they are.
+    q.midiSettings.channel = 6;
+    OrukQuarinProcessor r;
+    restore (r, stateOf (q));
+    EXPECT_EQ (r.midiSettings.channel.load(), 6);
+}
+
+TEST (PluginState, ARepeatedAttributeKeepsItsFirstValue)
+{
+    OrukQuarinProcessor p;
+    setPlain (p, 2, 0.8f);
+    const auto good = stateOf (p);
+    std::string text (static_cast<const char*> (good.getData()) + 8, good.getSize() - 9);
+    // The parameter's element names a second id: the first one holds.
+    const std::string from = "<PARAM id=\"" + getParamSpec (2).id.toStdString() + "\"";
+    const auto at = text.find (from);
+    ASSERT_NE (at, std::string::npos);
+    text.insert (at + from.size(), " id=\"" + getParamSpec (3).id.toStdString() + "\"");
+
+    juce::MemoryBlock block;
+    {
+        juce::MemoryOutputStream out (block, false);
+        out.writeInt (0x21324356);
+        out.writeInt ((int) text.size());
+        out.write (text.data(), text.size());
+        out.writeByte (0);
+    }
+    OrukQuarinProcessor q;
+    restore (q, block);
+    EXPECT_NEAR (plainOf (q, 2), 0.8f, 1.0e-6f);
+
+    // Saved again, it is still there under its own id.
+    OrukQuarinProcessor r;
+    restore (r, stateOf (q));
+    EXPECT_NEAR (plainOf (r, 2), 0.8f, 1.0e-6f);
+}
