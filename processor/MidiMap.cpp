@@ -12,6 +12,17 @@ constexpr auto order = std::memory_order_seq_cst;
 
 int slotOf (int channel, int number) noexcept { return (channel - 1) * 128 + number; }
 
+/** A relative controller's tick: 1/128 of the link's range, but at least one step of a
+    stepped parameter, which would otherwise snap back and never move. */
+float relativeStep (juce::AudioProcessorParameter& p, float lo, float hi) noexcept
+{
+    const float step = (hi - lo) / 128.0f;
+    const int steps = p.getNumSteps();
+    if (steps > 1 && steps < juce::AudioProcessor::getDefaultNumParameterSteps() && hi > lo)
+        return std::max (step, 1.0f / (float) (steps - 1));
+    return step;
+}
+
 std::int32_t nrpnKey (int channel, int number) noexcept { return ((channel << 14) | number) + 1; }
 
 // A product quantised to 12 bits: nearest integer, halves to even, then clamped.
@@ -748,8 +759,8 @@ void MidiMap::handlePlainController (int channel, int number, int value, int old
             return;
         }
         const float lo = std::min (f.min, f.max), hi = std::max (f.min, f.max);
-        const float step = (hi - lo) / 128.0f * (f.invert ? -1.0f : 1.0f);
         auto* p = params[(size_t) target];
+        const float step = relativeStep (*p, lo, hi) * (f.invert ? -1.0f : 1.0f);
         p->setValueNotifyingHost (std::clamp (p->getValue() + (float) d * step, lo, hi));
         return;
     }

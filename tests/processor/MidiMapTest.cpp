@@ -234,6 +234,28 @@ TEST (MidiMapApply, RelativeModes)
     }
 }
 
+TEST (MidiMapApply, RelativeTicksMoveSteppedParametersOneStepEach)
+{
+    // An endless encoder on an integer or a choice: each tick is one step, either way.
+    struct Case { int index; int steps; };
+    for (const auto c : { Case { kInteger, 11 }, Case { 4, 4 } })
+    {
+        Rig rig;
+        rig.load ("<MIDI_MAP>" + linkXml (1, 9, c.index, "mode=\"relative-twos\"") + "</MIDI_MAP>");
+        rig.set (c.index, 0.0f);
+        const float unit = 1.0f / (float) (c.steps - 1);
+        for (int tick = 1; tick < c.steps; ++tick)
+        {
+            rig.send ({ cc (1, 9, 1) });
+            ASSERT_NEAR (rig.value (c.index), unit * (float) tick, 1e-4f) << "index " << c.index << " tick " << tick;
+        }
+        rig.send ({ cc (1, 9, 1) });
+        EXPECT_NEAR (rig.value (c.index), 1.0f, 1e-6f);   // held at the top
+        rig.send ({ cc (1, 9, 126) });                     // two ticks down
+        EXPECT_NEAR (rig.value (c.index), 1.0f - 2.0f * unit, 1e-4f);
+    }
+}
+
 TEST (MidiMapApply, RelativeStepsToggleSwitchesAndPostActions)
 {
     Rig rig;

@@ -271,6 +271,9 @@ struct Model
                 return fire (l.target);
             const float lo = std::min (l.min, l.max), hi = std::max (l.min, l.max);
             float step = (hi - lo) / 128.0f;
+            auto& base = static_cast<juce::AudioProcessorParameter&> (*p);
+            if (base.getNumSteps() > 1 && base.getNumSteps() < juce::AudioProcessor::getDefaultNumParameterSteps() && hi > lo)
+                step = std::max (step, 1.0f / (float) (base.getNumSteps() - 1));
             if (l.invert)
                 step = -step;
             p->setValueNotifyingHost (juce::jlimit (lo, hi, p->getValue() + (float) d * step));
