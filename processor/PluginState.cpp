@@ -96,6 +96,39 @@ std::string wellFormedUtf8 (const std::uint8_t* bytes, size_t length)
     return out;
 }
 
+/** Nothing we write nests deeper than a few levels. JUCE reads, copies and frees XML
+    recursively, so a document nested some ten thousand levels deep overflows the stack. */
+constexpr int kMaxNesting = 256;
+
+/** How deep the elements of an XML text nest, counted from its tags; never less than the
+    true depth. */
+int nestingOf (const std::string& text)
+{
+    int depth = 0, deepest = 0;
+    for (size_t i = 0; i + 1 < text.size(); ++i)
+    {
+        if (text[i] == '<')
+        {
+            const char next = text[i + 1];
+            if (next == '/')
+                --depth;
+            else if (next != '?' && next != '!')
+                deepest = std::max (deepest, ++depth);
+        }
+        else if (text[i] == '/' && text[i + 1] == '>')
+            --depth;
+    }
+    return deepest;
+}
+
+/** The element of an XML text, or null when it does not parse or nests too deep. */
+std::unique_ptr<juce::XmlElement> parseText (const std::string& text)
+{
+    if (nestingOf (text) > kMaxNesting)
+        return {};
+    return juce::parseXML (juce::String::fromUTF8 (text.c_str(), (int) text.size()));
+}
+
 /** Keeps the first of attributes that share a name, as reading an attribute does. A tree
     made from an element with two "id"s would hold both and save only the last, so one
     parameter would come back under another's id. */
@@ -145,7 +178,7 @@ std::unique_ptr<juce::XmlElement> xmlOfBlock (const void* data, int sizeInBytes)
     // A copy of our own, terminated: JUCE's UTF-8 decoding finishes a multi-byte sequence cut
     // off at the end by reading on past it, which here would be past the host's block.
     const auto text = wellFormedUtf8 (bytes + 8, length);
-    auto xml = juce::parseXML (juce::String::fromUTF8 (text.c_str(), (int) text.size()));
+    auto xml = parseText (text);
     if (xml != nullptr)
         dropRepeatedAttributes (*xml);
     return xml;
@@ -349,9 +382,12 @@ std::optional<OrukQuarinProcessor::Values> OrukQuarinProcessor::filePresetValues
     // UTF-16 with its mark is decoded by JUCE; anything else is taken as UTF-8, made well formed.
     const auto* data = static_cast<const std::uint8_t*> (bytes->getData());
     size_t size = bytes->getSize();
-    juce::String text;
+    std::string utf8;
     if (size >= 2 && ((data[0] == 0xff && data[1] == 0xfe) || (data[0] == 0xfe && data[1] == 0xff)))
-        text = juce::String::createStringFromData (data, (int) size);
+    {
+        const auto decoded = juce::String::createStringFromData (data, (int) size);
+        utf8 = wellFormedUtf8 (reinterpret_cast<const std::uint8_t*> (decoded.toRawUTF8()), decoded.getNumBytesAsUTF8());
+    }
     else
     {
         if (size >= 3 && data[0] == 0xef && data[1] == 0xbb && data[2] == 0xbf)
@@ -359,10 +395,9 @@ std::optional<OrukQuarinProcessor::Values> OrukQuarinProcessor::filePresetValues
             data += 3;
             size -= 3;
         }
-        const auto utf8 = wellFormedUtf8 (data, size);
-        text = juce::String::fromUTF8 (utf8.c_str(), (int) utf8.size());
+        utf8 = wellFormedUtf8 (data, size);
     }
-    const auto xml = juce::parseXML (text);
+    const auto xml = parseText (utf8);
     if (xml == nullptr)
         return {};
 

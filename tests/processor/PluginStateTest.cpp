@@ -895,3 +895,82 @@ TEST (PluginState, ARepeatedAttributeKeepsItsFirstValue)
     restore (r, stateOf (q));
     EXPECT_NEAR (plainOf (r, 2), 0.8f, 1.0e-6f);
 }
+
+TEST (PluginState, DeepNestingIsRefusedNotRecursedInto)
+{
+    auto blockWith = [] (const std::string& inner)
+    {
+        const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <ORUK_QUARIN presetName=\"DEEP\">" + inner
+                               + "<MIDI_SETTINGS channel=\"3\"/></ORUK_QUARIN>";
+        juce::MemoryBlock block;
+        juce::MemoryOutputStream out (block, false);
+        out.writeInt (0x21324356);
+        out.writeInt ((int) text.size());
+        out.write (text.data(), text.size());
+        out.writeByte (0);
+        out.flush();
+        return block;
+    };
+    auto nested = [] (int depth)
+    {
+        std::string s;
+        for (int i = 0; i < depth; ++i)
+            s += "<a>";
+        for (int i = 0; i < depth; ++i)
+            s += "</a>";
+        return s;
+    };
+
+    // Some levels of something unknown are read past.
+    OrukQuarinProcessor p;
+    restore (p, blockWith (nested (100)));
+    EXPECT_EQ (p.held.presetName, "DEEP");
+    EXPECT_EQ (p.midiSettings.channel.load(), 3);
+
+    // Two hundred thousand levels would overflow the stack: the block changes nothing.
+    OrukQuarinProcessor q;
+    q.held = { "MINE", 1 };
+    const Snapshot before (q);
+    restore (q, blockWith (nested (200000)));
+    restore (q, blockWith (std::string (600000, '<').replace (0, 1, "<a")));
+    Snapshot (q).expectSame (before);
+
+    // A preset file too.
+    auto file = folder().getChildFile ("deep.quarin");
+    file.replaceWithText ("<ORUK_QUARIN>" + juce::String (nested (200000)) + "</ORUK_QUARIN>");
+    EXPECT_FALSE (q.filePresetValues (file).has_value());
+    file.replaceWithText ("<ORUK_QUARIN>" + juce::String (nested (50)) + "</ORUK_QUARIN>");
+    EXPECT_TRUE (q.filePresetValues (file).has_value());
+}
+
+TEST (UserPresets, TextInOtherEncodings)
+{
+    OrukQuarinProcessor p;
+    const auto formId = getParamSpec (2).id;
+    const juce::String xml = "<ORUK_QUARIN><PARAM id=\"" + formId + "\" value=\"0.65\"/></ORUK_QUARIN>";
+
+    auto check = [&] (const juce::MemoryBlock& bytes, const char* what)
+    {
+        SCOPED_TRACE (what);
+        auto file = folder().getChildFile ("encoded.quarin");
+        file.replaceWithData (bytes.getData(), bytes.getSize());
+        const auto values = p.filePresetValues (file);
+        ASSERT_TRUE (values.has_value());
+        EXPECT_FLOAT_EQ ((*values)[2], 0.65f);
+    };
+    {
+        juce::MemoryBlock b;
+        juce::MemoryOutputStream out (b, false);
+        out.writeByte ((char) 0xef); out.writeByte ((char) 0xbb); out.writeByte ((char) 0xbf);
+        out << xml;
+        out.flush();
+        check (b, "UTF-8 with a byte-order mark");
+    }
+    {
+        juce::MemoryBlock b;
+        juce::MemoryOutputStream out (b, false);
+        out.writeText (xml, true, true, nullptr);
+        out.flush();
+        check (b, "UTF-16 with a byte-order mark");
+    }
+}
