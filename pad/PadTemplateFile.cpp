@@ -1,5 +1,7 @@
 #include "pad/PadTemplateFile.h"
 
+#include "model/TextFile.h"
+
 #include <cstdio>
 
 namespace oruk::pad
@@ -9,10 +11,9 @@ namespace
 {
 std::unique_ptr<juce::XmlElement> parse (const juce::File& file)
 {
-    if (! file.existsAsFile())
-        return {};
-    juce::XmlDocument doc (file);
-    return doc.getDocumentElement();
+    // Through our own text step: JUCE's parser can loop or read past the text on some
+    // broken files.
+    return oruk::quarin::parseXmlFile (file);
 }
 
 juce::XmlElement makeRoot (const std::vector<Template>& list)

@@ -1,5 +1,7 @@
 #include "processor/MidiMap.h"
 
+#include "model/TextFile.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -510,7 +512,9 @@ bool MidiMap::loadDefault()
     const auto file = defaultFile();
     if (! file.existsAsFile())
         return false;
-    const auto xml = juce::XmlDocument (file).getDocumentElement();
+    // Through our own text step: JUCE's parser can loop or read past the text on some
+    // broken files.
+    const auto xml = oruk::quarin::parseXmlFile (file);
     if (xml == nullptr)
         return false;
     const auto tree = juce::ValueTree::fromXml (*xml);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "model/FactoryPresets.h"
+#include "model/TextFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -126,7 +127,8 @@ std::unique_ptr<juce::XmlElement> parseText (const std::string& text)
 {
     if (nestingOf (text) > kMaxNesting)
         return {};
-    return juce::parseXML (juce::String::fromUTF8 (text.c_str(), (int) text.size()));
+    // Through the shared XML step: JUCE's parser alone never finishes on some documents.
+    return oruk::quarin::parseXmlText (juce::String::fromUTF8 (text.c_str(), (int) text.size()));
 }
 
 /** Keeps the first of attributes that share a name, as reading an attribute does. A tree

@@ -4,10 +4,12 @@
 // ones; none may crash the processor, leave a parameter outside its range or make the
 // audio non-finite.
 #include "tests/robust/Inputs.h"
+#include "model/TextFile.h"
 #include "tests/robust/Rig.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -267,4 +269,88 @@ TEST (BadInput, StateValueThatIsNotANumberRestoresTheParameterDefault)
     juce::MemoryBlock again;
     restored.getStateInformation (again);
     EXPECT_FALSE (again.toString().containsIgnoreCase ("nan"));
+}
+
+namespace
+{
+/** Bytes JUCE's XML parser alone never finishes with (a processing instruction inside an
+    element, followed by text), and malformed UTF-8 around them. */
+const char kLoopingXml[] = "<?xml version=\"1.0\"?><P><??>0";
+const char kBrokenUtf8[] = "<MIDI_MAP version=\"2\"><LINK channel=\"1\" cc=\"1\" param=\"tint\" mo\xb5\xb5\xb5\xb1\xb5=\"x\"/><??>\xc3";
+} // namespace
+
+TEST (BadInput, TextStepKeepsGoodTextAndMendsBrokenBytes)
+{
+    const auto good = juce::String::fromUTF8 ("<A n=\"Serafi\xcc\x81n \xe2\x80\x94 \xf0\x9f\x8e\xb5\"/>");
+    EXPECT_EQ (oruk::quarin::textOfBytes (good.toRawUTF8(), good.getNumBytesAsUTF8()), good);
+    EXPECT_EQ (oruk::quarin::textOfBytes ("\xef\xbb\xbf" "abc", 6), "abc");
+    // A cut sequence, a stray continuation byte, an overlong form and a surrogate.
+    const char bad[] = "a\xc3" "b\x80" "c\xc0\xaf" "d\xed\xa0\x80" "e";
+    const auto mended = oruk::quarin::textOfBytes (bad, sizeof (bad) - 1);
+    EXPECT_TRUE (mended.startsWith ("a"));
+    EXPECT_TRUE (mended.endsWith ("e"));
+    EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (mended.toRawUTF8(), 1000));
+    EXPECT_EQ (mended.length(), 5 + 1 + 1 + 2 + 3);
+    // The declaration and any other processing instruction are left out before parsing.
+    auto xml = oruk::quarin::parseXmlText ("<?xml version=\"1.0\"?><A x=\"1\"><?pi?><B/></A>");
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getIntAttribute ("x"), 1);
+    EXPECT_NE (xml->getChildByName ("B"), nullptr);
+}
+
+TEST (BadInput, TemplateAndMapFilesThatStallTheXmlParserAreRefusedInTime)
+{
+    OrukQuarinProcessor p;
+    const auto templates = scratchFolder().getChildFile ("stalling templates.xml");
+    for (const char* text : { kLoopingXml, kBrokenUtf8 })
+    {
+        templates.replaceWithData (text, std::strlen (text));
+        EXPECT_TRUE (oruk::pad::readTemplateFile (templates).empty());
+
+        inputs::feedMidiMapFile (p, text, std::strlen (text));
+        EXPECT_TRUE (p.midiMap->getLinks().size() <= 1u);
+    }
+    // A processor built over such a default map file starts with whatever it could read.
+    OrukQuarinProcessor next;
+    EXPECT_TRUE (inputs::parametersSane (next));
+}
+
+TEST (BadInput, StateThatStallsTheXmlParserChangesNothing)
+{
+    OrukQuarinProcessor p;
+    setPlain (p, pid::tint, 2000.0f);
+    for (const char* text : { "<?xml version=\"1.0\"?><ORUK_QUARIN presetName=\"X\"><??>0", kBrokenUtf8 })
+    {
+        juce::MemoryBlock block;
+        const auto length = (juce::uint32) std::strlen (text);
+        block.append ("VC2!", 4);
+        block.append (&length, 4);
+        block.append (text, length);
+        block.append ("", 1);
+        p.setStateInformation (block.getData(), (int) block.getSize());
+        EXPECT_EQ (p.held.presetName, "INIT");
+        EXPECT_TRUE (inputs::parametersSane (p));
+    }
+}
+
+TEST (BadInput, FilesNestedTooDeepAreRefusedWithoutOverflowingTheStack)
+{
+    juce::String deep;
+    for (int i = 0; i < 100000; ++i)
+        deep << "<A>";
+    EXPECT_EQ (oruk::quarin::parseXmlText (deep), nullptr);
+    juce::String fine;
+    for (int i = 0; i < 200; ++i)
+        fine << "<A>";
+    for (int i = 0; i < 200; ++i)
+        fine << "</A>";
+    EXPECT_NE (oruk::quarin::parseXmlText (fine), nullptr);
+
+    OrukQuarinProcessor p;
+    const auto text = ("<MIDI_MAP>" + deep).toStdString();
+    inputs::feedMidiMapFile (p, text.data(), text.size());
+    EXPECT_TRUE (p.midiMap->getLinks().empty());
+    const auto templates = scratchFolder().getChildFile ("deep templates.xml");
+    templates.replaceWithText ("<PADTEMPLATES>" + deep);
+    EXPECT_TRUE (oruk::pad::readTemplateFile (templates).empty());
 }
