@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the state fuzzer with clang (AddressSanitizer, UBSan, libFuzzer) into ./build-fuzz
-# (or $QUARIN_FUZZ_DIR) with ccache and runs it a fixed number of times from seeds made
-# afresh: the saved states of every factory preset. QUARIN_FUZZ_RUNS sets the count.
+# Builds the fuzzers with clang (AddressSanitizer, UBSan, libFuzzer) into ./build-fuzz
+# (or $QUARIN_FUZZ_DIR) with ccache and runs each a fixed number of times from seeds made
+# afresh: the state fuzzer from the saved states of every factory preset (QUARIN_FUZZ_RUNS
+# sets its count), the others from the files the instrument writes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUARIN_FUZZ_DIR:-$root/build-fuzz}
@@ -17,7 +18,8 @@ cmake -S "$root" -B "$build" "${generator[@]}" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
     -DQUARIN_FUZZ=ON -DQUARIN_BUILD_APP=OFF -DQUARIN_BUILD_TESTS=OFF -DQUARIN_BUILD_BENCH=OFF
-cmake --build "$build" --target quarin_state_fuzz --parallel "${QUARIN_JOBS:-$(nproc)}"
+cmake --build "$build" --target quarin_state_fuzz quarin_preset_file_fuzz quarin_midi_map_fuzz \
+    quarin_pad_templates_fuzz quarin_voyage_line_fuzz quarin_sample_file_fuzz --parallel "${QUARIN_JOBS:-$(nproc)}"
 
 corpus="$build/state-corpus"
 artifacts="$build/state-artifacts"
@@ -25,3 +27,16 @@ rm -rf "$corpus"
 mkdir -p "$corpus" "$artifacts"
 "$build/fuzz/quarin_state_fuzz" "$corpus" -runs="$runs" -max_len=16384 -timeout=10 -rss_limit_mb=4096 \
     -seed=1 -print_final_stats=1 -artifact_prefix="$artifacts/"
+
+# The readers of the other outside files, each from seeds it writes into its empty corpus,
+# a fixed number of runs (name:runs; the slower targets render audio for every input).
+for entry in preset_file:1000 midi_map:600 pad_templates:3000 voyage_line:20000 sample_file:1000; do
+    name=${entry%%:*}
+    count=${entry##*:}
+    corpus="$build/$name-corpus"
+    artifacts="$build/$name-artifacts"
+    rm -rf "$corpus"
+    mkdir -p "$corpus" "$artifacts"
+    "$build/fuzz/quarin_${name}_fuzz" "$corpus" -runs="$count" -max_len=16384 -timeout=60 -rss_limit_mb=4096 \
+        -seed=1 -print_final_stats=1 -artifact_prefix="$artifacts/"
+done

@@ -10,3 +10,8 @@ ctest --test-dir "$build" --output-on-failure --parallel "${QUARIN_JOBS:-$(nproc
 if [ "${QUARIN_SKIP_FUZZ:-0}" != 1 ]; then
     "$root/scripts/fuzz.sh"
 fi
+# The processor and robustness tests again under ThreadSanitizer (their own build in
+# build-tsan); QUARIN_SKIP_TSAN=1 leaves it out.
+if [ "${QUARIN_SKIP_TSAN:-0}" != 1 ]; then
+    "$root/scripts/tsan.sh"
+fi

@@ -105,9 +105,9 @@ inline void playMappedMidi (OrukQuarinProcessor& p)
     }
     juce::AudioBuffer<float> buffer (2, 256);
     juce::MidiBuffer midi;
+    midi.clear();
     for (int ch = 1; ch <= 16; ++ch)
     {
-        midi.clear();
         for (int cc = 0; cc < 128; cc += 3)
             midi.addEvent (juce::MidiMessage::controllerEvent (ch, cc, (cc * 7 + ch) % 128), cc);
         midi.addEvent (juce::MidiMessage::controllerEvent (ch, 99, 2), 200);
@@ -116,9 +116,13 @@ inline void playMappedMidi (OrukQuarinProcessor& p)
         midi.addEvent (juce::MidiMessage::controllerEvent (ch, 38, 5), 203);
         for (int note = 0; note < 128; note += 5)
             midi.addEvent (juce::MidiMessage::noteOn (ch, note, 0.7f), 210 + note / 5);
-        buffer.clear();
-        p.processBlock (buffer, midi);
     }
+    buffer.clear();
+    p.processBlock (buffer, midi);
+    midi.clear();
+    for (int ch = 1; ch <= 16; ++ch)
+        midi.addEvent (juce::MidiMessage::allNotesOff (ch), 0);
+    p.processBlock (buffer, midi);
 }
 
 /** "Pad Templates.xml": read, and each template applied to the pad. */

@@ -1,0 +1,43 @@
+// "MIDI Map.xml" read at start-up, then MIDI through every kind of link.
+#include "fuzz/FuzzHarness.h"
+#include "tests/robust/Rig.h"
+
+extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv)
+{
+    oruk::fuzz::start();
+    const auto corpus = oruk::fuzz::emptyCorpus (argc, argv);
+    // Map files as the instrument writes them: every kind of link, and a controller map.
+    {
+        auto& p = oruk::fuzz::processor();
+        auto map = oruk::test::robust::mapTree();
+        juce::ValueTree controllerMap ("CONTROLLER_MAP");
+        controllerMap.setProperty ("name", "PAD CONTROLLER", nullptr);
+        juce::ValueTree link ("LINK");
+        link.setProperty ("channel", 2, nullptr);
+        link.setProperty ("cc", 20, nullptr);
+        link.setProperty ("param", "spaceMix", nullptr);
+        link.setProperty ("mode", "relative-signbit", nullptr);
+        link.setProperty ("min", 0.2, nullptr);
+        link.setProperty ("max", 0.8, nullptr);
+        link.setProperty ("pickup", true, nullptr);
+        controllerMap.appendChild (link, nullptr);
+        map.appendChild (controllerMap, nullptr);
+        p.midiMap->fromTree (map, false);
+        if (corpus != juce::File())
+            p.midiMap->writeFile (corpus.getChildFile ("map.xml"));
+        p.midiMap->forgetAll();
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
+{
+    using namespace oruk::test::robust::inputs;
+    auto& p = oruk::fuzz::processor();
+    feedMidiMapFile (p, data, size);
+    for (const auto& link : p.midiMap->getLinks())
+        oruk::fuzz::require (p.midiMap->isTarget (link.target), "links name real targets");
+    playMappedMidi (p);
+    oruk::fuzz::require (parametersSane (p), "parameters in range");
+    return 0;
+}
