@@ -6,6 +6,7 @@
 // the fuzz targets.
 
 #include "model/FactoryPresets.h"
+#include "model/TextFile.h"
 #include "model/Voyages.h"
 #include "pad/PadTemplateFile.h"
 #include "processor/OrukQuarinProcessor.h"
@@ -147,7 +148,9 @@ inline void feedPadTemplates (OrukQuarinProcessor& p, const juce::File& scratch,
     finite value inside its parameter's range, or the quiet NaN of "left alone". */
 inline bool feedVoyageLine (const void* data, std::size_t size)
 {
-    const auto text = juce::String::createStringFromData (data, (int) std::min<std::size_t> (size, 1u << 16));
+    // As a careful reader of a voyage file takes it: through the shared text step (JUCE's
+    // strings read past the end of malformed UTF-8).
+    const auto text = oruk::quarin::textOfBytes (data, std::min<std::size_t> (size, 1u << 16));
     const auto& knobs = oruk::quarin::voyages::knobs();
     const auto current = oruk::quarin::defaultValues();
     const auto line = oruk::bitacora::readLine (text, knobs, current,
@@ -177,9 +180,12 @@ inline bool feedSampleFile (OrukQuarinProcessor& p, const juce::File& scratch, c
     if (s->audio.getNumChannels() != 2 || s->audio.getNumSamples() < 1 || ! (s->rate > 0.0) || ! std::isfinite (s->rate))
         return false;
     for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < s->audio.getNumSamples(); ++i)
-            if (! std::isfinite (s->audio.getSample (c, i)))
+    {
+        const float* x = s->audio.getReadPointer (c);
+        for (int i = 0, n = s->audio.getNumSamples(); i < n; ++i)
+            if (! std::isfinite (x[i]))
                 return false;
+    }
     p.swapSample (s, "SAMPLE");
     return true;
 }
