@@ -3,6 +3,8 @@
 #include "processor/OrukQuarinProcessor.h"
 #include "support/AllocationCounter.h"
 
+#include "support/ProcessorKnobs.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,12 +12,7 @@
 
 namespace
 {
-void setPlain (OrukQuarinProcessor& p, int index, float value)
-{
-    auto* param = p.params[(size_t) index];
-    param->setValueNotifyingHost (param->convertTo0to1 (value));
-}
-
+using oruk::test::setPlain;
 void fillMidi (juce::MidiBuffer& midi, int samples, int seed)
 {
     midi.clear();

@@ -5,6 +5,8 @@
 #include "processor/BlockFlow.h"
 #include "processor/OrukQuarinProcessor.h"
 
+#include "support/ProcessorKnobs.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +17,7 @@ using oruk::quarin::getParamSpec;
 
 namespace
 {
+using oruk::test::setPlain;
 constexpr double kRate = 48000.0;
 
 struct Event
@@ -29,12 +32,6 @@ std::vector<Event> eventsOf (const juce::MidiBuffer& buffer)
     for (const auto e : buffer)
         list.push_back ({ e.samplePosition, std::vector<juce::uint8> (e.data, e.data + e.numBytes) });
     return list;
-}
-
-void setPlain (OrukQuarinProcessor& p, int index, float value)
-{
-    auto* param = p.params[(size_t) index];
-    param->setValueNotifyingHost (param->convertTo0to1 (value));
 }
 
 struct Flow : ::testing::Test

@@ -7,6 +7,8 @@
 #include "model/ParamTable.h"
 #include "processor/OrukQuarinProcessor.h"
 
+#include "support/ProcessorKnobs.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,18 +25,13 @@ using oruk::quarin::ui::HistoryPanel;
 
 namespace
 {
+using oruk::test::setPlain;
 constexpr int kAllParams = OrukQuarinProcessor::kNumParams + 4;
 
 float plainOf (OrukQuarinProcessor& p, int index)
 {
     auto* param = p.params[(size_t) index];
     return param->convertFrom0to1 (param->getValue());
-}
-
-void setPlain (OrukQuarinProcessor& p, int index, float value)
-{
-    auto* param = p.params[(size_t) index];
-    param->setValueNotifyingHost (param->convertTo0to1 (value));
 }
 
 /** Every host parameter, the pad axes included, normalised. */

@@ -5,6 +5,8 @@
 #include "model/ParamTable.h"
 #include "processor/OrukQuarinProcessor.h"
 
+#include "support/ProcessorKnobs.h"
+
 #include <gtest/gtest.h>
 
 using oruk::quarin::getParamSpec;
@@ -12,16 +14,11 @@ using oruk::quarin::ui::HistoryPanel;
 
 namespace
 {
+using oruk::test::setPlain;
 float plainOf (OrukQuarinProcessor& p, int index)
 {
     auto* param = p.params[(size_t) index];
     return param->convertFrom0to1 (param->getValue());
-}
-
-void setPlain (OrukQuarinProcessor& p, int index, float value)
-{
-    auto* param = p.params[(size_t) index];
-    param->setValueNotifyingHost (param->convertTo0to1 (value));
 }
 
 const juce::String kSeparator = juce::String::charToString ((juce::juce_wchar) 0x1f);

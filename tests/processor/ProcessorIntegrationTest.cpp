@@ -7,6 +7,8 @@
 #include "processor/OrukQuarinProcessor.h"
 #include "processor/PadSetup.h"
 
+#include "support/ProcessorKnobs.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,13 +17,8 @@ using oruk::quarin::getParamSpec;
 
 namespace
 {
+using oruk::test::setPlain;
 constexpr double kRate = 48000.0;
-
-void setPlain (OrukQuarinProcessor& p, int index, float value)
-{
-    auto* param = p.params[(size_t) index];
-    param->setValueNotifyingHost (param->convertTo0to1 (value));
-}
 
 void prepare (OrukQuarinProcessor& p, int block = 512)
 {

@@ -4,6 +4,8 @@
 #include "model/ParamTable.h"
 #include "processor/OrukQuarinProcessor.h"
 
+#include "support/ProcessorKnobs.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,24 +18,10 @@ using Set = std::array<std::optional<OrukQuarinProcessor::Shore>, 8>;
 
 namespace
 {
+using oruk::test::setPlain;
+using oruk::test::plainValues;
+using oruk::test::close;
 constexpr int kNum = oruk::quarin::kNumParams;
-
-Values currentOf (const OrukQuarinProcessor& p)
-{
-    Values v {};
-    for (int i = 0; i < kNum; ++i)
-    {
-        auto* param = p.params[(size_t) i];
-        v[(size_t) i] = param->convertFrom0to1 (param->getValue());
-    }
-    return v;
-}
-
-void setPlain (OrukQuarinProcessor& p, int index, float value)
-{
-    auto* param = p.params[(size_t) index];
-    param->setValueNotifyingHost (param->convertTo0to1 (value));
-}
 
 /** Every parameter as far from its default as its range allows. */
 void everythingAwayFromDefault (OrukQuarinProcessor& p)
@@ -51,8 +39,6 @@ void settle (OrukQuarinProcessor& p)
 {
     (void) p.apvts.copyState();
 }
-
-bool close (float a, float b) { return std::abs (a - b) <= 2.0e-5f * (1.0f + std::abs (b)); }
 
 Set twoShores()
 {
@@ -99,12 +85,12 @@ TEST_P (ResetOfPart, SetsExactlyItsParametersToTheirDefaultsAsOneUndoStep)
     p.voyageName = "MAR";
     settle (p);
     p.undoManager.clearUndoHistory();
-    const Values before = currentOf (p);
+    const Values before = plainValues (p);
 
     const auto result = p.applyReset ({ c.name });
     EXPECT_EQ (result, juce::StringArray { c.name });
 
-    const Values after = currentOf (p);
+    const Values after = plainValues (p);
     for (int i = 0; i < kNum; ++i)
     {
         const float expected = c.reset.count (i) > 0 ? getParamSpec (i).def : before[(size_t) i];
@@ -117,7 +103,7 @@ TEST_P (ResetOfPart, SetsExactlyItsParametersToTheirDefaultsAsOneUndoStep)
     EXPECT_EQ (labels (p), juce::StringArray { juce::String ("RESET  ") + c.name });
 
     ASSERT_TRUE (p.undoManager.undo());
-    const Values undone = currentOf (p);
+    const Values undone = plainValues (p);
     for (int i = 0; i < kNum; ++i)
         EXPECT_TRUE (close (undone[(size_t) i], before[(size_t) i])) << getParamSpec (i).name;
 }
@@ -138,10 +124,10 @@ TEST (Reset, AllPartsTogetherNeverTouchTheVaivenBlockTempoPadOrMixLock)
 {
     OrukQuarinProcessor p;
     everythingAwayFromDefault (p);
-    const Values before = currentOf (p);
+    const Values before = plainValues (p);
 
     p.applyReset ({ "LUZ", "VOZ", "VIDRIO", "ALIENTO", "ESPACIO", "MIXER", "LFO", "CLAUSTRO", "CELOSIA", "SHORES" });
-    const Values after = currentOf (p);
+    const Values after = plainValues (p);
     for (int i = 0; i < kNum; ++i)
     {
         if (i >= 42 && i <= 53)
@@ -176,7 +162,7 @@ TEST (Reset, ShoresEmptiesEverySlotAndTheVoyageNameInOneStepThatUndoesTheShores)
     EXPECT_GT (p.ferry.version, publishedBefore);
     EXPECT_TRUE (p.voyageName.isEmpty());
     EXPECT_EQ (labels (p), juce::StringArray { "RESET  LUZ SHORES" });
-    EXPECT_TRUE (close (currentOf (p)[2], getParamSpec (2).def));
+    EXPECT_TRUE (close (plainValues (p)[2], getParamSpec (2).def));
 
     ASSERT_TRUE (p.undoManager.undo());
     ASSERT_TRUE (p.shores[1].has_value());
@@ -184,7 +170,7 @@ TEST (Reset, ShoresEmptiesEverySlotAndTheVoyageNameInOneStepThatUndoesTheShores)
     EXPECT_EQ (p.shores[1]->name, "UNO");
     EXPECT_EQ (p.shores[5]->name, "CINCO");
     EXPECT_TRUE (p.ferry.present[1] && p.ferry.present[5]);
-    EXPECT_TRUE (close (currentOf (p)[2], 0.9f));
+    EXPECT_TRUE (close (plainValues (p)[2], 0.9f));
     EXPECT_TRUE (p.voyageName.isEmpty());   // undo brings the shores back, not the name
 
     ASSERT_TRUE (p.undoManager.redo());
@@ -195,9 +181,9 @@ TEST (Reset, ShoresAloneWithShoresIsOneStepWithNoParameterChange)
 {
     OrukQuarinProcessor p;
     p.putShores (twoShores());
-    const Values before = currentOf (p);
+    const Values before = plainValues (p);
     EXPECT_EQ (p.applyReset ({ "SHORES" }), juce::StringArray { "SHORES" });
-    EXPECT_EQ (currentOf (p), before);
+    EXPECT_EQ (plainValues (p), before);
     EXPECT_EQ (labels (p), juce::StringArray { "RESET  SHORES" });
 }
 
@@ -224,10 +210,10 @@ TEST (Reset, NamesWithNothingToDoLeaveNoStep)
             setPlain (p, i, getParamSpec (i).def);
         settle (p);
         p.undoManager.clearUndoHistory();
-        const Values before = currentOf (p);
+        const Values before = plainValues (p);
 
         EXPECT_EQ (p.applyReset (c.parts), c.result) << c.what;
-        EXPECT_EQ (currentOf (p), before) << c.what;
+        EXPECT_EQ (plainValues (p), before) << c.what;
         EXPECT_FALSE (p.undoManager.canUndo()) << c.what;
     }
 }

@@ -8,6 +8,8 @@
 #include "model/Voyages.h"
 #include "processor/OrukQuarinProcessor.h"
 
+#include "support/ProcessorKnobs.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,27 +25,10 @@ using Set = std::array<std::optional<OrukQuarinProcessor::Shore>, 8>;
 
 namespace
 {
+using oruk::test::setPlain;
+using oruk::test::plainValues;
+using oruk::test::close;
 constexpr int kNum = oruk::quarin::kNumParams;
-
-Values valuesOf (const OrukQuarinProcessor& p)
-{
-    Values v {};
-    for (int i = 0; i < kNum; ++i)
-    {
-        auto* param = p.params[(size_t) i];
-        v[(size_t) i] = param->convertFrom0to1 (param->getValue());
-    }
-    return v;
-}
-
-void setPlain (OrukQuarinProcessor& p, int index, float value)
-{
-    auto* param = p.params[(size_t) index];
-    param->setValueNotifyingHost (param->convertTo0to1 (value));
-}
-
-/** Equal up to the host parameter's own float round trip. */
-bool close (float a, float b) { return std::abs (a - b) <= 2.0e-5f * (1.0f + std::abs (b)); }
 
 std::set<int> range (int from, int to)
 {
@@ -90,9 +75,9 @@ TEST_P (RollParts, OnlyTheTickedPartsParametersChange)
     for (int seed = 1; seed <= 150; ++seed)
     {
         p.random.setSeed (seed);
-        const Values before = valuesOf (p);
+        const Values before = plainValues (p);
         p.roll ({ c.part }, (float) (seed % 11) / 10.0f);
-        const Values after = valuesOf (p);
+        const Values after = plainValues (p);
         for (int i = 0; i < kNum; ++i)
         {
             if (after[(size_t) i] == before[(size_t) i])
@@ -129,9 +114,9 @@ TEST (Roll, EveryPartTogetherNeverTouchesTheUnrolledParameters)
     for (int seed = 1; seed <= 60; ++seed)
     {
         p.random.setSeed (seed);
-        const Values before = valuesOf (p);
+        const Values before = plainValues (p);
         p.roll (all, 1.0f);
-        const Values after = valuesOf (p);
+        const Values after = plainValues (p);
         for (int i : { 0, 8, 17, 18, 29, 32, 40, 41, 48, 49, 50, 51, 52, 53 })
             EXPECT_EQ (after[(size_t) i], before[(size_t) i]) << getParamSpec (i).name << " at seed " << seed;
     }
@@ -184,7 +169,7 @@ TEST (Roll, FullStrengthTargetsKeepTheirLimits)
                     setPlain (p, i, getParamSpec (i).min);
             p.random.setSeed (seed * 131 + l.index);
             p.roll ({ l.part }, 1.0f);
-            const float v = valuesOf (p)[(size_t) l.index];
+            const float v = plainValues (p)[(size_t) l.index];
             EXPECT_GE (v, l.low - 1.0e-4f * (1.0f + std::abs (l.low))) << getParamSpec (l.index).name << " seed " << seed;
             EXPECT_LE (v, l.high + 1.0e-4f * (1.0f + std::abs (l.high))) << getParamSpec (l.index).name << " seed " << seed;
         }
@@ -200,7 +185,7 @@ TEST (Roll, OctaveStepsByOneAndStaysWithinOneOctave)
         setPlain (p, 7, 2.0f);
         p.random.setSeed (seed);
         p.roll ({ "LUZ" }, 1.0f);
-        const float octave = valuesOf (p)[7];
+        const float octave = plainValues (p)[7];
         seen.insert (octave);
         EXPECT_TRUE (octave == 2.0f || octave == 1.0f) << octave << " at seed " << seed;
     }
@@ -217,11 +202,11 @@ TEST (Roll, StrengthBlendsContinuousPositionsAndGatesTheRestByThreshold)
     {
         OrukQuarinProcessor p;
         p.random.setSeed (77);
-        const Values before = valuesOf (p);
+        const Values before = plainValues (p);
         p.roll (all, a);
         ASSERT_TRUE (p.rollBase.has_value());
         const auto& work = *p.rollBase;
-        const Values after = valuesOf (p);
+        const Values after = plainValues (p);
 
         int movedContinuous = 0;
         for (int i = 0; i < kNum; ++i)
@@ -256,9 +241,9 @@ TEST (Roll, StrengthBlendsContinuousPositionsAndGatesTheRestByThreshold)
 TEST (Roll, StrengthZeroChangesNothingAndLeavesNoStep)
 {
     OrukQuarinProcessor p;
-    const Values before = valuesOf (p);
+    const Values before = plainValues (p);
     p.roll ({ "LUZ", "VOZ", "CLAUSTRO", "LFO" }, 0.0f);
-    EXPECT_EQ (valuesOf (p), before);
+    EXPECT_EQ (plainValues (p), before);
     EXPECT_FALSE (p.undoManager.canUndo());
 }
 
@@ -310,17 +295,17 @@ TEST (Roll, OneUndoRestoresEveryParameterAndTheShores)
     Set earlier;
     earlier[4] = OrukQuarinProcessor::Shore { "MINE", oruk::quarin::defaultValues() };
     p.changeShores (earlier, "SHORE");
-    const Values before = valuesOf (p);
+    const Values before = plainValues (p);
 
     p.random.setSeed (99);
     p.roll ({ "LUZ", "VOZ", "VIDRIO", "ALIENTO", "ESPACIO", "CLAUSTRO", "CELOSIA", "MIXER", "LFO", "VAIVEN" }, 0.7f);
-    const Values rolled = valuesOf (p);
+    const Values rolled = plainValues (p);
     ASSERT_NE (rolled, before);
     ASSERT_FALSE (p.shores[4].has_value() && p.shores[4]->name == "MINE");
     EXPECT_EQ (p.undoManager.getUndoDescriptions().size(), 2);
 
     ASSERT_TRUE (p.undoManager.undo());
-    const Values undone = valuesOf (p);
+    const Values undone = plainValues (p);
     for (int i = 0; i < kNum; ++i)
         EXPECT_TRUE (close (undone[(size_t) i], before[(size_t) i])) << getParamSpec (i).name;
     EXPECT_EQ (shoreCount (p), 1);
@@ -328,7 +313,7 @@ TEST (Roll, OneUndoRestoresEveryParameterAndTheShores)
     EXPECT_EQ (p.shores[4]->name, "MINE");
 
     ASSERT_TRUE (p.undoManager.redo());
-    const Values redone = valuesOf (p);
+    const Values redone = plainValues (p);
     for (int i = 0; i < kNum; ++i)
         EXPECT_TRUE (close (redone[(size_t) i], rolled[(size_t) i])) << getParamSpec (i).name;
 }
@@ -349,12 +334,12 @@ TEST (Roll, VaivenFillsRoutePlusOneShoresFromFactoryPresetsOtherThanInit)
             full[(size_t) k] = OrukQuarinProcessor::Shore { "OLD", oruk::quarin::defaultValues() };
         p.putShores (full);
         setPlain (p, 43, 0.7f);
-        const Values before = valuesOf (p);
+        const Values before = plainValues (p);
 
         p.random.setSeed (seed);
         const float amount = (float) (seed % 5) / 4.0f;
         p.roll ({ "VAIVEN" }, amount);
-        const Values v = valuesOf (p);
+        const Values v = plainValues (p);
 
         EXPECT_EQ (v[42], 1.0f);
         EXPECT_EQ (v[43], 0.0f);
@@ -400,12 +385,12 @@ TEST (Roll, OriginalIsTheSoundBeforeTheFirstRollOfASeries)
 {
     OrukQuarinProcessor p;
     p.loadFactoryPreset (3);
-    const Values original = valuesOf (p);
+    const Values original = plainValues (p);
     const auto heldBefore = p.held;
 
     p.random.setSeed (1);
     p.roll ({ "LUZ", "CLAUSTRO" }, 0.8f);
-    EXPECT_EQ (p.afterRoll.values, valuesOf (p));
+    EXPECT_EQ (p.afterRoll.values, plainValues (p));
     setPlain (p, 2, 0.123f);                     // a knob moved between the rolls
     p.roll ({ "VIDRIO" }, 0.8f);
 
@@ -414,7 +399,7 @@ TEST (Roll, OriginalIsTheSoundBeforeTheFirstRollOfASeries)
     ASSERT_TRUE (p.beforeRollHeld.has_value());
     EXPECT_EQ (p.beforeRollHeld->presetName, heldBefore.presetName);
     EXPECT_EQ (p.beforeRollHeld->factory, heldBefore.factory);
-    EXPECT_EQ (p.afterRoll.values, valuesOf (p));
+    EXPECT_EQ (p.afterRoll.values, plainValues (p));
     EXPECT_EQ (p.afterRoll.held.presetName, p.held.presetName);
     EXPECT_EQ (p.held.presetName, heldBefore.presetName);   // a roll never changes the identity
     EXPECT_FALSE (p.atOriginal);
@@ -422,11 +407,11 @@ TEST (Roll, OriginalIsTheSoundBeforeTheFirstRollOfASeries)
     // The editor shows the ORIGINAL (with a knob moved there); a roll now starts a new series from it.
     p.setValues (*p.beforeRoll, HistoryPanel::name ("ORIGINAL"));
     p.atOriginal = true;
-    const Values back = valuesOf (p);
+    const Values back = plainValues (p);
     for (int i = 0; i < kNum; ++i)
         EXPECT_TRUE (close (back[(size_t) i], original[(size_t) i])) << "ORIGINAL " << getParamSpec (i).name;
     setPlain (p, 5, 0.9f);
-    const Values shown = valuesOf (p);
+    const Values shown = plainValues (p);
     p.roll ({ "LUZ" }, 0.5f);
     EXPECT_EQ (*p.beforeRoll, shown);
     EXPECT_FALSE (p.atOriginal);
@@ -440,10 +425,10 @@ TEST (Roll, OriginalIsTheSoundBeforeTheFirstRollOfASeries)
 TEST (Roll, EmptyListLeavesNoStepButStillRemembers)
 {
     OrukQuarinProcessor p;
-    const Values before = valuesOf (p);
+    const Values before = plainValues (p);
     p.roll ({}, 1.0f);
     EXPECT_FALSE (p.undoManager.canUndo());
-    EXPECT_EQ (valuesOf (p), before);
+    EXPECT_EQ (plainValues (p), before);
     ASSERT_TRUE (p.beforeRoll.has_value());
     EXPECT_EQ (*p.beforeRoll, before);
     EXPECT_EQ (p.afterRoll.values, before);
@@ -453,9 +438,9 @@ TEST (Roll, EmptyListLeavesNoStepButStillRemembers)
 TEST (Roll, StrengthThatIsNotANumberMovesNothing)
 {
     OrukQuarinProcessor p;
-    const Values before = valuesOf (p);
+    const Values before = plainValues (p);
     p.roll ({ "LUZ", "VOZ", "CELOSIA" }, std::nanf (""));
-    const Values after = valuesOf (p);
+    const Values after = plainValues (p);
     for (int i = 0; i < kNum; ++i)
     {
         EXPECT_TRUE (std::isfinite (after[(size_t) i])) << i;
@@ -522,12 +507,12 @@ TEST (Roll, UndoOfAnOperationKeepsAKnobMovedJustBeforeIt)
         p.random.setSeed (12);
         setPlain (p, 2, 0.9f);          // FORM, in LUZ
         setPlain (p, 26, 10.0f);        // DECAY, touched by none of them
-        const Values before = valuesOf (p);
+        const Values before = plainValues (p);
 
         operation (p);
         ASSERT_TRUE (p.undoManager.undo()) << what;
 
-        const Values undone = valuesOf (p);
+        const Values undone = plainValues (p);
         for (int i = 0; i < kNum; ++i)
             EXPECT_TRUE (close (undone[(size_t) i], before[(size_t) i])) << what << ": " << getParamSpec (i).name;
     }

@@ -5,6 +5,8 @@
 #include "model/ParamTable.h"
 #include "processor/OrukQuarinProcessor.h"
 
+#include "support/ProcessorKnobs.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,16 +20,11 @@ using Values = OrukQuarinProcessor::Values;
 
 namespace
 {
+using oruk::test::setPlain;
 float plainOf (OrukQuarinProcessor& p, int index)
 {
     auto* param = p.params[(size_t) index];
     return param->convertFrom0to1 (param->getValue());
-}
-
-void setPlain (OrukQuarinProcessor& p, int index, float value)
-{
-    auto* param = p.params[(size_t) index];
-    param->setValueNotifyingHost (param->convertTo0to1 (value));
 }
 
 /** The value a parameter ends up with when set to v (limited, whole for steps). */

@@ -7,6 +7,8 @@
 #include "model/Voyages.h"
 #include "processor/OrukQuarinProcessor.h"
 
+#include "support/ProcessorKnobs.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,26 +22,10 @@ using Set = std::array<std::optional<OrukQuarinProcessor::Shore>, 8>;
 
 namespace
 {
+using oruk::test::setPlain;
+using oruk::test::plainValues;
+using oruk::test::close;
 constexpr int kNum = oruk::quarin::kNumParams;
-
-Values knobsOf (const OrukQuarinProcessor& p)
-{
-    Values v {};
-    for (int i = 0; i < kNum; ++i)
-    {
-        auto* param = p.params[(size_t) i];
-        v[(size_t) i] = param->convertFrom0to1 (param->getValue());
-    }
-    return v;
-}
-
-void setPlain (OrukQuarinProcessor& p, int index, float value)
-{
-    auto* param = p.params[(size_t) index];
-    param->setValueNotifyingHost (param->convertTo0to1 (value));
-}
-
-bool close (float a, float b) { return std::abs (a - b) <= 2.0e-5f * (1.0f + std::abs (b)); }
 
 const Voyage& factory (const char* utf8Name)
 {
@@ -93,7 +79,7 @@ Voyage custom (const juce::String& name, std::initializer_list<const char*> line
 //==============================================================================
 TEST_F (VoyageLoad, ClaraboyaAtInitMatchesTheWorkedExampleValueByValue)
 {
-    const Values knobs = knobsOf (p);
+    const Values knobs = plainValues (p);
     p.loadVoyage (factory ("Claraboya"));
 
     ASSERT_TRUE (p.shores[1].has_value());
@@ -117,7 +103,7 @@ TEST_F (VoyageLoad, ClaraboyaAtInitMatchesTheWorkedExampleValueByValue)
     for (int slot : { 0, 2, 3, 4, 5, 6, 7 })
         EXPECT_FALSE (p.shores[(size_t) slot].has_value()) << slot;
 
-    const Values after = knobsOf (p);
+    const Values after = plainValues (p);
     const std::pair<int, float> vaiven[] = { { 42, 1 }, { 43, 0 }, { 44, 0 }, { 45, 1 }, { 46, 4 },
                                               { 47, 0 }, { 48, 4 }, { 50, 0 }, { 51, 0 }, { 52, 0 } };
     for (const auto& [index, value] : vaiven)
@@ -137,7 +123,7 @@ TEST_F (VoyageLoad, PresetLinesTakeThePresetsValuesExceptWhatAVoyageMayNotMove)
     setPlain (p, 40, -6.0f);
     setPlain (p, 49, 133.0f);
     setPlain (p, 57, 20.0f);
-    const Values knobs = knobsOf (p);
+    const Values knobs = plainValues (p);
 
     p.loadVoyage (factory ("Maitines"));
 
@@ -168,7 +154,7 @@ TEST_P (EveryFactoryVoyage, SetsItsFerryAndFillsOneSlotPerLine)
     const auto& v = oruk::quarin::voyages::getFactoryVoyages()[(size_t) GetParam()];
     OrukQuarinProcessor p;
     p.loadVoyage (v);
-    const Values after = knobsOf (p);
+    const Values after = plainValues (p);
 
     EXPECT_EQ (after[42], 1.0f);
     EXPECT_EQ (after[43], v.pos);
@@ -211,7 +197,7 @@ TEST (VoyageLoadSettings, NamedCasesOfRouteTideAndPad)
     {
         OrukQuarinProcessor p;
         p.loadVoyage (factory (c.name));
-        const Values v = knobsOf (p);
+        const Values v = plainValues (p);
         EXPECT_EQ (v[44], c.route) << c.name;
         EXPECT_EQ (v[45], c.tide) << c.name;
         EXPECT_EQ (v[50], c.pad) << c.name;
@@ -263,7 +249,7 @@ TEST_F (VoyageLoad, ShoresWithoutALabelAreNamedAfterTheVoyageAndTheirLetter)
 TEST_F (VoyageLoad, EditsMovePositionsClampAndRoundForDiscreteParameters)
 {
     setPlain (p, 1, 1.0f);   // MODEL at position 0.25
-    const Values knobs = knobsOf (p);
+    const Values knobs = plainValues (p);
     p.loadVoyage (custom ("Prueba", {
         "campanarioOn=1 | BELL",
         "model+0.3 | MODEL",
@@ -307,7 +293,7 @@ TEST_F (VoyageLoad, RejectedLinesLeaveTheirSlotsEmptyAndTheRestApplies)
         EXPECT_FALSE (p.shores[(size_t) slot].has_value()) << slot;
     ASSERT_TRUE (p.shores[7].has_value());
     EXPECT_EQ (p.shores[7]->name, "Lumen");
-    const Values v = knobsOf (p);
+    const Values v = plainValues (p);
     EXPECT_EQ (v[42], 1.0f);
     EXPECT_EQ (v[43], 0.25f);
     EXPECT_EQ (v[44], 6.0f);
@@ -323,8 +309,8 @@ TEST_F (VoyageLoad, AVoyageWithNoGoodLineStillSwitchesVaivenOnAndEmptiesTheShore
     p.loadVoyage (v);
     for (const auto& s : p.shores)
         EXPECT_FALSE (s.has_value());
-    EXPECT_EQ (knobsOf (p)[42], 1.0f);
-    EXPECT_EQ (knobsOf (p)[44], 6.0f);
+    EXPECT_EQ (plainValues (p)[42], 1.0f);
+    EXPECT_EQ (plainValues (p)[44], 6.0f);
     EXPECT_EQ (labels (p).size(), 1);
 }
 
@@ -332,15 +318,15 @@ TEST_F (VoyageLoad, AVoyageWithNoGoodLineStillSwitchesVaivenOnAndEmptiesTheShore
 TEST_F (VoyageLoad, OneUndoRestoresTheVaivenSettingsAndTheShores)
 {
     p.loadVoyage (factory ("Kreuzgang"));
-    const Values first = knobsOf (p);
+    const Values first = plainValues (p);
     const Set firstShores = p.shores;
 
     p.loadVoyage (factory ("\xc3\x81" "bside"));
     ASSERT_EQ (labels (p).size(), 2);
-    ASSERT_NE (knobsOf (p)[50], first[50]);
+    ASSERT_NE (plainValues (p)[50], first[50]);
 
     ASSERT_TRUE (p.undoManager.undo());
-    const Values undone = knobsOf (p);
+    const Values undone = plainValues (p);
     for (int i = 42; i <= 52; ++i)
         EXPECT_TRUE (close (undone[(size_t) i], first[(size_t) i])) << getParamSpec (i).name;
     for (int slot = 0; slot < 8; ++slot)
@@ -356,7 +342,7 @@ TEST_F (VoyageLoad, OneUndoRestoresTheVaivenSettingsAndTheShores)
     ASSERT_TRUE (p.undoManager.undo());
     for (const auto& s : p.shores)
         EXPECT_FALSE (s.has_value());
-    EXPECT_EQ (knobsOf (p)[42], 0.0f);
+    EXPECT_EQ (plainValues (p)[42], 0.0f);
 }
 
 TEST_F (VoyageLoad, ForgetsTheRollMemories)
