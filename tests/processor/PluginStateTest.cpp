@@ -25,6 +25,18 @@ using oruk::quarin::ui::HistoryPanel;
 
 namespace
 {
+/** Saved XML text wrapped as the plug-in state block: magic, length, text, zero byte. */
+juce::MemoryBlock stateBlockOf (const std::string& text)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out (block, false);
+    out.writeInt (0x21324356);
+    out.writeInt ((int) text.size());
+    out.write (text.data(), text.size());
+    out.writeByte (0);
+    return block;
+}
+
 using oruk::test::setPlain;
 constexpr int kAllParams = OrukQuarinProcessor::kNumParams + 4;
 
@@ -819,14 +831,7 @@ TEST (PluginState, MalformedUtf8IsMadeWellFormedBeforeParsing)
     ASSERT_NE (values, std::string::npos);
     bad.insert (values + 8, "\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80 \xe2\x82");
 
-    juce::MemoryBlock block;
-    {
-        juce::MemoryOutputStream out (block, false);
-        out.writeInt (0x21324356);
-        out.writeInt ((int) bad.size());
-        out.write (bad.data(), bad.size());
-        out.writeByte (0);
-    }
+    const auto block = stateBlockOf (bad);
     OrukQuarinProcessor q;
     restore (q, block);
     ASSERT_TRUE (q.shores[1].has_value());
@@ -875,14 +880,7 @@ TEST (PluginState, ARepeatedAttributeKeepsItsFirstValue)
     ASSERT_NE (at, std::string::npos);
     text.insert (at + from.size(), " id=\"" + getParamSpec (3).id.toStdString() + "\"");
 
-    juce::MemoryBlock block;
-    {
-        juce::MemoryOutputStream out (block, false);
-        out.writeInt (0x21324356);
-        out.writeInt ((int) text.size());
-        out.write (text.data(), text.size());
-        out.writeByte (0);
-    }
+    const auto block = stateBlockOf (text);
     OrukQuarinProcessor q;
     restore (q, block);
     EXPECT_NEAR (plainOf (q, 2), 0.8f, 1.0e-6f);
@@ -899,14 +897,7 @@ TEST (PluginState, DeepNestingIsRefusedNotRecursedInto)
     {
         const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <ORUK_QUARIN presetName=\"DEEP\">" + inner
                                + "<MIDI_SETTINGS channel=\"3\"/></ORUK_QUARIN>";
-        juce::MemoryBlock block;
-        juce::MemoryOutputStream out (block, false);
-        out.writeInt (0x21324356);
-        out.writeInt ((int) text.size());
-        out.write (text.data(), text.size());
-        out.writeByte (0);
-        out.flush();
-        return block;
+        return stateBlockOf (text);
     };
     auto nested = [] (int depth)
     {
