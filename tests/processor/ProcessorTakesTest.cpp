@@ -1,6 +1,7 @@
 // Finished takes: trimming, fades, file names and the WAV file, including failed writes.
 
 #include "processor/ProcessorTakes.h"
+#include "support/Scratch.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -26,12 +27,7 @@ juce::AudioBuffer<float> recording (int length, int from, int to, float level = 
     return b;
 }
 
-juce::File scratchFolder (const juce::String& name)
-{
-    auto f = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("takes-test-" + name);
-    f.deleteRecursively();
-    return f;
-}
+using oruk::test::scratchFolder;
 } // namespace
 
 TEST (Takes, TrimKeepsOnlyTheSound)

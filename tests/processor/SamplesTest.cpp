@@ -5,6 +5,7 @@
 #include "processor/OrukQuarinProcessor.h"
 #include "processor/ProcessorTakes.h"
 #include "support/AllocationCounter.h"
+#include "support/Scratch.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -24,8 +25,7 @@ namespace
 {
 juce::File folder()
 {
-    auto dir = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("quarin-sample-tests");
-    dir.createDirectory();
+    static const auto dir = oruk::test::scratchFolder ("sample-tests");
     return dir;
 }
 

@@ -1,4 +1,5 @@
 #include "processor/SndfileAudioFormat.h"
+#include "support/Scratch.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -13,8 +14,7 @@ using oruk::quarin::registerSoundFormats;
 
 juce::File tempFile (const juce::String& name)
 {
-    auto dir = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("quarin-caf-tests");
-    dir.createDirectory();
+    static const auto dir = oruk::test::scratchFolder ("caf-tests");
     return dir.getChildFile (name);
 }
 
