@@ -1,0 +1,2 @@
+// The pad panel's sources live in this folder.
+namespace oruk::pad { void panelLibraryAnchor() {} }
