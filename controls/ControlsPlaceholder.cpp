@@ -1,1 +1,0 @@
-namespace oruk::quarin::ui { int controlsPlaceholder() { return 0; } }
