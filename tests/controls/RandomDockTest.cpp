@@ -583,3 +583,42 @@ TEST_F (DockTest, RendersPanelAndSwapsHintForNote)
     }
     oruk::quarin::currentSkin() = before;
 }
+
+TEST (RandomDockSettings, StateTextsSurviveTheSettingsFile)
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = "dock-settings-test";
+    options.filenameSuffix = "settings";
+    options.folderName = ".config/dock-settings-test";
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+
+    juce::String randomText, resetText;
+    {
+        RandomDock random (tenChips(), quicks(), { "LUZ" }, {});
+        random.pick ({ "VOZ", "CELOSIA" });
+        random.amountSlider.setValue (83.0, juce::dontSendNotification);
+        RandomDock reset (tenChips(), {}, kNames, resetWords());
+        randomText = random.getState();
+        resetText = reset.getState();
+
+        juce::PropertiesFile settings (options);
+        settings.setValue ("random", randomText);
+        settings.setValue ("reset", resetText);
+        ASSERT_TRUE (settings.saveIfNeeded());
+    }
+
+    juce::PropertiesFile settings (options);
+    RandomDock random (tenChips(), quicks(), { "LUZ" }, {});
+    random.setState (settings.getValue ("random"));
+    EXPECT_EQ (random.getState(), "83|VOZ CELOSIA|0");
+    RandomDock reset (tenChips(), {}, {}, resetWords());
+    reset.setState (settings.getValue ("reset"));
+    EXPECT_EQ (reset.getState(), resetText);
+    EXPECT_EQ (ticked (reset), kNames);
+
+    // A key never stored leaves a new dock as it was built.
+    RandomDock fresh (tenChips(), quicks(), { "LUZ" }, {});
+    fresh.setState (settings.getValue ("never stored"));
+    EXPECT_EQ (fresh.getState(), "60|LUZ|0");
+    settings.getFile().deleteFile();
+}
