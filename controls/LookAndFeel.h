@@ -27,6 +27,36 @@ public:
         number badge and a heading. */
     static void drawPanel (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& title, bool lit);
 
+    // Drawing of the standard controls. They read the current palette and the control
+    // properties "style" (buttons), "side" and "bipolar" (knobs) and "heard" (a value the
+    // processor plays that differs from the control's own) at every paint.
+    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& background,
+                               bool highlighted, bool down) override;
+    void drawButtonText (juce::Graphics&, juce::TextButton&, bool highlighted, bool down) override;
+    void drawPopupMenuBackground (juce::Graphics&, int width, int height) override;
+    juce::Font getPopupMenuFont() override;
+    int getPopupMenuBorderSize() override;
+    void drawComboBox (juce::Graphics&, int width, int height, bool down, int buttonX, int buttonY,
+                       int buttonW, int buttonH, juce::ComboBox&) override;
+    juce::Font getComboBoxFont (juce::ComboBox&) override;
+    void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
+    void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
+                           float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle,
+                           juce::Slider&) override;
+    void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
+                           float startAngle, float endAngle, juce::Slider&) override;
+    juce::Rectangle<int> getTooltipBounds (const juce::String& text, juce::Point<int> mouse,
+                                           juce::Rectangle<int> parentArea) override;
+    void drawTooltip (juce::Graphics&, const juce::String& text, int width, int height) override;
+
+    /** The standard field of keys, choice boxes and the sample view: a dark rounded box,
+        lighter with a brighter outline under the mouse. */
+    static void drawField (juce::Graphics& g, juce::Rectangle<float> area, bool highlighted);
+    /** What a toggle shows: its "heard" property when it has one, else its own state. */
+    static bool shownOn (const juce::Button& button);
+    /** Tooltip text in 14-pixel text, lines balanced within maxWidth. */
+    static juce::TextLayout tooltipLayout (const juce::String& text, float maxWidth);
+
     /** Saira Condensed SemiBold, the default sans-serif typeface under this look. */
     juce::Typeface::Ptr sans;
 
