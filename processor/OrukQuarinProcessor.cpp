@@ -1,6 +1,6 @@
 #include "processor/OrukQuarinProcessor.h"
 
-#include "controls/HistoryNames.h"
+#include "controls/HistoryPanel.h"
 #include "editor/OrukQuarinEditor.h"
 #include "model/FactoryPresets.h"
 #include "model/Lfo.h"

@@ -2,7 +2,7 @@
 
 #include "processor/OrukQuarinProcessor.h"
 
-#include "controls/HistoryNames.h"
+#include "controls/HistoryPanel.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 
 #include "processor/OrukQuarinProcessor.h"
 
-#include "controls/HistoryNames.h"
+#include "controls/HistoryPanel.h"
 
 #include <algorithm>
 #include <cerrno>

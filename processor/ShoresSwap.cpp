@@ -1,5 +1,5 @@
 #include "processor/OrukQuarinProcessor.h"
-#include "controls/HistoryNames.h"
+#include "controls/HistoryPanel.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 // fresh processor, the clamps and defaults on reading, blocks that change nothing,
 // foreign roots, the sample read back from its file, and no undo step after a restore.
 // User preset files and the folders of the user's files.
-#include "controls/HistoryNames.h"
+#include "controls/HistoryPanel.h"
 #include "model/FactoryPresets.h"
 #include "model/ParamTable.h"
 #include "processor/OrukQuarinProcessor.h"

@@ -1,6 +1,6 @@
 // The processor's class-level behaviour: construction state, programs, buses,
 // undo-step names and the preset operations that setCurrentProgram stands on.
-#include "controls/HistoryNames.h"
+#include "controls/HistoryPanel.h"
 #include "model/FactoryPresets.h"
 #include "model/ParamTable.h"
 #include "processor/OrukQuarinProcessor.h"

@@ -1,6 +1,6 @@
 // RESET of parts: each name's parameters back to the table defaults, the shores emptied
 // with SHORES, one named undo step, and what it never touches.
-#include "controls/HistoryNames.h"
+#include "controls/HistoryPanel.h"
 #include "model/ParamTable.h"
 #include "processor/OrukQuarinProcessor.h"
 

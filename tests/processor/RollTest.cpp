@@ -1,7 +1,7 @@
 // RANDOM roll: which parameters each part may move, the limits it keeps, the blend by
 // strength, the step's name, the random shores of VAIVEN, one undo step, and the roll
 // memories behind the ORIGINAL switch.
-#include "controls/HistoryNames.h"
+#include "controls/HistoryPanel.h"
 #include "model/Bitacora.h"
 #include "model/FactoryPresets.h"
 #include "model/ParamTable.h"

@@ -1,7 +1,7 @@
 // LA VOZ samples: every sound format read from files made here, the limits on length,
 // mono and non-finite data, files that are not sound, the status texts, and the swap
 // as an undo step that keeps replaced samples alive on the retired list.
-#include "controls/HistoryNames.h"
+#include "controls/HistoryPanel.h"
 #include "processor/OrukQuarinProcessor.h"
 #include "processor/ProcessorTakes.h"
 #include "support/AllocationCounter.h"

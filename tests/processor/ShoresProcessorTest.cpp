@@ -1,6 +1,6 @@
 // The processor's shores: publication to the ferry, the VAIVEN element, the shores
 // change as one undo step, and the morph heard in the block flow.
-#include "controls/HistoryNames.h"
+#include "controls/HistoryPanel.h"
 #include "processor/OrukQuarinProcessor.h"
 #include "support/AllocationCounter.h"
 

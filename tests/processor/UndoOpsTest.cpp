@@ -1,6 +1,6 @@
 // The processor's undoable operations: preset keeps, preset identity steps, HOLD and
 // the REC IN switch of the take recorder.
-#include "controls/HistoryNames.h"
+#include "controls/HistoryPanel.h"
 #include "model/FactoryPresets.h"
 #include "model/ParamTable.h"
 #include "processor/OrukQuarinProcessor.h"

@@ -1,6 +1,6 @@
 // Factory voyage loading: shores built from the knobs' sound by edit lines and preset lines,
 // the VAIVÉN settings, the step's accented name, one undo step, and the roll memories.
-#include "controls/HistoryNames.h"
+#include "controls/HistoryPanel.h"
 #include "model/Bitacora.h"
 #include "model/FactoryPresets.h"
 #include "model/ParamTable.h"

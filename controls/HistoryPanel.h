@@ -1,0 +1,69 @@
+#pragma once
+// The undo history: the names every undo step is opened under, and the HISTORY overlay
+// that lists the steps and steps the undo manager to a clicked row.
+#include <juce_data_structures/juce_data_structures.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace oruk::quarin::ui
+{
+/** Rows, top to bottom: the steps that can be redone (furthest first), the current step
+    marked "NOW   ", the older steps, and "OPENED", the state before the oldest step kept.
+    The undo manager stays the one source of truth: the name lists are a display cache,
+    read again every 200 ms and compared, so an idle panel never repaints. */
+class HistoryPanel : public juce::Component, public juce::ListBoxModel, public juce::Timer
+{
+public:
+    /** Undo-step names: a label, the unit separator U+001F and the time the step was
+        named in milliseconds since 1970, so two steps with one label stay distinct.
+        label + U+001F + the current wall-clock time in milliseconds, in decimal. */
+    static juce::String name (const juce::String& label);
+
+    /** The part before the first U+001F (all of it when there is none);
+        "CHANGE" when that part is empty. */
+    static juce::String labelOf (const juce::String& stepName);
+
+    explicit HistoryPanel (juce::UndoManager& undoManager);
+    ~HistoryPanel() override;
+
+    /** Reads the manager's step names; updates, scrolls and repaints the list only when
+        they differ from the ones shown. */
+    void reload();
+
+    /** What a row shows: its label in upper case (with "NOW   " on the current row) and
+        the local time its step was named ("%H:%M:%S"; empty when the name carries none). */
+    juce::String rowLabel (int row) const;
+    juce::String rowTime (int row) const;
+
+    void paint (juce::Graphics& g) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void resized() override;
+
+    int getNumRows() override;
+    void paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected) override;
+    void listBoxItemClicked (int row, const juce::MouseEvent& event) override;
+
+    void timerCallback() override;
+
+    /** Asked to close the panel (close key, Escape); the owner deletes it. */
+    std::function<void()> onClose;
+    /** Puts a text on the status line. */
+    std::function<void (const juce::String&)> onSay;
+
+    juce::UndoManager& manager;
+    juce::ListBox list;
+    juce::TextButton close;
+    /** Newest first: entry 0 is the current step. */
+    juce::StringArray undoNames;
+    /** The next redo first. */
+    juce::StringArray redoNames;
+
+private:
+    /** The step name a row stands for; empty for "OPENED". */
+    juce::String nameOfRow (int row) const;
+    bool isOpenedRow (int row) const { return row == redoNames.size() + undoNames.size(); }
+
+    JUCE_DECLARE_NON_COPYABLE (HistoryPanel)
+};
+} // namespace oruk::quarin::ui
