@@ -1,0 +1,232 @@
+#include "controls/MidiMenus.h"
+#include "processor/MidiMap.h"
+#include "processor/OrukQuarinProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using oruk::MidiMap;
+using oruk::quarin::ui::makeMidiMenu;
+using oruk::quarin::ui::makeMidiMenuFor;
+
+namespace
+{
+struct Item
+{
+    int id;
+    juce::String text;
+    bool header;
+
+    bool operator== (const Item& o) const { return id == o.id && text == o.text && header == o.header; }
+};
+
+std::ostream& operator<< (std::ostream& os, const Item& i)
+{
+    return os << (i.header ? "[header] " : "") << i.id << " " << i.text.toStdString();
+}
+
+/** The items of a menu, top to bottom; every one must be enabled and unticked. */
+std::vector<Item> itemsOf (const juce::PopupMenu& menu)
+{
+    std::vector<Item> items;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        EXPECT_TRUE (item.isEnabled) << item.text;
+        EXPECT_FALSE (item.isTicked) << item.text;
+        items.push_back ({ item.isSectionHeader ? 0 : item.itemID, item.text, item.isSectionHeader });
+    }
+    return items;
+}
+
+const juce::String kHint = "  -  then move a knob or fader on your controller";
+
+/** A processor with an empty MIDI map, and the status lines the menus say. */
+class MidiMenuTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        map().forgetAll();
+        map().learnTarget = -1;
+    }
+
+    MidiMap& map() { return *processor.midiMap; }
+    juce::String name (int target) const { return processor.describeMidiTarget (target); }
+
+    oruk::quarin::ui::SayFn sayer()
+    {
+        return [this] (const juce::String& text) { said.add (text); };
+    }
+
+    /** A link of the controller map, read as it is from a map file. */
+    void addControllerLink (int channel, int cc, int target)
+    {
+        juce::ValueTree link ("LINK");
+        link.setProperty ("channel", channel, nullptr);
+        link.setProperty ("cc", cc, nullptr);
+        link.setProperty ("param", processor.params[(size_t) target]->getParameterID(), nullptr);
+        ASSERT_TRUE (map().readLink (link, map().controller, MidiMap::Source::cc));
+    }
+
+    int linksTo (int target) const
+    {
+        int n = 0;
+        for (const auto& link : processor.midiMap->getLinks())
+            n += link.target == target ? 1 : 0;
+        return n;
+    }
+
+    OrukQuarinProcessor processor;
+    juce::StringArray said;
+};
+} // namespace
+
+//==============================================================================
+TEST_F (MidiMenuTest, UnlinkedTargetOffersOnlyLearn)
+{
+    const auto menu = makeMidiMenu (processor, 5, sayer());
+    EXPECT_EQ (itemsOf (menu.menu), (std::vector<Item> { { 0, name (5) + "  |  MIDI", true },
+                                                         { 1, "MIDI LEARN" + kHint, false } }));
+    EXPECT_TRUE (said.isEmpty());
+}
+
+TEST_F (MidiMenuTest, TargetsAreNamedAsTheProcessorNamesThem)
+{
+    EXPECT_EQ (itemsOf (makeMidiMenu (processor, 118, {}).menu)[0].text, "WXYZ X  |  MIDI");
+    EXPECT_EQ (itemsOf (makeMidiMenu (processor, 100003, {}).menu)[0].text, "HOLD  |  MIDI");
+    EXPECT_EQ (itemsOf (makeMidiMenu (processor, 1, {}).menu)[0].text, "MODEL  |  MIDI");
+}
+
+TEST_F (MidiMenuTest, ANoteLinkShowsItsNoteAfterCC)
+{
+    ASSERT_TRUE (map().linkUser (MidiMap::Source::note, 2, 60, 20));
+    const auto items = itemsOf (makeMidiMenu (processor, 20, {}).menu);
+    ASSERT_EQ (items.size(), 3u);
+    EXPECT_EQ (items[2], (Item { 2, "FORGET MIDI  (CC 60, channel 2)", false }));
+}
+
+TEST_F (MidiMenuTest, TheFirstOfTwoLinksIsShownAndForgettingRemovesBoth)
+{
+    // A learned link takes its target away from both layers, so the controller map's comes second.
+    ASSERT_TRUE (map().linkUser (MidiMap::Source::cc, 9, 74, 33));
+    addControllerLink (1, 7, 33);
+    ASSERT_EQ (linksTo (33), 2);
+
+    auto menu = makeMidiMenu (processor, 33, sayer());
+    const auto items = itemsOf (menu.menu);
+    ASSERT_EQ (items.size(), 3u);
+    EXPECT_EQ (items[2].text, "FORGET MIDI  (CC 74, channel 9)") << "the user's link comes first";
+
+    ASSERT_TRUE (map().defaultFile().deleteFile());
+    menu.onResult (2);
+    EXPECT_EQ (linksTo (33), 0);
+    EXPECT_EQ (said, juce::StringArray ("MIDI  |  " + name (33) + "  |  FORGOTTEN"));
+    EXPECT_TRUE (map().defaultFile().existsAsFile()) << "the map is written at once";
+}
+
+TEST_F (MidiMenuTest, LearnArmsWithFreshCountersAndReplacesAnotherArmedTarget)
+{
+    map().learnTarget = 7;
+    map().midiBlocks = 11;
+    map().keyHits = 4;
+    map().learnHinted = true;
+    map().learnSawKey = true;
+    map().learnStartMs = 0;
+
+    auto menu = makeMidiMenu (processor, 40, sayer());
+    EXPECT_EQ (itemsOf (menu.menu).back(), (Item { 3, "CANCEL MIDI LEARN", false }))
+        << "offered while learn is armed for another target";
+
+    const auto before = juce::Time::getMillisecondCounter();
+    menu.onResult (1);
+    EXPECT_EQ (map().learnTarget.load(), 40);
+    EXPECT_LE (map().learnStartMs - before, 1000u);
+    EXPECT_EQ (map().midiBlocksAtLearn, 11);
+    EXPECT_EQ (map().keyHitsAtLearn, 4);
+    EXPECT_FALSE (map().learnHinted);
+    EXPECT_FALSE (map().learnSawKey);
+    EXPECT_EQ (said, juce::StringArray ("MIDI LEARN  |  " + name (40) + "  |  MOVE A KNOB OR FADER ON YOUR CONTROLLER"));
+}
+
+TEST_F (MidiMenuTest, CancelDisarmsWhicheverTargetIsArmed)
+{
+    map().learnTarget = 100001;
+    auto menu = makeMidiMenu (processor, 12, sayer());
+    menu.onResult (3);
+    EXPECT_EQ (map().learnTarget.load(), -1);
+    EXPECT_EQ (said, juce::StringArray ("MIDI LEARN  |  CANCELLED"));
+}
+
+TEST_F (MidiMenuTest, DismissedOrUnknownChoicesChangeNothing)
+{
+    ASSERT_TRUE (map().linkUser (MidiMap::Source::cc, 1, 20, 12));
+    map().learnTarget = 3;
+    auto one = makeMidiMenu (processor, 12, sayer());
+    auto several = makeMidiMenuFor (processor, { 12 }, "THE PAD", sayer());
+    for (int id : { 0, 4, 99 })
+        one.onResult (id);
+    for (int id : { 0, 1, 2, 99, 102, 103, 1000 })
+        several.onResult (id);
+    EXPECT_EQ (map().learnTarget.load(), 3);
+    EXPECT_EQ (linksTo (12), 1);
+    EXPECT_TRUE (said.isEmpty());
+}
+
+TEST_F (MidiMenuTest, WithoutASayCallbackTheChoiceIsStillCarriedOut)
+{
+    ASSERT_TRUE (map().linkUser (MidiMap::Source::cc, 1, 20, 12));
+    makeMidiMenu (processor, 12, {}).onResult (1);
+    EXPECT_EQ (map().learnTarget.load(), 12);
+    makeMidiMenu (processor, 12, {}).onResult (2);
+    EXPECT_EQ (linksTo (12), 0);
+    makeMidiMenu (processor, 12, {}).onResult (3);
+    EXPECT_EQ (map().learnTarget.load(), -1);
+}
+
+//==============================================================================
+TEST_F (MidiMenuTest, SeveralTargetsListLearnAndForgetByPosition)
+{
+    ASSERT_TRUE (map().linkUser (MidiMap::Source::cc, 3, 16, 52));
+    auto menu = makeMidiMenuFor (processor, { 51, 52 }, "THE PAD", sayer());
+    EXPECT_EQ (itemsOf (menu.menu),
+               (std::vector<Item> { { 0, "THE PAD  |  MIDI", true },
+                                    { 100, "MIDI LEARN " + name (51) + kHint, false },
+                                    { 102, "MIDI LEARN " + name (52) + kHint, false },
+                                    { 103, "FORGET MIDI " + name (52) + "  (CC 16, channel 3)", false } }));
+
+    menu.onResult (102);
+    EXPECT_EQ (map().learnTarget.load(), 52);
+    menu.onResult (100);
+    EXPECT_EQ (map().learnTarget.load(), 51);
+    menu.onResult (103);
+    EXPECT_EQ (linksTo (52), 0);
+    menu.onResult (3);
+    EXPECT_EQ (map().learnTarget.load(), -1);
+    EXPECT_EQ (said, (juce::StringArray { "MIDI LEARN  |  " + name (52) + "  |  MOVE A KNOB OR FADER ON YOUR CONTROLLER",
+                                          "MIDI LEARN  |  " + name (51) + "  |  MOVE A KNOB OR FADER ON YOUR CONTROLLER",
+                                          "MIDI  |  " + name (52) + "  |  FORGOTTEN",
+                                          "MIDI LEARN  |  CANCELLED" }));
+}
+
+TEST_F (MidiMenuTest, AnEmptyTargetListShowsItsHeadingAndCancel)
+{
+    EXPECT_EQ (itemsOf (makeMidiMenuFor (processor, {}, "WXYZ", {}).menu),
+               (std::vector<Item> { { 0, "WXYZ  |  MIDI", true } }));
+    map().learnTarget = 0;
+    EXPECT_EQ (itemsOf (makeMidiMenuFor (processor, {}, "WXYZ", {}).menu),
+               (std::vector<Item> { { 0, "WXYZ  |  MIDI", true }, { 3, "CANCEL MIDI LEARN", false } }));
+}
+
+TEST_F (MidiMenuTest, ArmedLearnIsPickedUpByTheNextController)
+{
+    makeMidiMenuFor (processor, { 118, 119 }, "WXYZ", {}).onResult (102);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::controllerEvent (4, 21, 64), 0);
+    map().process (midi);
+    EXPECT_EQ (map().learnTarget.load(), -1);
+    EXPECT_EQ (linksTo (119), 1);
+    EXPECT_EQ (itemsOf (makeMidiMenuFor (processor, { 118, 119 }, "WXYZ", {}).menu).back().text,
+               "FORGET MIDI WXYZ Y  (CC 21, channel 4)");
+}
