@@ -1,2 +1,0 @@
-// The pad panel's sources live in this folder.
-namespace oruk::pad { void panelLibraryAnchor() {} }
