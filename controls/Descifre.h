@@ -1,0 +1,54 @@
+#pragma once
+// Captions that decipher into place: each letter runs through signs, two digits and its
+// katakana before it settles, the letters starting one after another from the left.
+#include <juce_graphics/juce_graphics.h>
+
+#include <vector>
+
+namespace oruk::descifre
+{
+/** The program-wide switch; when off, a caption shows its text at once. */
+bool& enabled();
+
+/** The scramble signs: Ø · : / + × = # % ° * < > */
+const juce::Array<int>& marks();
+/** 0 to 9. */
+const juce::Array<int>& digits();
+
+/** The katakana a letter shows before it settles (a..z count as capitals), 0 for none. */
+int kanaOf (int codePoint);
+
+/** The embedded katakana subset; null when it cannot be made (tried once per run). */
+juce::Typeface::Ptr kanaTypeface();
+
+namespace kana
+{
+/** The embedded TrueType subset holding the katakana of `kanaOf`. */
+extern const char* const data;
+extern const int size;
+} // namespace kana
+
+/** A caption. The caller passes the time (the high-resolution millisecond counter) to
+    both operations; the object keeps no clock of its own. */
+class Text
+{
+public:
+    struct Cell
+    {
+        int letter = 0;           // the code point the cell settles on
+        double start = 0;         // when it begins to step through its frames
+        juce::Array<int> frames;  // shown in turn, 95 ms each; the last is `letter`
+    };
+
+    /** Stores the text and, when deciphering is on and the text is not empty, starts a
+        new animation at `nowMs`. */
+    void set (const juce::String& newText, double nowMs);
+
+    /** What to draw at `nowMs`. */
+    juce::String shown (double nowMs) const;
+
+    juce::String text;
+    std::vector<Cell> cells;
+    double end = 0;
+};
+} // namespace oruk::descifre
