@@ -1,0 +1,30 @@
+#pragma once
+// A small trace of one LFO's recent outputs.
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+
+class OrukQuarinProcessor;
+
+/** The last 60 outputs of LFO `index` (0..2), oldest at the left, lit while that LFO
+    is switched on. Its owner feeds it one value per display tick. */
+class LfoScope : public juce::Component
+{
+public:
+    static constexpr int kLength = 60;
+
+    LfoScope (OrukQuarinProcessor& processor, int index);
+    ~LfoScope() override = default;
+
+    void paint (juce::Graphics& g) override;
+
+    /** Adds the newest output (-1..1), dropping the oldest, and repaints. */
+    void push (float value);
+
+    OrukQuarinProcessor& processor;
+    int index;
+    std::array<float, kLength> ring {};
+    int head = 0; // the slot written next, which holds the oldest value
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LfoScope)
+};
