@@ -1,6 +1,6 @@
 #include "controls/SampleView.h"
 
-#include "controls/HistoryNames.h"
+#include "controls/HistoryPanel.h"
 #include "controls/LookAndFeel.h"
 #include "controls/Skins.h"
 #include "processor/OrukQuarinProcessor.h"
@@ -13,16 +13,6 @@ using oruk::quarin::LookAndFeel;
 
 /** How long heard values count as what is playing. */
 constexpr std::uint32_t kHeardFreshMs = 399;
-
-// The standard field of buttons and boxes.
-void drawField (juce::Graphics& g, juce::Rectangle<float> area, bool highlighted)
-{
-    const auto& pal = oruk::quarin::getPalette (oruk::quarin::currentSkin());
-    g.setColour (highlighted ? pal[4].brighter (0.06f) : pal[3]);
-    g.fillRoundedRectangle (area, 3.0f);
-    g.setColour (highlighted ? pal.withAlpha (8, 0x73) : pal[2]);
-    g.drawRoundedRectangle (area, 3.0f, 1.0f);
-}
 
 void setPlain (juce::RangedAudioParameter& p, float plain)
 {
@@ -91,7 +81,7 @@ void SampleView::paint (juce::Graphics& g)
     const float iw = (float) std::max (0, w - 14), ih = (float) std::max (0, h - 12);
     const juce::Rectangle<float> area (7.0f, 6.0f, iw, ih);
 
-    drawField (g, { 1.0f, 1.0f, (float) std::max (0, w - 2), (float) std::max (0, h - 2) }, isMouseOver());
+    LookAndFeel::drawField (g, { 1.0f, 1.0f, (float) std::max (0, w - 2), (float) std::max (0, h - 2) }, isMouseOver());
 
     // The view owns a reference while it paints, so a sample swapped meanwhile stays valid.
     const auto sample = processor.sample;

@@ -2,7 +2,7 @@
 // headless; START and LENGTH dragged with synthetic mouse events as one named undo step.
 #include "controls/SampleView.h"
 
-#include "controls/HistoryNames.h"
+#include "controls/HistoryPanel.h"
 #include "controls/LookAndFeel.h"
 #include "engine/Sample.h"
 #include "processor/OrukQuarinProcessor.h"
