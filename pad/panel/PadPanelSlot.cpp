@@ -1,7 +1,9 @@
 #include "pad/panel/PadPanelSlot.h"
 
 #include "controls/LookAndFeel.h"
+#include "controls/MidiMenus.h"
 #include "controls/Skins.h"
+#include "processor/OrukQuarinProcessor.h"
 
 namespace oruk::pad
 {
@@ -21,6 +23,20 @@ Style skinStyle()
     s.frame = [] (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& title)
     { oruk::quarin::LookAndFeel::drawPanel (g, area, title, true); };
     return s;
+}
+
+std::vector<int> midiTargetsOf (const std::vector<int>& axes)
+{
+    std::vector<int> targets;
+    for (int a : axes)
+        targets.push_back (118 + juce::jlimit (0, 3, a));
+    return targets;
+}
+
+Panel::MidiRequest midiRequest (OrukQuarinProcessor& processor, Panel::Say say)
+{
+    return [&processor, say = std::move (say)] (std::vector<int> axes, const juce::String& name, juce::Component* near)
+    { oruk::quarin::ui::showMidiMenuFor (processor, midiTargetsOf (axes), name, near, say); };
 }
 
 std::function<void()> later (juce::Component& owner, std::function<void()> then)

@@ -5,6 +5,9 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
+
+class OrukQuarinProcessor;
 
 namespace oruk::pad
 {
@@ -13,6 +16,13 @@ namespace oruk::pad
     instrument's text font and its panel frame. Built afresh at every opening, so a
     panel reopened after a skin change takes the new colours. */
 Style skinStyle();
+
+/** The MIDI targets of pad axes: axis a (0..3) is target 118 + a. */
+std::vector<int> midiTargetsOf (const std::vector<int>& axes);
+
+/** The panel's MIDI-learn request as the editor serves it: the menu for the axes'
+    targets under the given name, beside the asking component, reporting through say. */
+Panel::MidiRequest midiRequest (OrukQuarinProcessor& processor, Panel::Say say);
 
 /** A call that posts then() to the message loop and runs it there only while owner
     still exists: a panel's close key must not delete the panel from inside its own

@@ -2,6 +2,7 @@
 // rebuilding it in a new skin.
 #include "PanelRig.h"
 
+#include "controls/MidiMenus.h"
 #include "controls/Skins.h"
 #include "pad/panel/PadPanelSlot.h"
 
@@ -119,4 +120,19 @@ TEST_F (PanelRig, ASkinChangeRebuildsThePanelInTheNewColours)
     EXPECT_EQ (p->targetKeys[1].getButtonText(), captions);
     EXPECT_TRUE (p->cornerKeys[0].isVisible());
     EXPECT_TRUE (p->getWantsKeyboardFocus());
+}
+
+TEST_F (PanelRig, MidiLearnRequestsBecomeTheAxisTargets)
+{
+    EXPECT_EQ (oruk::pad::midiTargetsOf ({ 0, 1, 2, 3 }), (std::vector<int> { 118, 119, 120, 121 }));
+    EXPECT_EQ (oruk::pad::midiTargetsOf ({ 2 }), std::vector<int> { 120 });
+
+    // The menu the editor shows for a bar's request arms learning for that axis.
+    juce::StringArray told;
+    auto menu = oruk::quarin::ui::makeMidiMenuFor (proc, oruk::pad::midiTargetsOf ({ 2 }), "PAD Z",
+                                                   [&] (const juce::String& s) { told.add (s); });
+    menu.onResult (100);
+    EXPECT_EQ (proc.midiMap->learnTarget.load(), 120);
+    EXPECT_EQ (proc.describeMidiTarget (120), "WXYZ Z");
+    proc.midiMap->learnTarget.store (-1);
 }

@@ -2,6 +2,7 @@
 #include "PanelRig.h"
 
 #include "pad/panel/PadPanelSlot.h"
+#include "controls/LookAndFeel.h"
 #include "controls/Skins.h"
 
 using namespace padpaneltest;
@@ -394,7 +395,10 @@ TEST_F (PanelRig, FrameCallbackAndFontsAreUsed)
 
 TEST_F (PanelRig, PaintsInEveryModeWithTheInstrumentLook)
 {
+    // Keys, menus' owner and slider drawn by the instrument's look, as in the editor.
+    oruk::quarin::LookAndFeel look;
     auto p = makePanel (pad, oruk::pad::skinStyle());
+    p->setLookAndFeel (&look);
     juce::Image img (juce::Image::ARGB, 700, 300, true);
     for (bool corners : { false, true })
     {
@@ -408,4 +412,5 @@ TEST_F (PanelRig, PaintsInEveryModeWithTheInstrumentLook)
     }
     // The frame fills the panel with the skin's panel colour over the background.
     EXPECT_GT (img.getPixelAt (5, 150).getAlpha(), 200);
+    p->setLookAndFeel (nullptr);
 }
