@@ -1,22 +1,364 @@
 #pragma once
 
+#include "editor/Standins.h"
+#include "model/ParamTable.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_extra/juce_gui_extra.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
 
 class OrukQuarinProcessor;
 
-/** The instrument's window. Until the painted editor lands it shows JUCE's generic
-    parameter editor; it owns the status line the processor speaks to. */
-class OrukQuarinEditor : public juce::GenericAudioProcessorEditor
+namespace oruk::fit
+{
+/** The user area (display minus menu bar and dock) of the display chosen for c: the one
+    holding most of c when it is showing, else the one under the mouse. Empty when the
+    desktop knows no display. */
+juce::Rectangle<int> freeArea (const juce::Component* c);
+/** Standalone only, every tick: keeps the editor's aspect ratio and traces the fit. */
+void freeShape (juce::Component& editor);
+} // namespace oruk::fit
+
+/** The instrument's window: a fixed 1400 x 864 design canvas scaled uniformly into
+    whatever size the window has, holding one control per parameter, the window picture,
+    the header keys, the status line and the overlays. */
+class OrukQuarinEditor : public juce::AudioProcessorEditor,
+                         public juce::FileDragAndDropTarget,
+                         public juce::Timer
 {
 public:
+    static constexpr int kCanvasWidth = 1400;
+    static constexpr int kCanvasHeight = 864;
+
+    /** The design canvas: always at (0, 0, 1400, 864); only its transform changes. */
+    class Content : public juce::Component
+    {
+    public:
+        explicit Content (OrukQuarinEditor& owner);
+        ~Content() override;
+        void paint (juce::Graphics& g) override;
+        void resized() override;
+        OrukQuarinEditor& editor;
+    };
+
+    /** A numbered module panel the right-click module menu works on. */
+    struct ModuleZone
+    {
+        juce::String name;
+        juce::Rectangle<int> bounds;
+        std::vector<int> switches;
+    };
+
     explicit OrukQuarinEditor (OrukQuarinProcessor&);
     ~OrukQuarinEditor() override;
 
-    /** Shows a status text at once. */
+    //==============================================================================
+    void mouseDown (const juce::MouseEvent&) override;                           // EditorGestures
+    void mouseUp (const juce::MouseEvent&) override;                             // EditorGestures
+    void paint (juce::Graphics&) override;
+    bool keyPressed (const juce::KeyPress&) override;                            // EditorKeys
+    void resized() override;
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;       // EditorKeys
+    void filesDropped (const juce::StringArray& files, int x, int y) override;   // EditorKeys
+    void fileDragEnter (const juce::StringArray& files, int x, int y) override;  // EditorKeys
+    void fileDragExit (const juce::StringArray& files) override;                 // EditorKeys
+    void timerCallback() override;                                               // EditorTick
+
+    //==============================================================================
+    // Shell: sizes, skins, settings
+    void applySkin (oruk::quarin::Skin skin);
+    void applySize (float scale);
+    /** The start scale limited by the free area, or s itself when there is none. */
+    float limitToScreen (float s) const;
+    /** True when a JUCE application instance exists (the standalone application). */
+    static bool inStandalone();
+    /** How the view settings file is opened (a file of its own, apart from the shell's). */
+    static juce::PropertiesFile::Options settingsOptions();
+    /** Writes a key of the view settings file and saves it at once; no file, no write. */
+    void storeSetting (const juce::String& key, const juce::var& value);
+
+    // Canvas (EditorLayout, EditorPaint)
+    void layoutContent();
+    void paintContent (juce::Graphics& g);
+
+    // Status line and way back (EditorStatus)
     void say (const juce::String& text);
-    const juce::String& getStatus() const noexcept { return status; }
+    /** The say callback handed to the processor, the window picture and the panels. */
+    oruk::quarin::edit::SayFn sayer();
+    const juce::String& getStatus() const noexcept { return statusText; }
+    /** Clears a status text older than 5000 ms unless MIDI learn is armed. */
+    void statusTimeOut();
+    void wayBack (bool opening);
+    static juce::Rectangle<int> statusStrip() { return { 200, 48, 600, 15 }; }
+
+    // Parameter controls and their tooltips (EditorControls)
+    void bindControls();
+    void toggle (oruk::quarin::edit::Toggle& button, int index, const juce::String& tooltip, const juce::String& style);
+    void knob (oruk::quarin::edit::Knob& knob, int index, const juce::String& label, const juce::String& tooltip,
+               const juce::String& side);
+    void choice (juce::ComboBox& box, int index, const juce::String& tooltip);
+    /** The fixed tooltip of parameter index's control. */
+    static juce::String controlTip (int index);
+
+    // Gesture naming (EditorGestures)
+    void gestureStart();
+    void nameGesture();
+    void feel (oruk::quarin::edit::Knob& knob, const juce::String& label);
+
+    // Module zones (EditorModules)
+    std::vector<ModuleZone> moduleZones() const;
+    void collectModule (const ModuleZone& zone, std::vector<int>& params, std::vector<int>& switches) const;
+    void showModuleMenu (const ModuleZone& zone);
+
+    // Tick (EditorTick)
+    /** The hint line for the current parameters and meters. */
+    juce::String hintFor() const;
+    void updateHeardMarks();
+
+    // Overlays (EditorOverlays)
+    void toggleRandomDock();
+    void toggleResetPanel();
+    void toggleHistory();
+    void toggleOrukPad();
+
+    // Voyages (EditorVoyages)
+    juce::String voyageLabel() const;
+    void showVoyageMenu();
+    void saveVoyage();
+    void setUpVoyageKey();
+
+    // Header keys, presets, credits, MIDI menu, View menu, sample keys (EditorHeader)
+    void setUpHeaderKeys();
+    void setUpSampleKeys();
+    void setUpKeepKey();
+    void stepPreset (int step);
+    void showPresetMenu();
+    void savePreset();
+    void openCredits();
+    void closeCredits();
+    void showMidiLinks();
+    void showViewMenu();
+    void loadSampleFromChooser();
+    void emptySample();
+    void keepBlend();
+
+    // Window fitting in the standalone application (EditorWindow)
+    void adoptWindow();
+
+    //==============================================================================
+    // 1, 2, 3
+    OrukQuarinProcessor& processor;
+    oruk::quarin::LookAndFeel lookAndFeel;
+    Content content { *this };
+
+    // 4: header keys
+    oruk::quarin::edit::Toggle prevPresetKey { "<" };
+    oruk::quarin::edit::Toggle nextPresetKey { ">" };
+    juce::TextButton presetsKey;
+    juce::TextButton saveKey { "SAVE" };
+    oruk::quarin::edit::IconKey midiKey { "MIDI", 5 };
+    oruk::quarin::edit::SkinButton viewKey { "skin" };
+    oruk::quarin::edit::LearnIconKey randomKey;
+    oruk::quarin::edit::LearnIconKey undoKey;
+    oruk::quarin::edit::LearnIconKey redoKey;
+    oruk::quarin::edit::LearnIconKey historyKey;
+    oruk::quarin::edit::LearnIconKey resetKey;
+    oruk::quarin::edit::IconKey padKey;
+
+    // 5, 6
+    std::unique_ptr<oruk::quarin::edit::PadPanel> padPanel;
+    oruk::quarin::edit::WindowView windowView;
+
+    // 7: parameter controls, module by module
+    // THE MIXER
+    oruk::quarin::edit::Toggle holdToggle;       // 41
+    oruk::quarin::edit::Knob luzLevelKnob;       // 38
+    oruk::quarin::edit::Knob vozLevelKnob;       // 39
+    oruk::quarin::edit::Knob outKnob;            // 40
+    oruk::quarin::edit::Knob tempoKnob;          // 49
+    oruk::quarin::edit::Toggle mixLockToggle { "LOCK" }; // 53
+    // LA LUZ
+    oruk::quarin::edit::Toggle luzToggle;        // 0
+    juce::ComboBox modelBox;                     // 1
+    oruk::quarin::edit::Knob formKnob;           // 2
+    oruk::quarin::edit::Knob voicesKnob;         // 3
+    oruk::quarin::edit::Knob octaveKnob;         // 7
+    oruk::quarin::edit::Knob spreadKnob;         // 4
+    oruk::quarin::edit::Knob breathKnob;         // 5
+    oruk::quarin::edit::Knob motionKnob;         // 6
+    // LA VOZ
+    oruk::quarin::edit::Toggle vozToggle;        // 8
+    juce::ComboBox modeBox;                      // 9
+    juce::TextButton loadKey { "LOAD" };
+    juce::TextButton emptyKey { "EMPTY" };
+    juce::TextButton recInKey { "REC IN" };
+    oruk::quarin::edit::SampleView sampleView;
+    oruk::quarin::edit::Knob startKnob;          // 10
+    oruk::quarin::edit::Knob lengthKnob;         // 11
+    oruk::quarin::edit::Knob scanKnob;           // 12
+    oruk::quarin::edit::Knob grainKnob;          // 13
+    oruk::quarin::edit::Knob smearKnob;          // 14
+    oruk::quarin::edit::Knob densityKnob;        // 15
+    oruk::quarin::edit::Knob xfadeKnob;          // 16
+    oruk::quarin::edit::Knob rootKnob;           // 17
+    oruk::quarin::edit::Knob tuneKnob;           // 18
+    bool dropHover = false;
+    // EL VIDRIO
+    oruk::quarin::edit::Toggle vidrioToggle;     // 19
+    oruk::quarin::edit::Knob tintKnob;           // 20
+    oruk::quarin::edit::Knob depthKnob;          // 21
+    oruk::quarin::edit::Knob lightKnob;          // 22
+    oruk::quarin::edit::Knob bloomKnob;          // 23
+    oruk::quarin::edit::Knob lowCutKnob;         // 24
+    // EL ALIENTO
+    oruk::quarin::edit::Knob attackKnob;         // 25
+    oruk::quarin::edit::Knob decayKnob;          // 26
+    oruk::quarin::edit::Knob sustainKnob;        // 27
+    oruk::quarin::edit::Knob releaseKnob;        // 28
+    oruk::quarin::edit::Knob velocityKnob;       // 29
+    oruk::quarin::edit::Knob driftKnob;          // 30
+    oruk::quarin::edit::Knob widthKnob;          // 31
+    // EL ESPACIO
+    oruk::quarin::edit::Toggle espacioToggle;    // 32
+    juce::ComboBox spaceTypeBox;                 // 33
+    oruk::quarin::edit::Knob spaceSizeKnob;      // 34
+    oruk::quarin::edit::Knob spaceDecayKnob;     // 35
+    oruk::quarin::edit::Knob preDelayKnob;       // 36
+    oruk::quarin::edit::Knob spaceMixKnob;       // 37
+    // VAIVÉN
+    oruk::quarin::edit::Toggle vaivenToggle;     // 42
+    oruk::quarin::edit::Toggle tideToggle;       // 45
+    oruk::quarin::edit::Toggle padToggle;        // 50
+    oruk::quarin::edit::Knob padXKnob;           // 51
+    oruk::quarin::edit::Knob padYKnob;           // 52
+    bool padLayout = false;
+    juce::ComboBox routeBox;                     // 44
+    juce::ComboBox crossingBox;                  // 48
+    juce::ComboBox tideRateBox;                  // 46
+    juce::ComboBox tideShapeBox;                 // 47
+    oruk::quarin::edit::Knob positionKnob;       // 43
+    juce::TextButton keepKey { "KEEP" };
+    juce::TextButton voyageKey;
+    oruk::quarin::edit::VaivenStrip vaivenStrip;
+    // EL CLAUSTRO, first row
+    oruk::quarin::edit::Toggle eolicaToggle;     // 69
+    oruk::quarin::edit::Toggle cortejoToggle;    // 73
+    oruk::quarin::edit::Toggle ascensionToggle;  // 77
+    oruk::quarin::edit::Toggle peregrinoToggle;  // 81
+    oruk::quarin::edit::Knob ringKnob;           // 70
+    oruk::quarin::edit::Knob brightKnob;         // 71
+    oruk::quarin::edit::Knob eolicaMixKnob;      // 72
+    oruk::quarin::edit::Knob cortejoDepthKnob;   // 74
+    oruk::quarin::edit::Knob cortejoRateKnob;    // 75
+    oruk::quarin::edit::Knob cortejoMixKnob;     // 76
+    oruk::quarin::edit::Knob riseKnob;           // 78
+    oruk::quarin::edit::Knob heightKnob;         // 79
+    oruk::quarin::edit::Knob ascensionMixKnob;   // 80
+    oruk::quarin::edit::Knob feedbackKnob;       // 83
+    oruk::quarin::edit::Knob walkKnob;           // 84
+    oruk::quarin::edit::Knob echoMixKnob;        // 85
+    juce::ComboBox echoTimeBox;                  // 82
+    // LA CELOSÍA
+    oruk::quarin::edit::Toggle celosiaToggle;    // 110
+    juce::ComboBox filterTypeBox;                // 111
+    oruk::quarin::edit::Knob cutoffKnob;         // 112
+    oruk::quarin::edit::Knob resonanceKnob;      // 113
+    oruk::quarin::edit::Knob filterEnvKnob;      // 114
+    oruk::quarin::edit::Knob filterAttackKnob;   // 115
+    oruk::quarin::edit::Knob filterReleaseKnob;  // 116
+    oruk::quarin::edit::Knob keyTrackKnob;       // 117
+    // EL CLAUSTRO, second row
+    oruk::quarin::edit::Toggle mantoToggle;      // 86
+    oruk::quarin::edit::Toggle susurroToggle;    // 90
+    oruk::quarin::edit::Toggle campanarioToggle; // 94
+    oruk::quarin::edit::Toggle respiroToggle;    // 98
+    oruk::quarin::edit::Toggle bocaToggle;       // 102
+    oruk::quarin::edit::Toggle veladoraToggle;   // 106
+    oruk::quarin::edit::Knob blurKnob;           // 87
+    oruk::quarin::edit::Knob shimmerKnob;        // 88
+    oruk::quarin::edit::Knob mantoMixKnob;       // 89
+    oruk::quarin::edit::Knob domeKnob;           // 91
+    oruk::quarin::edit::Knob turnKnob;           // 92
+    oruk::quarin::edit::Knob susurroMixKnob;     // 93
+    oruk::quarin::edit::Knob tollKnob;           // 95
+    oruk::quarin::edit::Knob bronzeKnob;         // 96
+    oruk::quarin::edit::Knob bellMixKnob;        // 97
+    oruk::quarin::edit::Knob paceKnob;           // 99
+    oruk::quarin::edit::Knob breathDepthKnob;    // 100
+    oruk::quarin::edit::Knob openKnob;           // 101
+    oruk::quarin::edit::Knob vowelKnob;          // 103
+    oruk::quarin::edit::Knob moveKnob;           // 104
+    oruk::quarin::edit::Knob bocaMixKnob;        // 105
+    oruk::quarin::edit::Knob flameKnob;          // 107
+    oruk::quarin::edit::Knob draftKnob;          // 108
+    oruk::quarin::edit::Knob glowKnob;           // 109
+    // LFO: switches 54, 59, 64; waves 55, 60, 65; rates 56, 61, 66; targets 57, 62, 67; depths 58, 63, 68
+    std::array<oruk::quarin::edit::Toggle, 3> lfoToggles;
+    std::array<juce::ComboBox, 3> lfoWaveBoxes;
+    std::array<juce::ComboBox, 3> lfoRateBoxes;
+    std::array<juce::ComboBox, 3> lfoTargetBoxes;
+    std::array<oruk::quarin::edit::Knob, 3> lfoDepthKnobs;
+
+    // 8
+    std::array<oruk::quarin::edit::LfoScope, 3> lfoScopes;
+
+    // 9: filled by the control builders
+    std::vector<std::pair<juce::Slider*, int>> heardKnobs;
+    std::vector<std::pair<juce::Button*, int>> heardToggles;
+    std::vector<std::pair<juce::ComboBox*, int>> heardChoices;
+    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> sliderAttachments;
+    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
+    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>> comboAttachments;
+    std::vector<std::pair<juce::Component*, juce::String>> knobLabels;
+
+    // 10: open overlays
+    std::unique_ptr<oruk::quarin::edit::Dock> randomDock;
+    std::unique_ptr<oruk::quarin::edit::Dock> resetPanel;
+    std::unique_ptr<oruk::quarin::edit::HistoryPanel> historyPanel;
+
+    // 11, 12, 13
+    juce::TooltipWindow tooltipWindow { nullptr, 650 };
+    oruk::quarin::edit::NameSpot creditsSpot;
+    oruk::quarin::edit::CreditsPage creditsPage;
+
+    // 14 to 21
+    std::unique_ptr<juce::PropertiesFile> settings;
+    bool constructed = false;
+    bool applyingSize = false;
+    oruk::quarin::edit::Caption titleCaption;
+    oruk::quarin::edit::Caption presetCaption;
+    juce::String shownPresetName;
+    juce::Component::SafePointer<juce::Component> openDialog;
+    std::unique_ptr<juce::FileChooser> fileChooser;
+
+    // 22 to 26
+    std::array<float, oruk::quarin::kNumParams> gestureSnapshot {};
+    int gestureCount = 0;
+    juce::String statusText;
+    std::uint32_t statusSaidAt = 0;
+    oruk::quarin::edit::Meters meterSnapshot;
+
+    // 27: panel rectangles written by the layout
+    juce::Rectangle<int> windowPanel, mixerPanel, luzPanel, vozPanel, vidrioPanel, alientoPanel, espacioPanel,
+        vaivenPanel, claustroPanel, celosiaPanel, lfoPanel, inputMeterBox;
+
+    // 28, 29
+    juce::String hintText;
+    std::array<bool, 8> shownLights {};
+    int shownModel = -1;
 
 private:
-    OrukQuarinProcessor& processor;
-    juce::String status;
+    JUCE_DECLARE_NON_COPYABLE (OrukQuarinEditor)
 };
+
+namespace oruk::quarin
+{
+/** Captions of the FORM and VOICES knobs by voice model (0..4; clamped). */
+juce::String formName (int model);
+juce::String voicesName (int model);
+} // namespace oruk::quarin

@@ -1,0 +1,226 @@
+// One control per table parameter: the three builders and the binding sequence.
+
+#include "editor/OrukQuarinEditor.h"
+#include "processor/OrukQuarinProcessor.h"
+
+using oruk::quarin::getParamSpec;
+
+void OrukQuarinEditor::toggle (oruk::quarin::edit::Toggle& button, int index, const juce::String& tooltip,
+                               const juce::String& style)
+{
+    const auto& spec = getParamSpec (index);
+    button.setClickingTogglesState (true);
+    button.getProperties().set ("style", style);
+    button.setTooltip (tooltip);
+    if (button.getButtonText().isEmpty())
+        button.setButtonText (spec.name);
+    if (! button.getProperties().contains ("midiTarget"))
+        button.getProperties().set ("midiTarget", index);
+
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> attachment;
+    if (processor.apvts.getParameter (spec.id) != nullptr)
+        attachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (processor.apvts, spec.id,
+                                                                                             button);
+    buttonAttachments.push_back (std::move (attachment));
+
+    content.addAndMakeVisible (button);
+    if (! ((index >= 42 && index <= 48) || (index >= 50 && index <= 52)))
+        heardToggles.emplace_back (&button, index);
+}
+
+void OrukQuarinEditor::knob (oruk::quarin::edit::Knob& k, int index, const juce::String& label,
+                             const juce::String& tooltip, const juce::String& side)
+{
+    const auto& spec = getParamSpec (index);
+    k.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    k.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    k.setPopupDisplayEnabled (label.isEmpty(), true, nullptr, 2000);
+    feel (k, label);
+    k.setTooltip (tooltip);
+    k.getProperties().set ("side", side);
+    k.getProperties().set ("midiTarget", index);
+
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    if (processor.apvts.getParameter (spec.id) != nullptr)
+        attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (processor.apvts, spec.id,
+                                                                                             k);
+    sliderAttachments.push_back (std::move (attachment));
+
+    k.setDoubleClickReturnValue (true, (double) spec.def, juce::ModifierKeys::altModifier);
+    content.addAndMakeVisible (k);
+    if (index < 42 || index > 52)
+        heardKnobs.emplace_back (&k, index);
+    if (label.isNotEmpty())
+        knobLabels.emplace_back (&k, label);
+}
+
+void OrukQuarinEditor::choice (juce::ComboBox& box, int index, const juce::String& tooltip)
+{
+    const auto& spec = getParamSpec (index);
+    for (int i = 0; i < spec.choices.size(); ++i)
+        box.addItem (spec.choices[i], i + 1);
+    box.setTooltip (tooltip);
+    box.getProperties().set ("midiTarget", index);
+
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> attachment;
+    if (processor.apvts.getParameter (spec.id) != nullptr)
+        attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (processor.apvts,
+                                                                                               spec.id, box);
+    comboAttachments.push_back (std::move (attachment));
+
+    content.addAndMakeVisible (box);
+    if (! ((index >= 42 && index <= 48) || (index >= 50 && index <= 52)))
+        heardChoices.emplace_back (&box, index);
+}
+
+juce::String OrukQuarinEditor::controlTip (int index)
+{
+    return getParamSpec (index).name;
+}
+
+void OrukQuarinEditor::bindControls()
+{
+    auto T = [this] (oruk::quarin::edit::Toggle& b, int i, const char* style = "roll") { toggle (b, i, controlTip (i), style); };
+    auto K = [this] (oruk::quarin::edit::Knob& k, int i, const juce::String& label, const char* side = "roll") {
+        knob (k, i, label, controlTip (i), side);
+    };
+    auto C = [this] (juce::ComboBox& b, int i) { choice (b, i, controlTip (i)); };
+    auto bipolar = [] (juce::Component& c) { c.getProperties().set ("bipolar", true); };
+
+    // THE MIXER
+    T (holdToggle, 41);
+    K (luzLevelKnob, 38, "LUZ", "text");
+    K (vozLevelKnob, 39, "VOZ", "text");
+    K (outKnob, 40, "OUT", "text");
+    K (tempoKnob, 49, "TEMPO", "text");
+    T (mixLockToggle, 53, "pill");
+    // LA LUZ
+    T (luzToggle, 0);
+    C (modelBox, 1);
+    K (formKnob, 2, "FORM");
+    K (voicesKnob, 3, "VOICES");
+    K (octaveKnob, 7, "OCTAVE");
+    bipolar (octaveKnob);
+    K (spreadKnob, 4, "SPREAD");
+    K (breathKnob, 5, "BREATH");
+    K (motionKnob, 6, "MOTION");
+    // LA VOZ
+    T (vozToggle, 8);
+    C (modeBox, 9);
+    setUpSampleKeys();
+    K (startKnob, 10, "START");
+    K (lengthKnob, 11, "LENGTH");
+    K (scanKnob, 12, "SCAN");
+    K (grainKnob, 13, "GRAIN");
+    K (smearKnob, 14, "SMEAR");
+    K (densityKnob, 15, "DENSITY");
+    K (xfadeKnob, 16, "XFADE");
+    K (rootKnob, 17, "ROOT");
+    K (tuneKnob, 18, "TUNE");
+    bipolar (tuneKnob);
+    // EL VIDRIO
+    T (vidrioToggle, 19);
+    K (tintKnob, 20, "TINT");
+    K (depthKnob, 21, "DEPTH");
+    K (lightKnob, 22, "LIGHT");
+    K (bloomKnob, 23, "BLOOM");
+    K (lowCutKnob, 24, "LOW CUT");
+    // EL ALIENTO
+    K (attackKnob, 25, "ATTACK");
+    K (decayKnob, 26, "DECAY");
+    K (sustainKnob, 27, "SUSTAIN");
+    K (releaseKnob, 28, "RELEASE");
+    K (velocityKnob, 29, "VELOCITY");
+    K (driftKnob, 30, "DRIFT");
+    K (widthKnob, 31, "WIDTH");
+    // EL ESPACIO
+    T (espacioToggle, 32);
+    C (spaceTypeBox, 33);
+    K (spaceSizeKnob, 34, "SIZE");
+    K (spaceDecayKnob, 35, "DECAY");
+    K (preDelayKnob, 36, "PRE");
+    K (spaceMixKnob, 37, "MIX");
+    // VAIVÉN
+    T (vaivenToggle, 42);
+    C (routeBox, 44);
+    C (crossingBox, 48);
+    T (tideToggle, 45);
+    C (tideRateBox, 46);
+    C (tideShapeBox, 47);
+    T (padToggle, 50, "pill");
+    K (padXKnob, 51, {}, "text");
+    padXKnob.setSliderStyle (juce::Slider::LinearHorizontal);
+    K (padYKnob, 52, {}, "text");
+    padYKnob.setSliderStyle (juce::Slider::LinearVertical);
+    K (positionKnob, 43, "FERRY");
+    setUpKeepKey();
+    setUpVoyageKey();
+    vaivenStrip.say = sayer();
+    content.addAndMakeVisible (vaivenStrip);
+    // EL CLAUSTRO: EÓLICA, CORTEJO, ASCENSIÓN, PEREGRINO
+    T (eolicaToggle, 69);
+    K (ringKnob, 70, "RING");
+    K (brightKnob, 71, "BRIGHT");
+    K (eolicaMixKnob, 72, "MIX");
+    T (cortejoToggle, 73);
+    K (cortejoDepthKnob, 74, "DEPTH");
+    K (cortejoRateKnob, 75, "RATE");
+    K (cortejoMixKnob, 76, "MIX");
+    T (ascensionToggle, 77);
+    K (riseKnob, 78, "RISE");
+    bipolar (riseKnob);
+    K (heightKnob, 79, "HEIGHT");
+    K (ascensionMixKnob, 80, "MIX");
+    T (peregrinoToggle, 81);
+    C (echoTimeBox, 82);
+    K (feedbackKnob, 83, "REPEAT");
+    K (walkKnob, 84, "WALK");
+    K (echoMixKnob, 85, "MIX");
+    // LA CELOSÍA
+    T (celosiaToggle, 110);
+    C (filterTypeBox, 111);
+    K (cutoffKnob, 112, "CUTOFF");
+    K (resonanceKnob, 113, "RES");
+    K (filterEnvKnob, 114, "ENV");
+    bipolar (filterEnvKnob);
+    K (filterAttackKnob, 115, "ATTACK");
+    K (filterReleaseKnob, 116, "RELEASE");
+    K (keyTrackKnob, 117, "KEY");
+    // EL CLAUSTRO: MANTO, SUSURRO, CAMPANARIO, RESPIRO, BOCA, VELADORA
+    T (mantoToggle, 86);
+    K (blurKnob, 87, "BLUR");
+    K (shimmerKnob, 88, "SHIMMER");
+    K (mantoMixKnob, 89, "MIX");
+    T (susurroToggle, 90);
+    K (domeKnob, 91, "DOME");
+    K (turnKnob, 92, "TURN");
+    bipolar (turnKnob);
+    K (susurroMixKnob, 93, "MIX");
+    T (campanarioToggle, 94);
+    K (tollKnob, 95, "TOLL");
+    K (bronzeKnob, 96, "BRONZE");
+    K (bellMixKnob, 97, "MIX");
+    T (respiroToggle, 98);
+    K (paceKnob, 99, "PACE");
+    K (breathDepthKnob, 100, "DEPTH");
+    K (openKnob, 101, "OPEN");
+    T (bocaToggle, 102);
+    K (vowelKnob, 103, "VOWEL");
+    K (moveKnob, 104, "MOVE");
+    K (bocaMixKnob, 105, "MIX");
+    T (veladoraToggle, 106);
+    K (flameKnob, 107, "FLAME");
+    K (draftKnob, 108, "DRAFT");
+    K (glowKnob, 109, "GLOW");
+    // LFO 1, 2, 3
+    for (int k = 0; k < 3; ++k)
+    {
+        T (lfoToggles[(size_t) k], 54 + 5 * k);
+        C (lfoWaveBoxes[(size_t) k], 55 + 5 * k);
+        C (lfoRateBoxes[(size_t) k], 56 + 5 * k);
+        C (lfoTargetBoxes[(size_t) k], 57 + 5 * k);
+        K (lfoDepthKnobs[(size_t) k], 58 + 5 * k, "DEPTH");
+        bipolar (lfoDepthKnobs[(size_t) k]);
+        content.addAndMakeVisible (lfoScopes[(size_t) k]);
+    }
+}

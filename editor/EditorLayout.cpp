@@ -1,0 +1,207 @@
+// Where everything stands on the 1400 x 864 design canvas.
+
+#include "editor/OrukQuarinEditor.h"
+#include "processor/OrukQuarinProcessor.h"
+
+#include <cmath>
+#include <initializer_list>
+
+namespace
+{
+/** Spreads 34 x 34 knobs evenly over a span: slot = span / n, each centred in its slot. */
+void knobRow (std::initializer_list<juce::Component*> knobs, int start, int span, int y)
+{
+    const int n = (int) knobs.size();
+    const int slot = span / n;
+    int i = 0;
+    for (auto* k : knobs)
+        k->setBounds (start + (slot - 34) / 2 + i++ * slot, y, 34, 34);
+}
+
+/** One EL CLAUSTRO module: its switch, then its three knobs 38 px below it. */
+void claustroModule (juce::Component& onKey, int switchWidth, juce::Component& a, juce::Component& b,
+                     juce::Component& c, int x, int y)
+{
+    onKey.setBounds (x, y, switchWidth, 24);
+    a.setBounds (x + 11, y + 38, 34, 34);
+    b.setBounds (x + 67, y + 38, 34, 34);
+    c.setBounds (x + 123, y + 38, 34, 34);
+}
+
+juce::Rectangle<int> dockBounds (const oruk::quarin::ui::RandomDock& dock)
+{
+    const int n = (int) dock.chipKeys.size();
+    const int per = juce::jmin (n, 7);
+    const int rows = (n + per - 1) / (per >= 2 ? per : 1);
+    const int h = rows * 30 + (dock.radioKeys.empty() ? 0 : 30);
+    return { 24, 724 - h, 600, h + 116 };
+}
+} // namespace
+
+void OrukQuarinEditor::layoutContent()
+{
+    // 1. The wordmark spot and the preset keys, after the hand-drawn wordmark's width.
+    const int L = (int) std::ceil ((oruk::quarin::edit::wordUnits ("ORUK") + oruk::quarin::edit::wordUnits ("QUARIN"))
+                                       * 15.0f / 48.0f
+                                   + 16.5f);
+    creditsSpot.setBounds (20, 12, L + 8, 32);
+    prevPresetKey.setBounds (L + 38, 16, 24, 26);
+    presetsKey.setBounds (prevPresetKey.getRight() + 26, 14, 200, 30);
+    nextPresetKey.setBounds (presetsKey.getRight() + 2, 16, 24, 26);
+    saveKey.setBounds (nextPresetKey.getRight() + 8, 17, 46, 24);
+
+    // 2. The toolbar.
+    randomKey.setBounds (1168, 16, 26, 26);
+    undoKey.setBounds (1194, 16, 26, 26);
+    redoKey.setBounds (1220, 16, 26, 26);
+    historyKey.setBounds (1246, 16, 26, 26);
+    resetKey.setBounds (1272, 16, 26, 26);
+    padKey.setBounds (1298, 16, 26, 26);
+    midiKey.setBounds (1324, 16, 26, 26);
+    viewKey.setBounds (1351, 16, 26, 26);
+
+    // 3. The window picture.
+    windowPanel = { 24, 64, 600, 404 };
+    windowView.setBounds (36, 96, 576, 282);
+
+    // 4. The mixer under the picture.
+    const int B = windowView.getBottom();
+    const int wx = windowPanel.getX();
+    luzLevelKnob.setBounds (wx + 132, B + 14, 40, 40);
+    vozLevelKnob.setBounds (wx + 194, B + 14, 40, 40);
+    outKnob.setBounds (wx + 256, B + 14, 40, 40);
+    mixLockToggle.setBounds (wx + 316, B + 23, 52, 22);
+    tempoKnob.setBounds (wx + 388, B + 14, 40, 40);
+    tempoKnob.setVisible (processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone);
+    mixerPanel = { wx + 12, B + 4, windowPanel.getWidth() - 24, windowPanel.getHeight() + (windowPanel.getY() - B - 8) };
+    holdToggle.setBounds (mixerPanel.getRight() - 96, B + 20, 96, 28);
+
+    // 5. LA LUZ.
+    luzPanel = { 636, 64, 340, 158 };
+    vidrioPanel = { 636, 228, 340, 76 };
+    alientoPanel = { 636, 310, 340, 158 };
+    luzToggle.setBounds (650, 97, 70, 24);
+    modelBox.setBounds (luzPanel.getX() + 92, 97, 96, 24);
+    knobRow ({ &formKnob, &voicesKnob, &octaveKnob }, luzPanel.getX() + 196, luzPanel.getWidth() - 210, 91);
+    knobRow ({ &spreadKnob, &breathKnob, &motionKnob }, luzPanel.getX() + 14, luzPanel.getWidth() - 28, 157);
+
+    // 6. EL VIDRIO.
+    vidrioToggle.setBounds (vidrioPanel.getX() + 14, vidrioPanel.getY() + 33, 70, 24);
+    knobRow ({ &tintKnob, &depthKnob, &lightKnob, &bloomKnob, &lowCutKnob }, vidrioPanel.getX() + 92,
+             vidrioPanel.getWidth() - 106, vidrioPanel.getY() + 27);
+
+    // 7. EL ALIENTO.
+    knobRow ({ &attackKnob, &decayKnob, &sustainKnob, &releaseKnob }, alientoPanel.getX() + 14,
+             alientoPanel.getWidth() - 28, alientoPanel.getY() + 27);
+    knobRow ({ &velocityKnob, &driftKnob, &widthKnob }, alientoPanel.getX() + 14, alientoPanel.getWidth() - 28,
+             alientoPanel.getY() + 93);
+
+    // 8. LA VOZ.
+    vozPanel = { 24, 476, 400, 244 };
+    inputMeterBox = { 396, 510, 8, 24 };
+    vozToggle.setBounds (38, 510, 56, 24);
+    modeBox.setBounds (100, 510, 90, 24);
+    loadKey.setBounds (198, 510, 50, 24);
+    emptyKey.setBounds (252, 510, 54, 24);
+    recInKey.setBounds (310, 510, 80, 24);
+    sampleView.setBounds (38, 540, 372, 58);
+    knobRow ({ &startKnob, &lengthKnob, &scanKnob, &grainKnob, &smearKnob }, 38, (vozPanel.getRight() - 52) / 5 * 5, 606);
+    knobRow ({ &densityKnob, &xfadeKnob, &rootKnob, &tuneKnob }, 38, (vozPanel.getRight() - 52) / 4 * 4, 658);
+
+    // 9. EL ESPACIO.
+    espacioPanel = { 432, 476, 192, 244 };
+    espacioToggle.setBounds (446, 510, 76, 24);
+    spaceTypeBox.setBounds (528, 510, espacioPanel.getWidth() - 110, 24);
+    spaceSizeKnob.setBounds (460, 556, 44, 44);
+    spaceDecayKnob.setBounds (552, 556, 44, 44);
+    preDelayKnob.setBounds (460, 632, 44, 44);
+    spaceMixKnob.setBounds (552, 632, 44, 44);
+
+    // 10. VAIVÉN: the line or the pad.
+    vaivenPanel = { 636, 476, 340, 244 };
+    const bool pad = processor.rawValues[50] != nullptr && processor.rawValues[50]->load() > 0.5f;
+    padLayout = pad;
+    vaivenToggle.setBounds (650, 512, 84, 24);
+    routeBox.setBounds (742, 512, 96, 24);
+    padToggle.setBounds (846, 512, 48, 24);
+    keepKey.setBounds (vaivenPanel.getRight() - 66, 512, 52, 24);
+    voyageKey.setBounds (vaivenPanel.getRight() - 190, vaivenPanel.getY() + 7, 176, 20);
+    routeBox.setVisible (! pad);
+    positionKnob.setVisible (! pad);
+    padXKnob.setVisible (pad);
+    padYKnob.setVisible (pad);
+    if (pad)
+    {
+        vaivenStrip.setBounds (650, 544, 312, 132);
+        padXKnob.setBounds (650, 678, 132, 18);
+        padYKnob.setBounds (784, 544, 18, 132);
+        crossingBox.setBounds (810, 632, 70, 22);
+        tideToggle.setBounds (886, 632, 76, 22);
+        tideRateBox.setBounds (810, 658, 74, 22);
+        tideShapeBox.setBounds (888, 658, 74, 22);
+        for (juce::Component* c : { (juce::Component*) &padXKnob, (juce::Component*) &padYKnob,
+                                    (juce::Component*) &crossingBox, (juce::Component*) &tideToggle,
+                                    (juce::Component*) &tideRateBox, (juce::Component*) &tideShapeBox })
+            c->toFront (false);
+    }
+    else
+    {
+        vaivenStrip.setBounds (650, 546, 312, 52);
+        positionKnob.setBounds (654, 610, 40, 40);
+        crossingBox.setBounds (710, 618, 86, 24);
+        tideToggle.setBounds (808, 618, 56, 24);
+        tideRateBox.setBounds (870, 618, 92, 24);
+        tideShapeBox.setBounds (870, 648, 92, 24);
+    }
+
+    // 11. LA CELOSÍA.
+    celosiaPanel = { 988, 64, 388, 150 };
+    celosiaToggle.setBounds (1002, 96, 104, 24);
+    filterTypeBox.setBounds (1114, 96, 96, 24);
+    cutoffKnob.setBounds (1234, 90, 40, 40);
+    resonanceKnob.setBounds (1314, 90, 40, 40);
+    knobRow ({ &filterEnvKnob, &filterAttackKnob, &filterReleaseKnob, &keyTrackKnob }, 1002,
+             (celosiaPanel.getRight() - 1016) / 4 * 4, 152);
+
+    // 12. EL CLAUSTRO: two columns of five modules.
+    claustroPanel = { 988, 222, 388, 618 };
+    {
+        const int left = claustroPanel.getX() + 14, right = claustroPanel.getX() + 194;
+        const int y0 = claustroPanel.getY();
+        claustroModule (bocaToggle, 124, vowelKnob, moveKnob, bocaMixKnob, left, y0 + 34);
+        claustroModule (eolicaToggle, 124, ringKnob, brightKnob, eolicaMixKnob, right, y0 + 34);
+        claustroModule (campanarioToggle, 124, tollKnob, bronzeKnob, bellMixKnob, left, y0 + 148);
+        claustroModule (cortejoToggle, 124, cortejoDepthKnob, cortejoRateKnob, cortejoMixKnob, right, y0 + 148);
+        claustroModule (mantoToggle, 124, blurKnob, shimmerKnob, mantoMixKnob, left, y0 + 262);
+        claustroModule (ascensionToggle, 124, riseKnob, heightKnob, ascensionMixKnob, right, y0 + 262);
+        claustroModule (peregrinoToggle, 100, feedbackKnob, walkKnob, echoMixKnob, left, y0 + 376);
+        claustroModule (susurroToggle, 124, domeKnob, turnKnob, susurroMixKnob, right, y0 + 376);
+        claustroModule (respiroToggle, 124, paceKnob, breathDepthKnob, openKnob, left, y0 + 490);
+        claustroModule (veladoraToggle, 124, flameKnob, draftKnob, glowKnob, right, y0 + 490);
+        echoTimeBox.setBounds (claustroPanel.getX() + 118, y0 + 376, 64, 24);
+    }
+
+    // 13. The three LFOs side by side.
+    lfoPanel = { 24, 728, 952, 112 };
+    for (int k = 0; k < 3; ++k)
+    {
+        const auto i = (size_t) k;
+        const int x0 = lfoPanel.getX() + 14 + 312 * k;
+        lfoToggles[i].setBounds (x0, 762, 58, 24);
+        lfoWaveBoxes[i].setBounds (x0 + 64, 762, 92, 24);
+        lfoRateBoxes[i].setBounds (x0 + 162, 762, 76, 24);
+        lfoTargetBoxes[i].setBounds (x0, 794, 156, 24);
+        lfoScopes[i].setBounds (x0 + 162, 794, 76, 24);
+        lfoDepthKnobs[i].setBounds (x0 + 248, 764, 42, 42);
+    }
+
+    // 14. The open overlays.
+    if (randomDock != nullptr)
+        randomDock->setBounds (dockBounds (*randomDock));
+    if (resetPanel != nullptr)
+        resetPanel->setBounds (dockBounds (*resetPanel));
+    if (historyPanel != nullptr)
+        historyPanel->setBounds (1056, 64, 320, 400);
+    if (padPanel != nullptr)
+        padPanel->setBounds (350, 540, 700, 300);
+}
