@@ -1,1 +1,0 @@
-namespace oruk::anima { int scenePlaceholder() { return 0; } }
