@@ -1,0 +1,565 @@
+#include "controls/Thanks.h"
+
+#include "controls/Mark.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace oruk::thanks
+{
+// The page's own content, in page order. The names are held places until the list of
+// people is written in.
+const Entry entries[kEntryCount] = {
+    { 4, "For everyone who taught us to listen", "Every sound in this instrument began as a talk with someone named on this page - thank you, every single one." },
+    { 0, "FAMILY", "" },
+    { 1, "Name 01", "" },
+    { 1, "Name 02", "" },
+    { 1, "Name 03", "" },
+    { 1, "Name 04", "" },
+    { 1, "Name 05", "" },
+    { 1, "Name 06", "" },
+    { 1, "Name 07", "" },
+    { 1, "Name 08", "" },
+    { 1, "Name 09", "" },
+    { 1, "Name 10", "" },
+    { 1, "Name 11", "" },
+    { 1, "Name 12", "" },
+    { 1, "Name 13", "" },
+    { 1, "Name 14", "" },
+    { 1, "Name 15", "" },
+    { 1, "Name 16", "" },
+    { 1, "Name 17", "" },
+    { 1, "Name 18", "" },
+    { 1, "Name 19", "" },
+    { 1, "Name 20", "" },
+    { 1, "Name 21", "" },
+    { 1, "Name 22", "" },
+    { 1, "Name 23", "" },
+    { 1, "Name 24", "" },
+    { 1, "Name 25", "" },
+    { 1, "Name 26", "" },
+    { 1, "Name 27", "" },
+    { 1, "Name 28", "" },
+    { 1, "Name 29", "" },
+    { 1, "Name 30", "" },
+    { 1, "Name 31", "" },
+    { 1, "Name 32", "" },
+    { 0, "FRIENDS", "" },
+    { 1, "Name 33", "" },
+    { 1, "Name 34", "" },
+    { 1, "Name 35", "" },
+    { 1, "Name 36", "" },
+    { 1, "Name 37", "" },
+    { 1, "Name 38", "" },
+    { 1, "Name 39", "" },
+    { 1, "Name 40", "" },
+    { 1, "Name 41", "" },
+    { 1, "Name 42", "" },
+    { 1, "Name 43", "" },
+    { 1, "Name 44", "" },
+    { 1, "Name 45", "" },
+    { 1, "Name 46", "" },
+    { 1, "Name 47", "" },
+    { 1, "Name 48", "" },
+    { 1, "Name 49", "" },
+    { 1, "Name 50", "" },
+    { 1, "Name 51", "" },
+    { 1, "Name 52", "" },
+    { 1, "Name 53", "" },
+    { 1, "Name 54", "" },
+    { 0, "COMMUNITY", "" },
+    { 1, "Name 55", "" },
+    { 1, "Name 56", "" },
+    { 1, "Name 57", "" },
+    { 0, "INSPIRATION", "" },
+    { 1, "Name 58", "" },
+    { 1, "Name 59", "" },
+    { 1, "Name 60", "" },
+    { 1, "Name 61", "" },
+    { 1, "Name 62", "" },
+    { 1, "Name 63", "" },
+    { 1, "Name 64", "" },
+    { 1, "Name 65", "" },
+    { 1, "Name 66", "" },
+    { 1, "Name 67", "" },
+    { 1, "Name 68", "" },
+    { 1, "Name 69", "" },
+    { 1, "Name 70", "" },
+    { 1, "Name 71", "" },
+    { 1, "Name 72", "" },
+    { 1, "Name 73", "" },
+    { 1, "Name 74", "" },
+    { 1, "Name 75", "" },
+    { 1, "Name 76", "" },
+    { 1, "Name 77", "" },
+    { 1, "Name 78", "" },
+    { 3, "And to you, for playing", "Whatever you make with it, thank you for making it here." },
+};
+
+namespace
+{
+const juce::Colour kInk { 0xFFDCD8CCu };
+const juce::Colour kAccent { 0xFF3FD8F0u };
+const juce::Colour kMuted { 0xFF8A877Eu };
+const juce::Colour kDark { 0xFF56544Eu };
+
+juce::Colour baseColour (Page::Style style)
+{
+    switch (style)
+    {
+        case Page::Style::note: return kMuted;
+        case Page::Style::label: return kDark;
+        case Page::Style::heading:
+        case Page::Style::name:
+        case Page::Style::mark:
+        default: return kInk;
+    }
+}
+
+float lineWidth (const juce::Font& font, const juce::String& text)
+{
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText (font, text, 0, 0);
+    return glyphs.getBoundingBox (0, -1, true).getWidth();
+}
+
+// Accented capitals count as their base letter when the wordmark finds its marked letter.
+int baseLetter (juce::juce_wchar c)
+{
+    switch (c)
+    {
+        case 0xC1: return 'A';
+        case 0xC9: return 'E';
+        case 0xCD: return 'I';
+        case 0xD1: return 'N';
+        case 0xD3: case 0xD8: return 'O';
+        case 0xDA: return 'U';
+        default: break;
+    }
+    return c >= 'a' && c <= 'z' ? (int) (c - 'a' + 'A') : (int) c;
+}
+
+constexpr int kNoModifiers = juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier
+                             | juce::ModifierKeys::altModifier | juce::ModifierKeys::commandModifier;
+} // namespace
+
+void NameSpot::mouseUp (const juce::MouseEvent& e)
+{
+    // Right-clicks and control-clicks belong to menus, here as on the Mac.
+    if (e.mods.isPopupMenu() || e.mods.isCtrlDown())
+        return;
+    if (getLocalBounds().contains (e.getPosition()) && onClick)
+        onClick();
+}
+
+Page::Page()
+{
+    setWantsKeyboardFocus (true);
+}
+
+juce::Font Page::engraved (float size, float kerning)
+{
+    return juce::Font (juce::Font::getDefaultSansSerifFontName(), size, juce::Font::plain).withExtraKerningFactor (kerning);
+}
+
+void Page::showOver (juce::Component& host)
+{
+    if (getParentComponent() != &host)
+        host.addChildComponent (this);
+    if (! onClose)
+        onClose = [this] {
+            stopTimer();
+            setVisible (false);
+        };
+    setBounds (0, 0, host.getWidth(), host.getHeight());
+    setVisible (true);
+    scroll = 0;
+    time = 0;
+    startTimer (33);
+    toFront (true);
+    if (isShowing())
+        grabKeyboardFocus();
+}
+
+void Page::resized()
+{
+    if (getWidth() > 0 && getHeight() > 0)
+        build ((float) getWidth(), (float) getHeight());
+}
+
+void Page::build (float width, float height)
+{
+    if (! (width > 0 && height > 0))
+        return;
+
+    const float usable = height - 30;
+    const float column = std::min (1100.0f, width - 80);
+    const float left = (width - column) / 2;
+
+    struct Pending
+    {
+        juce::String text, note;
+        float width;
+    };
+
+    float nameSize = 17;
+    for (;;)
+    {
+        items.clear();
+        const float s = nameSize / 17;
+        float pen = 34 * s;
+        float order = 0;
+
+        auto add = [&] (const juce::String& text, const juce::Font& font, float h, Style style, float maxWidth) {
+            Item item;
+            item.text = text;
+            item.font = font;
+            item.w = maxWidth > 0 && maxWidth <= column ? maxWidth : column;
+            item.x = (width - item.w) / 2;
+            item.y = pen;
+            item.h = h;
+            item.style = style;
+            item.order = order++;
+            items.push_back (item);
+            pen += h;
+        };
+
+        add ({}, engraved (12, 0), 76 * s, Style::mark, std::min (620 * s, column));
+        pen += 18 * s;
+        add ("THANK YOU", engraved (12, 0.5f), 18, Style::label, 0);
+        add (title + " exists because of these people.", engraved (11.5f, 0.05f), 18, Style::note, 0);
+        pen += 22 * s;
+
+        const auto nameFont = engraved (nameSize, 0.1f);
+        const float gap = 30 * s;
+        const float rowHeight = 1.75f * nameSize;
+        std::vector<Pending> row;
+        float rowWidth = 0;
+
+        auto flush = [&] {
+            if (row.empty())
+                return;
+            float total = 0;
+            for (const auto& name : row)
+                total += name.width;
+            float f = left + (column - ((float) (row.size() - 1) * gap + total)) / 2;
+            for (const auto& name : row)
+            {
+                Item item;
+                item.text = name.text;
+                item.font = nameFont;
+                item.x = f - 2;
+                item.w = name.width + 4;
+                item.y = pen;
+                item.h = rowHeight;
+                item.style = Style::name;
+                item.order = order++;
+                item.note = name.note;
+                items.push_back (item);
+                f += name.width + gap;
+            }
+            pen += rowHeight;
+            row.clear();
+            rowWidth = 0;
+        };
+
+        for (const auto& entry : entries)
+        {
+            const auto text = juce::String::fromUTF8 (entry.text);
+            const auto note = juce::String::fromUTF8 (entry.note);
+            if (entry.kind == 1)
+            {
+                const auto upper = text.toUpperCase();
+                const float w = lineWidth (nameFont, upper);
+                if (! row.empty() && rowWidth + gap + w > column)
+                    flush();
+                rowWidth += row.empty() ? w : gap + w;
+                row.push_back ({ upper, note, w });
+                continue;
+            }
+
+            flush();
+            if (entry.kind == 0)
+            {
+                pen += 18 * s;
+                add (text, engraved (10.5f, 0.6f), 20, Style::label, 0);
+                pen += 8 * s;
+            }
+            else if (entry.kind == 4)
+            {
+                add (text.toUpperCase(), engraved (2.1f * nameSize, 0.22f), 2.6f * nameSize, Style::heading, 0);
+                add (note, engraved (13, 0), note.length() < 91 ? 20.0f : 38.0f, Style::note, 600);
+            }
+            else
+            {
+                pen += 34 * s;
+                add (text.toUpperCase(), engraved (1.15f * nameSize, 0.16f), 1.9f * nameSize, Style::heading, 0);
+                add (note, engraved (13, 0), 20, Style::note, 600);
+            }
+        }
+        flush();
+
+        contentHeight = pen + 24 * s;
+        if (nameSize <= 11 || contentHeight <= usable)
+            break;
+        nameSize -= 0.5f;
+    }
+
+    if (contentHeight < usable)
+        for (auto& item : items)
+            item.y += (usable - contentHeight) / 2;
+
+    scroll = juce::jlimit (0.0f, maxScroll(), scroll);
+}
+
+float Page::maxScroll() const
+{
+    return std::max (0.0f, contentHeight - ((float) getHeight() - 30));
+}
+
+void Page::scrollTo (float offset)
+{
+    scroll = juce::jlimit (0.0f, maxScroll(), offset);
+    repaint();
+}
+
+void Page::close()
+{
+    stopTimer();
+    if (onClose)
+        onClose();
+}
+
+void Page::paint (juce::Graphics& g)
+{
+    const float width = (float) getWidth(), height = (float) getHeight();
+    const float t = time;
+
+    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xFF161615u), 0, juce::Colour (0xFF0C0C0Bu), height));
+    g.fillAll();
+
+    const float gx = (0.5f + 0.42f * std::sin (0.07f * t)) * width;
+    const juce::Colour light (0xFFFFF4DCu);
+    g.setGradientFill (juce::ColourGradient (light.withAlpha ((juce::uint8) 0x12), gx, 0.35f * height,
+                                             light.withAlpha ((juce::uint8) 0), gx + 0.55f * width, 0.35f * height, true));
+    g.fillAll();
+
+    for (float part : { 0.25f, 0.5f, 0.75f })
+    {
+        const int x = juce::roundToInt (width * part);
+        g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x59));
+        g.fillRect (x, 0, 1, getHeight());
+        g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x06));
+        g.fillRect (x + 1, 0, 1, getHeight());
+    }
+
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        const auto& item = items[i];
+        const float top = item.y - scroll;
+        if (top + item.h < 0 || top > height)
+            continue;
+        const float fade = juce::jlimit (0.0f, 1.0f, (t - 0.25f - 0.018f * item.order) / 0.6f);
+        if (fade <= 0)
+            continue;
+
+        if (item.style == Style::mark)
+        {
+            paintWordmark (g, item, top, fade);
+            continue;
+        }
+
+        const float cx = item.x + item.w / 2;
+        const float factor = item.style == Style::name && (int) i == hovered
+                                 ? 1.25f
+                                 : 0.86f + 0.2f * std::max (0.0f, 1 - std::abs (cx - gx) / (0.5f * width));
+        const auto colour = baseColour (item.style).withMultipliedBrightness (factor);
+        const auto box = juce::Rectangle<float> (item.x, top, item.w, item.h).toNearestInt();
+
+        g.setFont (item.font);
+        g.setColour (juce::Colours::black.withAlpha (0.75f * fade));
+        g.drawFittedText (item.text, box.translated (0, -1), juce::Justification::centred, 3, 0.9f);
+        g.setColour (juce::Colours::white.withAlpha (0.05f * fade));
+        g.drawFittedText (item.text, box.translated (0, 1), juce::Justification::centred, 3, 0.9f);
+        g.setColour (colour.withAlpha (fade));
+        g.drawFittedText (item.text, box, juce::Justification::centred, 3, 0.9f);
+
+        if (item.style == Style::label)
+        {
+            const float textWidth = item.font.getStringWidthFloat (item.text);
+            const float mid = top + item.h / 2;
+            g.setColour (kDark.withAlpha (0.6f * fade));
+            g.fillRect (juce::Rectangle<float> (cx - textWidth / 2 - 74, mid, 56, 1));
+            g.fillRect (juce::Rectangle<float> (cx + textWidth / 2 + 18, mid, 56, 1));
+        }
+    }
+
+    g.setFont (juce::Font (10.0f));
+    g.setColour (kDark.withAlpha (juce::jlimit (0.0f, 0.8f, t - 1.5f)));
+    g.drawText (contentHeight > height - 30 ? "SCROLL = MOVE   CLICK OR ESC = CLOSE" : "CLICK OR ESC = CLOSE",
+                juce::Rectangle<float> (0, height - 24, width, 16), juce::Justification::centred, true);
+
+    if (hovered >= 0 && hovered < (int) items.size() && items[(size_t) hovered].note.isNotEmpty())
+    {
+        g.setColour (juce::Colour (0xFF121110u).withAlpha ((juce::uint8) 0xE0));
+        g.fillRect (juce::Rectangle<float> (0, height - 62, width, 34));
+        g.setColour (kMuted);
+        g.setFont (engraved (13, 0));
+        g.drawFittedText (items[(size_t) hovered].note,
+                          juce::Rectangle<float> (24, height - 60, std::max (0.0f, width - 48), 30).toNearestInt(),
+                          juce::Justification::centred, 2, 0.9f);
+    }
+}
+
+void Page::paintWordmark (juce::Graphics& g, const Item& item, float top, float fade) const
+{
+    const auto alpha = (juce::uint8) juce::roundToInt (255 * fade);
+    const auto ink = kInk.withAlpha (alpha), accent = kAccent.withAlpha (alpha), muted = kMuted.withAlpha (alpha);
+
+    juce::String word = "ORUK";
+    bool full = false;
+    if (title.startsWithIgnoreCase ("ORUK "))
+    {
+        const auto rest = title.substring (5).trim();
+        if (rest.isNotEmpty() && rest != "ORUK")
+        {
+            word = "ORUK " + rest;
+            full = true;
+        }
+    }
+
+    const float units = mark::wordUnits (word);
+    const float k = std::min (item.w / (units + 144), item.h / 110);
+    const float ox = item.x + item.w / 2 - (units + 144) * k / 2;
+    const float oy = top + item.h / 2 - 55 * k;
+    const float b = oy + 64 * k;
+    const float u = 1.12f * k;
+
+    mark::symbol (g, juce::Rectangle<float> (ox, b - 61.488f * k, 112 * k, 112 * k), { ink, accent }, muted, false);
+
+    const float wordX = ox + 134 * k;
+    if (full)
+        mark::word (g, word, wordX, b - 5 * k, 48 * k, { ink, accent }, muted, true, {}, false);
+    else
+        mark::word (g, word, wordX, b - 5 * k, 48 * k, { ink, accent }, muted, false, { 3 }, true);
+
+    const float thin = std::max (1.0f, 1.792f * k);
+    auto rule = [&] (float from, float to, float thickness) {
+        g.fillRect (juce::Rectangle<float> (from, b - thickness / 2, to - from, thickness));
+    };
+    const struct { float from, to, alpha; } dashes[] = {
+        { 0, 1, 0.3f }, { 3, 4.5f, 0.5f }, { 6.5f, 9, 0.75f }, { 11, 15, 1.0f },
+    };
+    for (const auto& dash : dashes)
+    {
+        g.setColour (ink.withMultipliedAlpha (dash.alpha));
+        rule (ox + dash.from * u, ox + dash.to * u, thin);
+    }
+    g.setColour (ink);
+    rule (ox + 15 * u, ox + 130 * k, thin);
+    rule (wordX, ox + (units + 141) * k, std::max (1.0f, 2.2f * k));
+
+    // Underline the marked letter: the last for a full mark, the fourth for the brand.
+    const auto letters = word.toUpperCase();
+    const int count = letters.length();
+    const int marked = full ? count - 1 : 3;
+    float advance = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const auto glyph = mark::glyph ((wchar_t) baseLetter (letters[i]));
+        if (i == marked)
+        {
+            const auto inkBox = glyph.path.getBounds();
+            if (! glyph.path.isEmpty() && inkBox.getWidth() > 0)
+            {
+                g.setColour (accent);
+                rule (wordX + (advance + inkBox.getX()) * k, wordX + (advance + inkBox.getRight()) * k,
+                      std::max (1.0f, 2.2f * k));
+            }
+            break;
+        }
+        advance += glyph.advance;
+    }
+
+    const float z = 80.0f / 11.0f * k;
+    const juce::String maker = "BRISFOLD";
+    mark::word (g, maker, wordX + units * k - mark::wordUnits (maker) * z / 48, b + 16 * k + z + z / 12,
+                z, { muted, muted }, muted, false, {}, false);
+}
+
+bool Page::keyPressed (const juce::KeyPress& key)
+{
+    if ((key.getModifiers().getRawFlags() & kNoModifiers) != 0)
+        return false;
+
+    const int code = key.getKeyCode();
+    if (code == juce::KeyPress::returnKey || code == juce::KeyPress::escapeKey || code == juce::KeyPress::spaceKey)
+    {
+        close();
+        return true;
+    }
+
+    float step = 0;
+    if (code == juce::KeyPress::upKey)
+        step = -120;
+    else if (code == juce::KeyPress::downKey)
+        step = 120;
+    else if (code == juce::KeyPress::pageUpKey)
+        step = -500;
+    else if (code == juce::KeyPress::pageDownKey)
+        step = 500;
+    else
+        return false;
+
+    scrollTo (scroll + step);
+    return true;
+}
+
+void Page::mouseMove (const juce::MouseEvent& e)
+{
+    const auto p = e.position;
+    int found = -1;
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        const auto& item = items[i];
+        if (item.style != Style::name)
+            continue;
+        const float top = item.y - scroll;
+        if (p.x >= item.x && p.x < item.x + item.w && p.y >= top && p.y < top + item.h)
+            found = (int) i;
+    }
+    if (found != hovered)
+    {
+        hovered = found;
+        repaint();
+    }
+}
+
+void Page::mouseExit (const juce::MouseEvent&)
+{
+    if (hovered >= 0)
+    {
+        hovered = -1;
+        repaint();
+    }
+}
+
+void Page::mouseUp (const juce::MouseEvent&)
+{
+    close();
+}
+
+void Page::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
+{
+    scrollTo (scroll - 160 * wheel.deltaY);
+}
+
+void Page::timerCallback()
+{
+    const int interval = getTimerInterval();
+    time += (float) interval / 1000.0f;
+    if (time > 3 && interval <= 59)
+        startTimer (66);
+    repaint();
+}
+} // namespace oruk::thanks
