@@ -1,0 +1,64 @@
+#pragma once
+// VAIVÉN's own control: the shores in a row with the ferry's line under them, or the
+// square whose corners are the knobs and shores B, C and D. Presses fill or empty a
+// shore through the shore menu and move the ferry or the puck by hand.
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+class OrukQuarinProcessor;
+
+namespace oruk::quarin::ui
+{
+class VaivenStrip : public juce::Component,
+                    public juce::SettableTooltipClient
+{
+public:
+    explicit VaivenStrip (OrukQuarinProcessor& processorToUse);
+    ~VaivenStrip() override;
+
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void paint (juce::Graphics& g) override;
+
+    /** The shore menu of one slot before it is shown, with the handler of its result. */
+    struct ShoreMenu
+    {
+        juce::PopupMenu menu;
+        /** Where the menu stands, in the strip's own coordinates: the slot's row rectangle. */
+        juce::Rectangle<int> area;
+        /** Carries out a chosen item id; does nothing for 0 or once the strip is gone. */
+        std::function<void (int)> onResult;
+    };
+
+    /** Builds the menu of shore slot index (1..7; PAD corners X, Y, Z are 1..3). */
+    ShoreMenu makeShoreMenu (int index);
+    /** Builds the menu of shore slot index and opens it asynchronously. */
+    void showShoreMenu (int index);
+    /** Stores the choice result of the menu of slot index (files: the presets it listed)
+        as one undo step, then reports the slot. */
+    void shoreChosen (int index, int result, const juce::Array<juce::File>& files);
+
+    std::function<void (const juce::String&)> say;
+    OrukQuarinProcessor& processor;
+    /** Puts a shore menu on screen; the toolkit's asynchronous menu unless replaced
+        (a test without a display looks at the menu here instead). */
+    std::function<void (juce::PopupMenu, juce::PopupMenu::Options, std::function<void (int)>)> showMenu;
+    bool draggingFerry = false;
+    bool draggingPuck = false;
+
+private:
+    float raw (int index) const;
+    bool padMode() const;
+    bool vaivenOn() const;
+    int routeCount() const;
+    bool present (int slot) const;
+    void setFerry (float x);
+    void setPuck (juce::Point<float> p);
+    void paintLine (juce::Graphics& g);
+    void paintPad (juce::Graphics& g);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VaivenStrip)
+};
+} // namespace oruk::quarin::ui
