@@ -1,21 +1,14 @@
 #include "controls/VaivenStrip.h"
 
-#include "controls/HistoryNames.h"
+#include "controls/HistoryPanel.h"
 #include "controls/LookAndFeel.h"
+#include "controls/MidiMenus.h"
 #include "controls/Skins.h"
 #include "model/FactoryPresets.h"
 #include "processor/OrukQuarinProcessor.h"
 
-#if __has_include("controls/MidiMenus.h")
- #include "controls/MidiMenus.h"
- #define QUARIN_HAS_MIDI_MENUS 1
-#else
- #define QUARIN_HAS_MIDI_MENUS 0
-#endif
-
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace oruk::quarin::ui
 {
@@ -46,36 +39,6 @@ juce::Colour withAlpha (juce::Colour c, float alpha)
 {
     return c.withAlpha ((juce::uint8) juce::roundToInt (std::clamp (alpha, 0.0f, 1.0f) * 255.0f));
 }
-
-#if ! QUARIN_HAS_MIDI_MENUS
-// Until the shared MIDI-learn menus exist: the several-target menu's learn items only.
-void showMidiMenuFor (OrukQuarinProcessor& processor, std::vector<int> targets, const juce::String& heading,
-                      juce::Component* component, std::function<void (const juce::String&)> say)
-{
-    juce::PopupMenu menu;
-    menu.addSectionHeader (heading + "  |  MIDI");
-    for (size_t i = 0; i < targets.size(); ++i)
-        menu.addItem (100 + 2 * (int) i, "MIDI LEARN " + processor.describeMidiTarget (targets[i])
-                                              + "  -  then move a knob or fader on your controller");
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (component),
-                        [&processor, targets, say] (int id)
-                        {
-                            const int at = (id - 100) / 2;
-                            if (id < 100 || (id & 1) != 0 || at >= (int) targets.size())
-                                return;
-                            auto& map = *processor.midiMap;
-                            map.learnStartMs = juce::Time::getMillisecondCounter();
-                            map.midiBlocksAtLearn = map.midiBlocks.load();
-                            map.keyHitsAtLearn = map.keyHits.load();
-                            map.learnHinted = false;
-                            map.learnSawKey = false;
-                            map.learnTarget.exchange (targets[(size_t) at]);
-                            if (say)
-                                say ("MIDI LEARN  |  " + processor.describeMidiTarget (targets[(size_t) at])
-                                     + "  |  MOVE A KNOB OR FADER ON YOUR CONTROLLER");
-                        });
-}
-#endif
 } // namespace
 
 VaivenStrip::VaivenStrip (OrukQuarinProcessor& processorToUse) : processor (processorToUse)
@@ -132,8 +95,12 @@ void VaivenStrip::mouseDown (const juce::MouseEvent& e)
 
     if (isPopup (e))
     {
-        if (pad && inSquare)
-            showMidiMenuFor (processor, { kPadX, kPadY }, "THE PAD", this, say);
+        if (pad && inSquare && showMenu)
+        {
+            // The MIDI-learn menu of PAD X and PAD Y, beside the strip.
+            auto midi = makeMidiMenuFor (processor, { kPadX, kPadY }, "THE PAD", say);
+            showMenu (std::move (midi.menu), juce::PopupMenu::Options().withTargetComponent (this), std::move (midi.onResult));
+        }
         return;
     }
 

@@ -42,8 +42,8 @@ public:
 
     std::function<void (const juce::String&)> say;
     OrukQuarinProcessor& processor;
-    /** Puts a shore menu on screen; the toolkit's asynchronous menu unless replaced
-        (a test without a display looks at the menu here instead). */
+    /** Puts the shore menus and the pad's MIDI-learn menu on screen: the toolkit's
+        asynchronous menu unless replaced (a test without a display looks at them here). */
     std::function<void (juce::PopupMenu, juce::PopupMenu::Options, std::function<void (int)>)> showMenu;
     bool draggingFerry = false;
     bool draggingPuck = false;

@@ -358,6 +358,32 @@ TEST_F (VaivenStripTest, CornerRowsExplainWOrOpenTheCornerMenu)
     EXPECT_EQ (said.size(), 1);
 }
 
+TEST_F (VaivenStripTest, PopupClickOnTheSquareOpensThePadsMidiLearnMenu)
+{
+    padMode();
+    const juce::ModifierKeys right (juce::ModifierKeys::rightButtonModifier);
+    const juce::ModifierKeys ctrl (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier);
+    press (-3.5f, 135.4f, right); // the margin counts
+    press (66.0f, 66.0f, ctrl);
+    ASSERT_EQ (shown.size(), 2u);
+    EXPECT_FALSE (strip.draggingPuck);
+    EXPECT_EQ (undoSteps(), 0);
+
+    const auto entries = entriesOf (shown[1].menu);
+    ASSERT_EQ (entries.size(), 3u);
+    EXPECT_EQ (entries[0].text, "THE PAD  |  MIDI");
+    EXPECT_EQ (entries[1].id, 100);
+    EXPECT_EQ (entries[1].text, "MIDI LEARN PAD X  -  then move a knob or fader on your controller");
+    EXPECT_EQ (entries[2].id, 102);
+    EXPECT_EQ (shown[1].options.getTargetComponent(), &strip);
+
+    shown[1].done (102);
+    EXPECT_EQ (processor.midiMap->learnTarget.load(), kPadY);
+    ASSERT_EQ (said.size(), 1);
+    EXPECT_EQ (said[0], "MIDI LEARN  |  PAD Y  |  MOVE A KNOB OR FADER ON YOUR CONTROLLER");
+    processor.midiMap->learnTarget.store (-1);
+}
+
 TEST_F (VaivenStripTest, ShoreMenuStandsAtItsLineSlotInBothModes)
 {
     strip.setTopLeftPosition (0, 0);
