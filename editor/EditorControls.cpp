@@ -1,14 +1,31 @@
-// One control per table parameter: the three builders and the binding sequence.
+// One control per table parameter: the three builders and the binding sequence, module
+// by module in the order the canvas shows them.
 
 #include "editor/OrukQuarinEditor.h"
 #include "processor/OrukQuarinProcessor.h"
 
-using oruk::quarin::getParamSpec;
-
-void OrukQuarinEditor::toggle (oruk::quarin::edit::Toggle& button, int index, const juce::String& tooltip,
-                               const juce::String& style)
+namespace
 {
-    const auto& spec = getParamSpec (index);
+using Toggle = oruk::quarin::edit::Toggle;
+using Knob = oruk::quarin::edit::Knob;
+using APVTS = juce::AudioProcessorValueTreeState;
+
+// The VAIVÉN block shows what the knobs hold, never what is heard.
+bool inVaivenBlock (int index) noexcept { return index >= 42 && index <= 52 && index != 49; }
+
+template <typename Attachment, typename Control>
+std::unique_ptr<Attachment> attach (APVTS& state, const juce::String& id, Control& control)
+{
+    // A missing id leaves the control unbound rather than asserting inside the toolkit.
+    if (state.getParameter (id) == nullptr)
+        return {};
+    return std::make_unique<Attachment> (state, id, control);
+}
+} // namespace
+
+void OrukQuarinEditor::toggle (Toggle& button, int index, const juce::String& tooltip, const juce::String& style)
+{
+    const auto& spec = oruk::quarin::getParamSpec (index);
     button.setClickingTogglesState (true);
     button.getProperties().set ("style", style);
     button.setTooltip (tooltip);
@@ -17,36 +34,32 @@ void OrukQuarinEditor::toggle (oruk::quarin::edit::Toggle& button, int index, co
     if (! button.getProperties().contains ("midiTarget"))
         button.getProperties().set ("midiTarget", index);
 
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> attachment;
-    if (processor.apvts.getParameter (spec.id) != nullptr)
-        attachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (processor.apvts, spec.id,
-                                                                                             button);
-    buttonAttachments.push_back (std::move (attachment));
+    buttonAttachments.push_back (attach<APVTS::ButtonAttachment> (processor.apvts, spec.id, button));
 
     content.addAndMakeVisible (button);
-    if (! ((index >= 42 && index <= 48) || (index >= 50 && index <= 52)))
+    if (! inVaivenBlock (index))
         heardToggles.emplace_back (&button, index);
 }
 
-void OrukQuarinEditor::knob (oruk::quarin::edit::Knob& k, int index, const juce::String& label,
-                             const juce::String& tooltip, const juce::String& side)
+void OrukQuarinEditor::knob (Knob& k, int index, const juce::String& label, const juce::String& tooltip,
+                             const juce::String& side)
 {
-    const auto& spec = getParamSpec (index);
+    const auto& spec = oruk::quarin::getParamSpec (index);
     k.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     k.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    // A knob without a caption shows its value in the bubble while it moves.
     k.setPopupDisplayEnabled (label.isEmpty(), true, nullptr, 2000);
     feel (k, label);
     k.setTooltip (tooltip);
     k.getProperties().set ("side", side);
     k.getProperties().set ("midiTarget", index);
 
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
-    if (processor.apvts.getParameter (spec.id) != nullptr)
-        attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (processor.apvts, spec.id,
-                                                                                             k);
-    sliderAttachments.push_back (std::move (attachment));
+    sliderAttachments.push_back (attach<APVTS::SliderAttachment> (processor.apvts, spec.id, k));
 
+    // After the attachment, which sets its own return value: the table default, also on
+    // a click with alt alone.
     k.setDoubleClickReturnValue (true, (double) spec.def, juce::ModifierKeys::altModifier);
+
     content.addAndMakeVisible (k);
     if (index < 42 || index > 52)
         heardKnobs.emplace_back (&k, index);
@@ -56,44 +69,36 @@ void OrukQuarinEditor::knob (oruk::quarin::edit::Knob& k, int index, const juce:
 
 void OrukQuarinEditor::choice (juce::ComboBox& box, int index, const juce::String& tooltip)
 {
-    const auto& spec = getParamSpec (index);
+    const auto& spec = oruk::quarin::getParamSpec (index);
     for (int i = 0; i < spec.choices.size(); ++i)
         box.addItem (spec.choices[i], i + 1);
     box.setTooltip (tooltip);
     box.getProperties().set ("midiTarget", index);
 
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> attachment;
-    if (processor.apvts.getParameter (spec.id) != nullptr)
-        attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (processor.apvts,
-                                                                                               spec.id, box);
-    comboAttachments.push_back (std::move (attachment));
+    comboAttachments.push_back (attach<APVTS::ComboBoxAttachment> (processor.apvts, spec.id, box));
 
     content.addAndMakeVisible (box);
-    if (! ((index >= 42 && index <= 48) || (index >= 50 && index <= 52)))
+    if (! inVaivenBlock (index))
         heardChoices.emplace_back (&box, index);
-}
-
-juce::String OrukQuarinEditor::controlTip (int index)
-{
-    return getParamSpec (index).name;
 }
 
 void OrukQuarinEditor::bindControls()
 {
-    auto T = [this] (oruk::quarin::edit::Toggle& b, int i, const char* style = "roll") { toggle (b, i, controlTip (i), style); };
-    auto K = [this] (oruk::quarin::edit::Knob& k, int i, const juce::String& label, const char* side = "roll") {
-        knob (k, i, label, controlTip (i), side);
+    auto T = [this] (Toggle& b, int i, const char* style = "roll") { toggle (b, i, controlTip (i), style); };
+    auto K = [this] (Knob& k, int i, const char* label, const char* side = "roll") {
+        knob (k, i, juce::String::fromUTF8 (label), controlTip (i), side);
     };
     auto C = [this] (juce::ComboBox& b, int i) { choice (b, i, controlTip (i)); };
     auto bipolar = [] (juce::Component& c) { c.getProperties().set ("bipolar", true); };
 
-    // THE MIXER
+    // THE MIXER and the header switches
     T (holdToggle, 41);
     K (luzLevelKnob, 38, "LUZ", "text");
     K (vozLevelKnob, 39, "VOZ", "text");
     K (outKnob, 40, "OUT", "text");
     K (tempoKnob, 49, "TEMPO", "text");
     T (mixLockToggle, 53, "pill");
+
     // LA LUZ
     T (luzToggle, 0);
     C (modelBox, 1);
@@ -104,7 +109,8 @@ void OrukQuarinEditor::bindControls()
     K (spreadKnob, 4, "SPREAD");
     K (breathKnob, 5, "BREATH");
     K (motionKnob, 6, "MOTION");
-    // LA VOZ
+
+    // LA VOZ, with the sample keys and view between the mode and the knobs
     T (vozToggle, 8);
     C (modeBox, 9);
     setUpSampleKeys();
@@ -118,6 +124,7 @@ void OrukQuarinEditor::bindControls()
     K (rootKnob, 17, "ROOT");
     K (tuneKnob, 18, "TUNE");
     bipolar (tuneKnob);
+
     // EL VIDRIO
     T (vidrioToggle, 19);
     K (tintKnob, 20, "TINT");
@@ -125,6 +132,7 @@ void OrukQuarinEditor::bindControls()
     K (lightKnob, 22, "LIGHT");
     K (bloomKnob, 23, "BLOOM");
     K (lowCutKnob, 24, "LOW CUT");
+
     // EL ALIENTO
     K (attackKnob, 25, "ATTACK");
     K (decayKnob, 26, "DECAY");
@@ -133,6 +141,7 @@ void OrukQuarinEditor::bindControls()
     K (velocityKnob, 29, "VELOCITY");
     K (driftKnob, 30, "DRIFT");
     K (widthKnob, 31, "WIDTH");
+
     // EL ESPACIO
     T (espacioToggle, 32);
     C (spaceTypeBox, 33);
@@ -140,7 +149,8 @@ void OrukQuarinEditor::bindControls()
     K (spaceDecayKnob, 35, "DECAY");
     K (preDelayKnob, 36, "PRE");
     K (spaceMixKnob, 37, "MIX");
-    // VAIVÉN
+
+    // VAIVÉN: PAD X and PAD Y are faders
     T (vaivenToggle, 42);
     C (routeBox, 44);
     C (crossingBox, 48);
@@ -148,15 +158,16 @@ void OrukQuarinEditor::bindControls()
     C (tideRateBox, 46);
     C (tideShapeBox, 47);
     T (padToggle, 50, "pill");
-    K (padXKnob, 51, {}, "text");
+    K (padXKnob, 51, "", "text");
     padXKnob.setSliderStyle (juce::Slider::LinearHorizontal);
-    K (padYKnob, 52, {}, "text");
+    K (padYKnob, 52, "", "text");
     padYKnob.setSliderStyle (juce::Slider::LinearVertical);
     K (positionKnob, 43, "FERRY");
     setUpKeepKey();
     setUpVoyageKey();
     vaivenStrip.say = sayer();
     content.addAndMakeVisible (vaivenStrip);
+
     // EL CLAUSTRO: EÓLICA, CORTEJO, ASCENSIÓN, PEREGRINO
     T (eolicaToggle, 69);
     K (ringKnob, 70, "RING");
@@ -176,6 +187,7 @@ void OrukQuarinEditor::bindControls()
     K (feedbackKnob, 83, "REPEAT");
     K (walkKnob, 84, "WALK");
     K (echoMixKnob, 85, "MIX");
+
     // LA CELOSÍA
     T (celosiaToggle, 110);
     C (filterTypeBox, 111);
@@ -186,6 +198,7 @@ void OrukQuarinEditor::bindControls()
     K (filterAttackKnob, 115, "ATTACK");
     K (filterReleaseKnob, 116, "RELEASE");
     K (keyTrackKnob, 117, "KEY");
+
     // EL CLAUSTRO: MANTO, SUSURRO, CAMPANARIO, RESPIRO, BOCA, VELADORA
     T (mantoToggle, 86);
     K (blurKnob, 87, "BLUR");
@@ -212,15 +225,17 @@ void OrukQuarinEditor::bindControls()
     K (flameKnob, 107, "FLAME");
     K (draftKnob, 108, "DRAFT");
     K (glowKnob, 109, "GLOW");
-    // LFO 1, 2, 3
-    for (int k = 0; k < 3; ++k)
+
+    // The three LFOs, each with its scope
+    for (size_t k = 0; k < 3; ++k)
     {
-        T (lfoToggles[(size_t) k], 54 + 5 * k);
-        C (lfoWaveBoxes[(size_t) k], 55 + 5 * k);
-        C (lfoRateBoxes[(size_t) k], 56 + 5 * k);
-        C (lfoTargetBoxes[(size_t) k], 57 + 5 * k);
-        K (lfoDepthKnobs[(size_t) k], 58 + 5 * k, "DEPTH");
-        bipolar (lfoDepthKnobs[(size_t) k]);
-        content.addAndMakeVisible (lfoScopes[(size_t) k]);
+        const int row = 54 + 5 * (int) k;
+        T (lfoToggles[k], row);
+        C (lfoWaveBoxes[k], row + 1);
+        C (lfoRateBoxes[k], row + 2);
+        C (lfoTargetBoxes[k], row + 3);
+        K (lfoDepthKnobs[k], row + 4, "DEPTH");
+        bipolar (lfoDepthKnobs[k]);
+        content.addAndMakeVisible (lfoScopes[k]);
     }
 }

@@ -1,19 +1,144 @@
-// Gesture naming: each press, drag or wheel gesture becomes one named undo step, and
-// right-clicks reach the MIDI-learn and module menus.
+// Every mouse or wheel gesture is one undo step, named after what it changed. The editor
+// listens to the mouse events of all its children: a press takes a snapshot of the
+// parameters and opens an unnamed transaction, a release names it from the difference.
+// Right-clicks open the MIDI-learn menu of the control under the mouse, or the module
+// menu of the canvas zone under it.
 
 #include "editor/OrukQuarinEditor.h"
+#include "controls/HistoryPanel.h"
+#include "controls/MidiMenus.h"
+#include "controls/RandomDock.h"
 #include "processor/OrukQuarinProcessor.h"
 
-void OrukQuarinEditor::mouseDown (const juce::MouseEvent&) {}
+#include <cmath>
+#include <vector>
 
-void OrukQuarinEditor::mouseUp (const juce::MouseEvent&) {}
-
-void OrukQuarinEditor::gestureStart() {}
-
-void OrukQuarinEditor::nameGesture() {}
-
-void OrukQuarinEditor::feel (oruk::quarin::edit::Knob& k, const juce::String&)
+namespace
 {
-    k.onWheelStart = [this] { gestureStart(); };
-    k.onWheelEnd = [this] { nameGesture(); };
+float plainValue (const juce::RangedAudioParameter& p) { return p.convertFrom0to1 (p.getValue()); }
+
+juce::String valueText (const juce::RangedAudioParameter& p, float plain)
+{
+    const auto& asParameter = static_cast<const juce::AudioProcessorParameter&> (p);
+    return asParameter.getText (p.convertTo0to1 (plain), 24).trim();
+}
+
+/** True for presses the gesture naming leaves alone: inside the RANDOM dock or the RESET
+    panel, which name their own steps, and on the VAIVÉN strip itself. */
+bool ignoredPress (const juce::MouseEvent& e)
+{
+    auto* c = e.eventComponent;
+    if (c == nullptr)
+        return false;
+    for (auto* p = c->getParentComponent(); p != nullptr; p = p->getParentComponent())
+        if (dynamic_cast<oruk::quarin::ui::RandomDock*> (p) != nullptr)
+            return true;
+    return dynamic_cast<oruk::quarin::edit::VaivenStrip*> (c) != nullptr;
+}
+} // namespace
+
+void OrukQuarinEditor::gestureStart()
+{
+    for (size_t i = 0; i < gestureSnapshot.size(); ++i)
+        gestureSnapshot[i] = plainValue (*processor.params[i]);
+    ++gestureCount;
+    processor.undoManager.beginNewTransaction();
+}
+
+void OrukQuarinEditor::mouseDown (const juce::MouseEvent& e)
+{
+    if (ignoredPress (e))
+        return;
+
+    // The toolkit's pop-up click, and ctrl with any button as the learnable controls take it.
+    if (e.mods.isPopupMenu() || e.mods.isCtrlDown())
+    {
+        for (auto* c = e.eventComponent; c != nullptr; c = c->getParentComponent())
+        {
+            const auto* target = c->getProperties().getVarPointer ("midiTarget");
+            if (target == nullptr)
+                continue;
+            const int value = static_cast<int> (*target);
+            if (value >= 0)
+            {
+                juce::Component::SafePointer<OrukQuarinEditor> self (this);
+                oruk::quarin::ui::showMidiMenu (processor, value, e.eventComponent,
+                                                [self] (const juce::String& text)
+                                                {
+                                                    if (self != nullptr)
+                                                        self->say (text);
+                                                });
+                return;
+            }
+            break;
+        }
+
+        if (e.eventComponent == &content)
+        {
+            const auto at = e.getEventRelativeTo (&content).getPosition();
+            for (const auto& zone : moduleZones())
+            {
+                if (zone.bounds.contains (at))
+                {
+                    showModuleMenu (zone);
+                    return;
+                }
+            }
+        }
+        // A pop-up click that opened nothing counts as a press.
+    }
+
+    gestureStart();
+}
+
+void OrukQuarinEditor::mouseUp (const juce::MouseEvent& e)
+{
+    if (ignoredPress (e))
+        return;
+
+    nameGesture();
+
+    // The parameter state records its changes on its own timer; when it had not yet done
+    // so at the release, try once more, unless another gesture has begun by then.
+    const int count = gestureCount;
+    juce::Component::SafePointer<OrukQuarinEditor> self (this);
+    juce::Timer::callAfterDelay (300, [self, count]
+                                 {
+                                     if (self != nullptr && self->gestureCount == count)
+                                         self->nameGesture();
+                                 });
+}
+
+void OrukQuarinEditor::nameGesture()
+{
+    auto& undo = processor.undoManager;
+    if (undo.getNumActionsInCurrentTransaction() <= 0 || undo.getCurrentTransactionName().isNotEmpty())
+        return;
+
+    std::vector<int> changed;
+    for (size_t i = 0; i < gestureSnapshot.size(); ++i)
+        if (std::abs (plainValue (*processor.params[i]) - gestureSnapshot[i]) > 1.0e-6f)
+            changed.push_back ((int) i);
+
+    juce::String label ("CHANGE");
+    if (changed.size() == 1)
+    {
+        const int i = changed.front();
+        const auto& p = *processor.params[(size_t) i];
+        label = oruk::quarin::getParamSpec (i).name.toUpperCase() + "  " + valueText (p, gestureSnapshot[(size_t) i])
+                + " > " + valueText (p, plainValue (p));
+    }
+    else if (changed.size() > 1)
+    {
+        label = oruk::quarin::getParamSpec (changed.front()).name.toUpperCase() + " + "
+                + juce::String ((int) changed.size() - 1) + " MORE";
+    }
+
+    undo.setCurrentTransactionName (oruk::quarin::ui::HistoryPanel::name (label));
+}
+
+void OrukQuarinEditor::feel (oruk::quarin::edit::Knob& knob, const juce::String&)
+{
+    knob.onWheelStart = [this] { gestureStart(); };
+    knob.onWheelEnd = [this] { nameGesture(); };
 }

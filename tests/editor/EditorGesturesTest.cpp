@@ -1,0 +1,253 @@
+// Every press, drag and wheel gesture becomes one undo step named after what it changed.
+
+#include "EditorFixture.h"
+
+namespace
+{
+class EditorGestures : public oruk::test::EditorFixture
+{
+protected:
+    juce::MouseWheelDetails notch (float dy)
+    {
+        juce::MouseWheelDetails w;
+        w.deltaX = 0.0f;
+        w.deltaY = dy;
+        w.isReversed = false;
+        w.isSmooth = false;
+        w.isInertial = false;
+        return w;
+    }
+
+    void wheel (juce::Component& c, float dy)
+    {
+        c.mouseWheelMove (oruk::test::mouseOn (c, middleOf (c), 0), notch (dy));
+    }
+};
+} // namespace
+
+TEST_F (EditorGestures, DraggingAKnobIsOneStepNamedByItsOldAndNewValue)
+{
+    auto& knob = editor->depthKnob; // DEPTH, 0..1, shown as a percentage
+    setPlain (21, 0.3f);
+    record();
+    processor.undoManager.clearUndoHistory();
+
+    press (knob);
+    drag (knob, { 0.0f, -25.0f });  // 0.004 of the travel per pixel up
+    drag (knob, { 0.0f, -50.0f });
+    record();
+    release (knob);
+
+    EXPECT_NEAR (plain (21), 0.5f, 1e-4);
+    EXPECT_EQ (stepLabel(), "DEPTH  30% > 50%");
+    EXPECT_EQ (steps(), 1);
+
+    // It undoes as one.
+    processor.undoManager.undo();
+    EXPECT_NEAR (plain (21), 0.3f, 1e-4);
+    EXPECT_FALSE (processor.undoManager.canUndo());
+}
+
+TEST_F (EditorGestures, OneValueTextPerUnitAndChoice)
+{
+    struct Row
+    {
+        int index;
+        float from, to;
+        const char* label;
+    };
+    const Row rows[] = {
+        { 49, 80.0f, 120.0f, "TEMPO  80.0 BPM > 120.0 BPM" },
+        { 40, 0.0f, -6.0f, "OUT  0.0 dB > -6.0 dB" },
+        { 1, 0.0f, 4.0f, "MODEL  CORO > HALO" },
+        { 7, 0.0f, -1.0f, "OCTAVE  0 OCT > -1 OCT" },
+        { 17, 60.0f, 62.0f, "ROOT  C4 > D4" },
+        { 110, 0.0f, 1.0f, "CELOSÍA  Off > On" },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.label);
+        setPlain (row.index, row.from);
+        record();
+        // A press on the bare canvas, then the change, as a panel steering the knobs would.
+        press (editor->content, { 5.0f, 860.0f });
+        setPlain (row.index, row.to);
+        record();
+        release (editor->content);
+        auto expected = juce::String::fromUTF8 (row.label);
+        if (row.index == 110)
+        {
+            // A switch's texts are the toolkit's own for a bool parameter.
+            auto& asParameter = static_cast<juce::AudioProcessorParameter&> (*processor.params[110]);
+            expected = juce::String::fromUTF8 ("CELOSÍA  ") + asParameter.getText (0.0f, 24) + " > "
+                     + asParameter.getText (1.0f, 24);
+        }
+        EXPECT_EQ (stepLabel(), expected);
+    }
+}
+
+TEST_F (EditorGestures, SeveralChangesNameTheLowestIndexAndCountTheOthers)
+{
+    press (editor->content, { 5.0f, 860.0f });
+    setPlain (90, 1.0f);
+    setPlain (30, 0.9f);
+    setPlain (5, 0.8f);
+    record();
+    release (editor->content);
+    EXPECT_EQ (stepLabel(), "BREATH + 2 MORE");
+}
+
+TEST_F (EditorGestures, AKnobBroughtBackToWhereItStartedIsACHANGE)
+{
+    auto& knob = editor->sustainKnob;
+    const float start = plain (27);
+    press (knob);
+    drag (knob, { 0.0f, -30.0f });
+    record();
+    drag (knob, { 0.0f, 0.0f });
+    record();
+    release (knob);
+    EXPECT_FLOAT_EQ (plain (27), start);
+    EXPECT_EQ (stepLabel(), "CHANGE");
+    EXPECT_EQ (steps(), 1);
+}
+
+TEST_F (EditorGestures, AClickThatMovesNothingAddsNoStep)
+{
+    press (editor->attackKnob);
+    release (editor->attackKnob);
+    record();
+    oruk::test::pump (400);
+    EXPECT_EQ (steps(), 0);
+    EXPECT_FALSE (processor.undoManager.canUndo());
+}
+
+TEST_F (EditorGestures, AReleaseBeforeTheChangeIsRecordedIsNamed300msLater)
+{
+    auto& knob = editor->tintKnob;
+    press (knob);
+    drag (knob, { 40.0f, 0.0f });
+    const float moved = plain (20);
+    release (knob);
+    // Nothing recorded yet, so nothing named yet.
+    EXPECT_EQ (processor.undoManager.getNumActionsInCurrentTransaction(), 0);
+    EXPECT_EQ (steps(), 0);
+
+    record();
+    EXPECT_EQ (stepLabel(), "");
+    oruk::test::pump (450);
+    auto& asParameter = static_cast<juce::AudioProcessorParameter&> (*processor.params[20]);
+    EXPECT_EQ (stepLabel(), "TINT  " + asParameter.getText (processor.params[20]->convertTo0to1 (900.0f), 24).trim()
+                                + " > " + asParameter.getText (processor.params[20]->convertTo0to1 (moved), 24).trim());
+    EXPECT_EQ (steps(), 1);
+}
+
+TEST_F (EditorGestures, APressWithin300msOfAReleaseCancelsItsLateNaming)
+{
+    auto& first = editor->decayKnob;
+    press (first);
+    drag (first, { 0.0f, -20.0f });
+    release (first); // nothing recorded: its naming waits
+
+    auto& second = editor->releaseKnob;
+    const float before = plain (28);
+    press (second);
+    drag (second, { 0.0f, -20.0f });
+    record();
+    oruk::test::pump (450); // the first release's late naming runs now and must leave this step alone
+    EXPECT_EQ (stepLabel(), "");
+
+    drag (second, { 0.0f, -60.0f });
+    release (second);
+    auto& asParameter = static_cast<juce::AudioProcessorParameter&> (*processor.params[28]);
+    auto text = [&] (float v) { return asParameter.getText (processor.params[28]->convertTo0to1 (v), 24).trim(); };
+    EXPECT_EQ (stepLabel(), "RELEASE  " + text (before) + " > " + text (plain (28)));
+}
+
+TEST_F (EditorGestures, AStepThatAlreadyHasANameKeepsIt)
+{
+    // The processor's own operations open their steps with a name.
+    press (editor->content, { 5.0f, 860.0f });
+    processor.toggleHold();
+    record();
+    release (editor->content);
+    oruk::test::pump (400);
+    EXPECT_EQ (stepLabel(), "HOLD  ON");
+}
+
+TEST_F (EditorGestures, PressesInsideTheDockAndOnTheVaivenStripTakeNoSnapshot)
+{
+    oruk::quarin::ui::RandomDock dock ({ { "LUZ", "tip" } }, {}, {}, {});
+    editor->content.addAndMakeVisible (dock);
+    ASSERT_GT (dock.getNumChildComponents(), 0);
+    auto& inside = *dock.getChildComponent (0);
+
+    const int count = editor->gestureCount;
+    processor.undoManager.beginNewTransaction ("PENDING");
+    editor->mouseDown (oruk::test::mouseOn (inside, {}, kLeft));
+    editor->mouseUp (oruk::test::mouseOn (inside, {}, kLeft));
+    editor->mouseDown (oruk::test::mouseOn (editor->vaivenStrip, {}, kLeft));
+    editor->mouseUp (oruk::test::mouseOn (editor->vaivenStrip, {}, kLeft));
+    EXPECT_EQ (editor->gestureCount, count);
+    EXPECT_EQ (processor.undoManager.getCurrentTransactionName(), "PENDING");
+    editor->content.removeChildComponent (&dock);
+
+    // The dock's own surface is no child of a dock: a press there counts.
+    editor->mouseDown (oruk::test::mouseOn (editor->content, { 5.0f, 860.0f }, kLeft));
+    EXPECT_EQ (editor->gestureCount, count + 1);
+}
+
+TEST_F (EditorGestures, ARightClickOnAControlOpensItsMenuAndChangesNothing)
+{
+    // A pop-up menu places itself on a display; these tests have none, so lend one.
+    auto& displays = const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays());
+    juce::Displays::Display screen;
+    screen.totalArea = screen.userArea = { 0, 0, 1920, 1080 };
+    screen.isMain = true;
+    displays.displays.add (screen);
+
+    auto& knob = editor->cutoffKnob;
+    const float value = plain (112);
+    const int count = editor->gestureCount;
+    processor.undoManager.beginNewTransaction ("PENDING");
+
+    press (knob, kRight);
+    drag (knob, { 0.0f, -40.0f }, kRight);
+    release (knob, kRight);
+    EXPECT_FLOAT_EQ (plain (112), value);
+    EXPECT_EQ (editor->gestureCount, count);
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()); // the knob's MIDI menu was open
+    oruk::test::pump (20);
+
+    EXPECT_EQ (processor.undoManager.getCurrentTransactionName(), "PENDING");
+    oruk::test::pump (20);
+    displays.displays.clear();
+}
+
+TEST_F (EditorGestures, ARightClickWithNoMenuCountsAsAPress)
+{
+    const int count = editor->gestureCount;
+    // The bare canvas outside every module zone.
+    editor->mouseDown (oruk::test::mouseOn (editor->content, { 1399.0f, 863.0f }, kRight));
+    EXPECT_EQ (editor->gestureCount, count + 1);
+
+    // A negative target stops the search for a menu.
+    juce::Component child;
+    editor->modelBox.addChildComponent (child);
+    child.getProperties().set ("midiTarget", -1);
+    editor->mouseDown (oruk::test::mouseOn (child, {}, kRight));
+    EXPECT_EQ (editor->gestureCount, count + 2);
+    editor->modelBox.removeChildComponent (&child);
+}
+
+TEST_F (EditorGestures, ADeletedEditorIsNeverNamedLate)
+{
+    press (editor->widthKnob);
+    drag (editor->widthKnob, { 0.0f, -20.0f });
+    release (editor->widthKnob);
+    editor.reset();
+    record();
+    oruk::test::pump (450);
+    EXPECT_EQ (stepLabel(), "");
+    editor = std::make_unique<OrukQuarinEditor> (processor);
+}
