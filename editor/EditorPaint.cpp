@@ -1,12 +1,51 @@
-// Everything on the design canvas that is not a control.
+// Everything on the design canvas that is not a control: background, wordmark and
+// title, status line, module panels, input meter, hint line and knob captions.
 
 #include "editor/OrukQuarinEditor.h"
 #include "processor/OrukQuarinProcessor.h"
 
-void OrukQuarinEditor::paintContent (juce::Graphics& g)
+#include <cmath>
+
+using oruk::quarin::LookAndFeel;
+
+namespace
 {
-    g.fillAll (oruk::quarin::getPalette (oruk::quarin::currentSkin())[0]);
+bool switchOn (const OrukQuarinProcessor& p, int index)
+{
+    auto* raw = p.rawValues[(size_t) index];
+    return raw != nullptr && raw->load() > 0.5f;
 }
+
+bool anyOn (const OrukQuarinProcessor& p, std::initializer_list<int> indices)
+{
+    for (int i : indices)
+        if (switchOn (p, i))
+            return true;
+    return false;
+}
+
+/** The letter whose glyph draws c: upper case, with the accented capitals folded. */
+juce::juce_wchar glyphLetter (juce::juce_wchar c)
+{
+    c = juce::CharacterFunctions::toUpperCase (c);
+    switch (c)
+    {
+        case 0xc1: return 'A';
+        case 0xc9: return 'E';
+        case 0xcd: return 'I';
+        case 0xd1: return 'N';
+        case 0xd3:
+        case 0xd8: return 'O';
+        case 0xda: return 'U';
+        default: return c;
+    }
+}
+
+juce::Colour captionColour (const oruk::quarin::Palette& pal)
+{
+    return oruk::legible::reach (pal[7], pal[1], 5.0f);
+}
+} // namespace
 
 namespace oruk::quarin
 {
@@ -22,3 +61,242 @@ juce::String voicesName (int model)
     return names[juce::jlimit (0, 4, model)];
 }
 } // namespace oruk::quarin
+
+juce::String OrukQuarinEditor::knobCaption (const juce::Component& knobComponent, const juce::String& label,
+                                            bool& active) const
+{
+    active = false;
+    if (auto* k = dynamic_cast<const oruk::quarin::edit::Slider*> (&knobComponent))
+    {
+        active = k->dragging || k->wheeling || juce::Time::getMillisecondCounter() < k->captionUntil;
+        if (active)
+            return const_cast<oruk::quarin::edit::Slider*> (k)->getTextFromValue (k->getValue()).trim();
+    }
+
+    if (&knobComponent == &formKnob || &knobComponent == &voicesKnob)
+    {
+        auto* raw = processor.rawValues[1];
+        const int model = juce::jlimit (0, 4, raw != nullptr ? (int) raw->load() : 0);
+        return &knobComponent == &formKnob ? oruk::quarin::formName (model) : oruk::quarin::voicesName (model);
+    }
+    return label;
+}
+
+void OrukQuarinEditor::paintTitle (juce::Graphics& g, float x, juce::Colour plain, juce::Colour highlight,
+                                   juce::Colour hand)
+{
+    const double now = juce::Time::getMillisecondCounterHiRes();
+    const auto& final = titleCaption.text;
+
+    if (titleCaption.cells.empty() || now >= titleCaption.end)
+    {
+        oruk::quarin::edit::word (g, final, x, 35.5f, 15.0f, plain, highlight, hand, true, {}, true);
+        return;
+    }
+
+    bool accented = false;
+    for (int i = 0; i < final.length(); ++i)
+        if (! oruk::quarin::edit::markOf (final[i]).isEmpty())
+            accented = true;
+
+    const auto shown = titleCaption.shown (now);
+    float units = 0.0f;
+    for (int i = 0; i < final.length(); ++i)
+    {
+        const auto letter = final[i];
+        const auto glyph = oruk::quarin::edit::glyph (glyphLetter (letter));
+        const float lx = x + units * 0.3125f;
+        const auto sign = i < shown.length() ? shown[i] : (juce::juce_wchar) ' ';
+
+        if (sign == letter)
+        {
+            const bool last = i == final.length() - 1;
+            oruk::quarin::edit::word (g, juce::String::charToString (letter), lx, 35.5f, 15.0f, plain, highlight, hand,
+                                      last && ! accented, {}, true);
+        }
+        else
+        {
+            g.setColour (plain.withMultipliedAlpha (0.7f));
+            g.setFont (LookAndFeel::heading (20.0f));
+            g.drawText (juce::String::charToString (sign),
+                        juce::Rectangle<float> (lx - 4.0f, 16.5f, glyph.extent * 0.3125f + 8.0f, 23.0f),
+                        juce::Justification::centred, false);
+        }
+        units += glyph.advance;
+    }
+}
+
+void OrukQuarinEditor::paintContent (juce::Graphics& g)
+{
+    const auto& pal = oruk::quarin::getPalette (oruk::quarin::currentSkin());
+    const auto& m = meterSnapshot;
+
+    // 1. Background.
+    g.setGradientFill (juce::ColourGradient (pal[0].brighter (0.06f), 0.0f, 0.0f, pal[0].darker (0.25f), 0.0f,
+                                             (float) kCanvasHeight, false));
+    g.fillRect (0, 0, kCanvasWidth, kCanvasHeight);
+
+    // 2. Specks: the same ones at every paint.
+    {
+        juce::Random random (2026);
+        for (int i = 0; i < 140; ++i)
+        {
+            const float x = random.nextFloat() * (float) kCanvasWidth;
+            const float y = random.nextFloat() * (float) kCanvasHeight;
+            const float d = random.nextFloat() * 1.3f + 0.6f;
+            const float a = random.nextFloat() * 0.05f + 0.03f;
+            g.setColour (pal[8].withAlpha (a));
+            g.fillEllipse (x, y, d, d);
+        }
+    }
+
+    // 3, 4. Wordmark and title.
+    {
+        const auto ink = pal[7].brighter (0.2f);
+        const float W = oruk::quarin::edit::word (g, "ORUK", 24.0f, 35.5f, 15.0f, ink, ink, ink, false, {}, false);
+        const auto plain = pal[8].interpolatedWith (pal[9], m.holdLatched ? 0.35f : 0.0f);
+        paintTitle (g, 24.0f + W + 16.5f, plain, pal[9], pal[7]);
+    }
+
+    // 5. Status line.
+    if (statusText.isNotEmpty())
+    {
+        g.setColour (pal[8].withAlpha ((juce::uint8) 0xd9));
+        g.setFont (LookAndFeel::font (11.0f));
+        g.drawFittedText (statusText, { 200, 49, 600, 13 }, juce::Justification::centred, 1, 0.7f);
+    }
+
+    // 6. The box behind the preset keys.
+    {
+        const auto k = presetsKey.getBounds();
+        const auto box = juce::Rectangle<int> (k.getX() - 26, k.getY(), k.getWidth() + 52, k.getHeight()).toFloat();
+        g.setColour (pal[3]);
+        g.fillRoundedRectangle (box, 3.0f);
+        g.setColour (pal[2]);
+        g.drawRoundedRectangle (box, 3.0f, 1.0f);
+    }
+
+    // 7. Module panels, dimmed while their module is off.
+    {
+        const auto& p = processor;
+        auto panel = [&g] (juce::Rectangle<int> r, const char* title, bool lit) {
+            LookAndFeel::drawPanel (g, r.toFloat(), juce::String::fromUTF8 (title), lit);
+        };
+        panel (windowPanel, "01  EL ROSET\xc3\x93N", true);
+        panel (luzPanel, "02  LA LUZ", switchOn (p, 0));
+        panel (vozPanel, "03  LA VOZ", switchOn (p, 8));
+        panel (vidrioPanel, "04  EL VIDRIO", switchOn (p, 19));
+        panel (alientoPanel, "05  EL ALIENTO", true);
+        panel (espacioPanel, "06  EL ESPACIO", switchOn (p, 32));
+        panel (vaivenPanel, "08  VAIV\xc3\x89N", switchOn (p, 42));
+        panel (celosiaPanel, "11  LA CELOS\xc3\x8d" "A", switchOn (p, 110));
+        panel (claustroPanel, "09  EL CLAUSTRO", anyOn (p, { 69, 73, 77, 81, 86, 90, 94, 98, 102, 106 }));
+        panel (lfoPanel, "10  LFO", anyOn (p, { 54, 59, 64 }));
+    }
+
+    // 8. The mixer strip: a rule and its title, no frame.
+    g.setColour (pal[6]);
+    if (mixerPanel.getWidth() > 0)
+        g.fillRect (mixerPanel.getX(), mixerPanel.getY(), mixerPanel.getWidth(), 1);
+    g.setColour (captionColour (pal));
+    g.setFont (LookAndFeel::heading (11.0f));
+    g.drawText ("07  THE MIXER", mixerPanel.getX(), mixerPanel.getY() + 18, 110, 16, juce::Justification::centredLeft,
+                true);
+
+    // 9. Separators between the CLAUSTRO modules and between the LFOs.
+    {
+        g.setColour (pal[6]);
+        auto vertical = [&g] (int x, int top, int bottom) {
+            if (bottom > top)
+                g.fillRect (x, top, 1, bottom - top);
+        };
+        auto horizontal = [&g] (int y, int left, int right) {
+            if (right > left)
+                g.fillRect (left, y, right - left, 1);
+        };
+        const auto& c = claustroPanel;
+        vertical (c.getX() + (c.getWidth() - 28) / 2 + 6, c.getY() + 34, c.getBottom() - 12);
+        const int step = (c.getHeight() - 44) / 5;
+        for (int k = 1; k <= 4; ++k)
+            horizontal (c.getY() + k * step + 26, c.getX() + 14, c.getRight() - 14);
+        vertical (lfoPanel.getX() + 316, lfoPanel.getY() + 34, lfoPanel.getBottom() - 12);
+        vertical (lfoPanel.getX() + 628, lfoPanel.getY() + 34, lfoPanel.getBottom() - 12);
+    }
+
+    // 10. Input meter beside REC IN.
+    {
+        const auto box = inputMeterBox.toFloat();
+        g.setColour (pal[3]);
+        g.fillRoundedRectangle (box, 3.0f);
+        g.setColour (pal[2]);
+        g.drawRoundedRectangle (box, 3.0f, 1.0f);
+
+        const float level = m.input;
+        const float dB = level > 0.0f ? juce::jmax (20.0f * std::log10 (level), -60.0f) : -60.0f;
+        const float n = juce::jlimit (0.0f, 1.0f, (dB + 60.0f) / 60.0f);
+        auto inner = juce::Rectangle<float> (box.getX() + 2.0f, box.getY() + 2.0f, juce::jmax (0.0f, box.getWidth() - 4.0f),
+                                             juce::jmax (0.0f, box.getHeight() - 4.0f));
+        const auto bar = inner.removeFromBottom (inner.getHeight() * n);
+        if (level > 0.89f)
+            g.setColour (pal[11]);
+        else if (m.recState == 2)
+            g.setColour (pal.withAlpha (11, 217));
+        else
+            g.setColour (pal[9]);
+        if (! bar.isEmpty())
+            g.fillRect (bar);
+
+        g.setColour (captionColour (pal));
+        g.setFont (LookAndFeel::data (8.5f));
+        g.drawText ("IN", inputMeterBox.getX() - 6, inputMeterBox.getBottom() + 1, 20, 10, juce::Justification::centred,
+                    false);
+    }
+
+    // 11. Sound files over the editor: LA VOZ takes them.
+    if (dropHover)
+    {
+        g.setColour (pal.withAlpha (9, 0xcc));
+        g.drawRoundedRectangle (vozPanel.reduced (2).toFloat(), 6.0f, 2.0f);
+    }
+
+    // 12. Hint line.
+    if (hintText.isNotEmpty())
+    {
+        g.setColour (pal[11]);
+        g.setFont (LookAndFeel::font (11.0f));
+        g.drawText (hintText, windowPanel.getX() + 160, windowPanel.getY() + 9, windowPanel.getWidth() - 174, 14,
+                    juce::Justification::centredRight, true);
+    }
+
+    // 13. Knob captions: the label at rest, the value while the knob moves.
+    g.setFont (LookAndFeel::font (10.5f));
+    for (const auto& [component, label] : knobLabels)
+    {
+        if (component == nullptr || ! component->isVisible())
+            continue;
+        bool active = false;
+        const auto text = knobCaption (*component, label, active);
+        g.setColour (active ? pal[8] : captionColour (pal));
+        const auto k = component->getBounds();
+        g.drawText (text, k.getX() - 18, k.getBottom(), k.getWidth() + 36, 15, juce::Justification::centred, true);
+    }
+
+    // 14. The VAIVÉN caption.
+    g.setColour (captionColour (pal));
+    g.setFont (LookAndFeel::data (9.0f));
+    if (! positionKnob.isVisible())
+        g.drawText (juce::String::fromUTF8 ("PAD X  \xc2\xb7  PAD Y   RIGHT-CLICK: MIDI LEARN"), padXKnob.getX(),
+                    padXKnob.getBottom() + 1, 240, 11, juce::Justification::centredLeft, true);
+    else
+        g.drawText ("FROM A TO THE LAST SHORE", positionKnob.getRight() + 16, tideShapeBox.getY() + 6, 150, 12,
+                    juce::Justification::centredLeft, true);
+
+    // 15. HOLD glows while it holds notes.
+    if (m.holdLatched)
+    {
+        auto r = holdToggle.getBounds().expanded (3);
+        r.setSize (juce::jmax (0, r.getWidth()), juce::jmax (0, r.getHeight()));
+        g.setColour (pal.withAlpha (9, 0x59));
+        g.drawRoundedRectangle (r.toFloat(), 5.0f, 2.0f);
+    }
+}

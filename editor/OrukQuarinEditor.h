@@ -85,6 +85,11 @@ public:
     // Canvas (EditorLayout, EditorPaint)
     void layoutContent();
     void paintContent (juce::Graphics& g);
+    /** The deciphering title at x: one word once settled, letter by letter while it moves. */
+    void paintTitle (juce::Graphics& g, float x, juce::Colour plain, juce::Colour highlight, juce::Colour hand);
+    /** A knob's caption: its value text while it moves (active), else its label (FORM and
+        VOICES by the voice model). */
+    juce::String knobCaption (const juce::Component& knob, const juce::String& label, bool& active) const;
 
     // Status line and way back (EditorStatus)
     void say (const juce::String& text);

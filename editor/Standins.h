@@ -5,11 +5,20 @@
 // with the interface the editor uses. Stand-ins live only here and in this namespace,
 // so they never clash with the real classes.
 
-#include "controls/HistoryNames.h"
+#include "controls/Descifre.h"
+#include "controls/FeelSlider.h"
+#include "controls/HistoryPanel.h"
+#include "controls/IconKey.h"
+#include "controls/Learnable.h"
+#include "controls/LfoScope.h"
 #include "controls/LookAndFeel.h"
+#include "controls/Mark.h"
+#include "controls/MidiMenus.h"
 #include "controls/RandomDock.h"
+#include "controls/SampleView.h"
 #include "controls/Skins.h"
 #include "pad/PadEngine.h"
+#include "pad/panel/PadPanel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -26,115 +35,49 @@ namespace oruk::quarin::edit
 using SayFn = std::function<void (const juce::String&)>;
 
 //==============================================================================
-// Knob and the right-click wrapper
-class Slider : public juce::Slider
-{
-public:
-    std::function<void()> onWheelStart;
-    std::function<void()> onWheelEnd;
-    bool dragging = false;
-    bool wheeling = false;
-    std::uint32_t captionUntil = 0;
-
-    void mouseDown (const juce::MouseEvent& e) override
-    {
-        dragging = true;
-        juce::Slider::mouseDown (e);
-    }
-    void mouseUp (const juce::MouseEvent& e) override
-    {
-        juce::Slider::mouseUp (e);
-        dragging = false;
-    }
-};
-
+// The real controls and panels
+using Slider = oruk::feel::Slider;
 template <typename T>
-class Learnable : public T
+using Learnable = oruk::quarin::ui::Learnable<T>;
+using IconKey = oruk::quarin::ui::IconKey;
+using SkinButton = ::SkinButton;
+using SampleView = ::SampleView;
+using LfoScope = ::LfoScope;
+using HistoryPanel = oruk::quarin::ui::HistoryPanel;
+using PadStyle = oruk::pad::Style;
+using PadPanel = oruk::pad::Panel;
+using Caption = oruk::descifre::Text;
+using oruk::quarin::ui::showMidiMenu;
+using oruk::quarin::ui::showMidiMenuFor;
+
+inline bool& decipheringOn() { return oruk::descifre::enabled(); }
+
+struct Glyph
 {
-public:
-    using T::T;
-    void mouseDown (const juce::MouseEvent& e) override
-    {
-        if (! e.mods.isPopupMenu())
-            T::mouseDown (e);
-    }
-    void mouseDrag (const juce::MouseEvent& e) override
-    {
-        if (! e.mods.isPopupMenu())
-            T::mouseDrag (e);
-    }
-    void mouseUp (const juce::MouseEvent& e) override
-    {
-        if (! e.mods.isPopupMenu())
-            T::mouseUp (e);
-    }
+    juce::Path path;
+    float advance = 34;
+    float extent = 34;
 };
+
+/** A letter's path, its advance and its ink width in letter units. */
+inline Glyph glyph (juce::juce_wchar c)
+{
+    auto g = oruk::mark::glyph ((wchar_t) c);
+    return { g.path, g.advance, g.extent };
+}
+inline juce::Path markOf (juce::juce_wchar c) { return oruk::mark::markOf ((wchar_t) c); }
+inline float wordUnits (const juce::String& text) { return oruk::mark::wordUnits (text); }
+
+/** Draws text in the hand-drawn capitals at (x, baseline y); returns the width drawn. */
+inline float word (juce::Graphics& g, const juce::String& text, float x, float y, float size, juce::Colour plain,
+                   juce::Colour highlight, juce::Colour hand, bool markLast, std::set<int> highlighted, bool extra)
+{
+    return oruk::mark::word (g, text, x, y, size, { plain, highlight }, oruk::mark::Hand (hand), markLast,
+                             std::move (highlighted), extra);
+}
 
 //==============================================================================
-// Header keys
-class IconKey : public juce::Button
-{
-public:
-    IconKey (const juce::String& tip, int iconType) : juce::Button (tip), type (iconType) { setTooltip (tip); }
-    void paintButton (juce::Graphics& g, bool, bool) override
-    {
-        g.setColour (getPalette (currentSkin())[getToggleState() ? 9 : 8]);
-        g.drawRoundedRectangle (getLocalBounds().toFloat().reduced (3.0f), 3.0f, 1.0f);
-    }
-    int type = 0;
-};
-
-class SkinButton : public juce::Button
-{
-public:
-    explicit SkinButton (const juce::String& name) : juce::Button (name) {}
-    void paintButton (juce::Graphics& g, bool, bool) override
-    {
-        auto r = getLocalBounds().toFloat().reduced (6.0f);
-        g.setColour (getPalette (currentSkin())[8]);
-        g.drawEllipse (r, 1.2f);
-        g.fillRect (r.withTrimmedTop (r.getHeight() * 0.5f).reduced (r.getWidth() * 0.2f, 0.0f));
-    }
-};
-
-//==============================================================================
-// LA VOZ's sample view, the LFO scopes and the VAIVÉN strip
-class SampleView : public juce::Component,
-                   public juce::SettableTooltipClient
-{
-public:
-    explicit SampleView (OrukQuarinProcessor& p) : processor (p) {}
-    void mouseDoubleClick (const juce::MouseEvent&) override
-    {
-        if (onLoad)
-            onLoad();
-    }
-    void paint (juce::Graphics& g) override
-    {
-        g.setColour (getPalette (currentSkin())[3]);
-        g.fillRect (getLocalBounds());
-    }
-    std::function<void()> onLoad;
-    OrukQuarinProcessor& processor;
-    float playhead = -1.0f;
-};
-
-class LfoScope : public juce::Component
-{
-public:
-    static constexpr int kLength = 60;
-    LfoScope (OrukQuarinProcessor& p, int lfo) : processor (p), index (lfo) { setInterceptsMouseClicks (false, false); }
-    void paint (juce::Graphics& g) override
-    {
-        g.setColour (getPalette (currentSkin())[3]);
-        g.fillRect (getLocalBounds());
-    }
-    OrukQuarinProcessor& processor;
-    int index;
-    std::array<float, kLength> ring {};
-    int head = 0;
-};
-
+// Stand-ins until their classes are built
 class VaivenStrip : public juce::Component
 {
 public:
@@ -148,41 +91,6 @@ public:
     SayFn say;
 };
 
-//==============================================================================
-// Overlays
-class HistoryPanel : public juce::Component
-{
-public:
-    explicit HistoryPanel (juce::UndoManager& um) : undo (um) {}
-    juce::UndoManager& undo;
-    std::function<void()> onClose;
-    SayFn onSay;
-};
-
-struct PadStyle
-{
-    juce::String title { "PAD" };
-    juce::Colour panel { 0xff1b1c1a }, well { 0xff111210 }, text { 0xffe8e4d8 }, dim { 0xff8a877d },
-        accent { 0xffd9a441 }, line { 0xff3a3a36 };
-    std::function<juce::Font (float)> font;
-    std::function<void (juce::Graphics&, juce::Rectangle<float>, const juce::String&)> frame;
-};
-
-class PadPanel : public juce::Component
-{
-public:
-    using MidiRequest = std::function<void (std::vector<int>, const juce::String&, juce::Component*)>;
-    PadPanel (oruk::pad::Engine& e, PadStyle s, MidiRequest midi, SayFn say)
-        : engine (e), style (std::move (s)), onMidi (std::move (midi)), onSay (std::move (say)) {}
-    oruk::pad::Engine& engine;
-    PadStyle style;
-    MidiRequest onMidi;
-    SayFn onSay;
-    std::function<void()> onClose;
-};
-
-//==============================================================================
-// Credits
 class NameSpot : public juce::Component,
                  public juce::SettableTooltipClient
 {
@@ -211,56 +119,6 @@ public:
     void timerCallback() override {}
     std::function<void()> onClose;
 };
-
-//==============================================================================
-// Lettering and deciphering captions
-class Caption
-{
-public:
-    void set (const juce::String& newText, double) { text = newText; cells.clear(); end = 0; }
-    juce::String shown (double) const { return text; }
-    struct Cell
-    {
-        int letter = 0;
-    };
-    juce::String text;
-    std::vector<Cell> cells;
-    double end = 0;
-};
-
-inline bool& decipheringOn()
-{
-    static bool on = true;
-    return on;
-}
-
-struct Glyph
-{
-    juce::Path path;
-    float advance = 34;
-    float extent = 34;
-};
-
-inline Glyph glyph (juce::juce_wchar) { return {}; }
-inline juce::Path markOf (juce::juce_wchar) { return {}; }
-inline float wordUnits (const juce::String& text) { return 34.0f * (float) text.length(); }
-
-/** Draws text in the hand-drawn capitals at (x, baseline y); returns the width drawn. */
-inline float word (juce::Graphics& g, const juce::String& text, float x, float y, float size, juce::Colour plain,
-                   juce::Colour highlight, juce::Colour hand, bool markLast, std::set<int> highlighted, bool extra)
-{
-    juce::ignoreUnused (highlight, hand, markLast, highlighted, extra);
-    const float w = wordUnits (text) * size / 48.0f;
-    g.setColour (plain);
-    g.setFont (juce::Font (size * 1.2f));
-    g.drawText (text, juce::Rectangle<float> (x, y - size, w, size * 1.3f), juce::Justification::centredLeft, false);
-    return w;
-}
-
-//==============================================================================
-// MIDI-learn menus
-inline void showMidiMenu (OrukQuarinProcessor&, int, juce::Component*, SayFn) {}
-inline void showMidiMenuFor (OrukQuarinProcessor&, std::vector<int>, const juce::String&, juce::Component*, SayFn) {}
 
 //==============================================================================
 // The window picture
