@@ -1,0 +1,230 @@
+// Where the canvas layout puts the controls, panels and overlays.
+
+#include "editor/OrukQuarinEditor.h"
+#include "processor/OrukQuarinProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+using R = juce::Rectangle<int>;
+
+void setParam (OrukQuarinProcessor& p, int index, float plain)
+{
+    auto* param = p.params[(size_t) index];
+    param->setValueNotifyingHost (param->convertTo0to1 (plain));
+}
+
+struct Layout : public ::testing::Test
+{
+    void SetUp() override
+    {
+        OrukQuarinEditor::settingsOptions().getDefaultFile().deleteFile();
+        editor = std::make_unique<OrukQuarinEditor> (processor);
+    }
+    void TearDown() override { editor.reset(); }
+
+    OrukQuarinProcessor processor;
+    std::unique_ptr<OrukQuarinEditor> editor;
+};
+} // namespace
+
+TEST_F (Layout, PanelRectangles)
+{
+    auto& e = *editor;
+    const std::pair<R, R> cases[] {
+        { e.windowPanel, { 24, 64, 600, 404 } },   { e.mixerPanel, { 36, 382, 576, 82 } },
+        { e.luzPanel, { 636, 64, 340, 158 } },     { e.vozPanel, { 24, 476, 400, 244 } },
+        { e.vidrioPanel, { 636, 228, 340, 76 } },  { e.alientoPanel, { 636, 310, 340, 158 } },
+        { e.espacioPanel, { 432, 476, 192, 244 } }, { e.vaivenPanel, { 636, 476, 340, 244 } },
+        { e.claustroPanel, { 988, 222, 388, 618 } }, { e.celosiaPanel, { 988, 64, 388, 150 } },
+        { e.lfoPanel, { 24, 728, 952, 112 } },     { e.inputMeterBox, { 396, 510, 8, 24 } },
+    };
+    for (const auto& [got, want] : cases)
+        EXPECT_EQ (got, want);
+}
+
+TEST_F (Layout, ControlsStandAtTheirPlaces)
+{
+    auto& e = *editor;
+    const std::pair<juce::Component*, R> cases[] {
+        // header
+        { &e.randomKey, { 1168, 16, 26, 26 } }, { &e.undoKey, { 1194, 16, 26, 26 } },
+        { &e.redoKey, { 1220, 16, 26, 26 } }, { &e.historyKey, { 1246, 16, 26, 26 } },
+        { &e.resetKey, { 1272, 16, 26, 26 } }, { &e.padKey, { 1298, 16, 26, 26 } },
+        { &e.midiKey, { 1324, 16, 26, 26 } }, { &e.viewKey, { 1351, 16, 26, 26 } },
+        // the picture and the mixer
+        { &e.windowView, { 36, 96, 576, 282 } }, { &e.luzLevelKnob, { 156, 392, 40, 40 } },
+        { &e.vozLevelKnob, { 218, 392, 40, 40 } }, { &e.outKnob, { 280, 392, 40, 40 } },
+        { &e.mixLockToggle, { 340, 401, 52, 22 } }, { &e.tempoKnob, { 412, 392, 40, 40 } },
+        { &e.holdToggle, { 516, 398, 96, 28 } },
+        // LA LUZ
+        { &e.luzToggle, { 650, 97, 70, 24 } }, { &e.modelBox, { 728, 97, 96, 24 } },
+        { &e.formKnob, { 836, 91, 34, 34 } }, { &e.voicesKnob, { 879, 91, 34, 34 } },
+        { &e.octaveKnob, { 922, 91, 34, 34 } }, { &e.spreadKnob, { 685, 157, 34, 34 } },
+        { &e.breathKnob, { 789, 157, 34, 34 } }, { &e.motionKnob, { 893, 157, 34, 34 } },
+        // EL VIDRIO, EL ALIENTO
+        { &e.vidrioToggle, { 650, 261, 70, 24 } }, { &e.tintKnob, { 734, 255, 34, 34 } },
+        { &e.lowCutKnob, { 918, 255, 34, 34 } }, { &e.attackKnob, { 672, 337, 34, 34 } },
+        { &e.releaseKnob, { 906, 337, 34, 34 } }, { &e.velocityKnob, { 685, 403, 34, 34 } },
+        { &e.widthKnob, { 893, 403, 34, 34 } },
+        // LA VOZ
+        { &e.vozToggle, { 38, 510, 56, 24 } }, { &e.modeBox, { 100, 510, 90, 24 } },
+        { &e.loadKey, { 198, 510, 50, 24 } }, { &e.emptyKey, { 252, 510, 54, 24 } },
+        { &e.recInKey, { 310, 510, 80, 24 } }, { &e.sampleView, { 38, 540, 372, 58 } },
+        { &e.startKnob, { 58, 606, 34, 34 } }, { &e.smearKnob, { 354, 606, 34, 34 } },
+        { &e.densityKnob, { 67, 658, 34, 34 } }, { &e.tuneKnob, { 346, 658, 34, 34 } },
+        // EL ESPACIO
+        { &e.espacioToggle, { 446, 510, 76, 24 } }, { &e.spaceTypeBox, { 528, 510, 82, 24 } },
+        { &e.spaceSizeKnob, { 460, 556, 44, 44 } }, { &e.spaceDecayKnob, { 552, 556, 44, 44 } },
+        { &e.preDelayKnob, { 460, 632, 44, 44 } }, { &e.spaceMixKnob, { 552, 632, 44, 44 } },
+        // VAIVÉN, line mode
+        { &e.vaivenToggle, { 650, 512, 84, 24 } }, { &e.routeBox, { 742, 512, 96, 24 } },
+        { &e.padToggle, { 846, 512, 48, 24 } }, { &e.keepKey, { 910, 512, 52, 24 } },
+        { &e.voyageKey, { 786, 483, 176, 20 } }, { &e.vaivenStrip, { 650, 546, 312, 52 } },
+        { &e.positionKnob, { 654, 610, 40, 40 } }, { &e.crossingBox, { 710, 618, 86, 24 } },
+        { &e.tideToggle, { 808, 618, 56, 24 } }, { &e.tideRateBox, { 870, 618, 92, 24 } },
+        { &e.tideShapeBox, { 870, 648, 92, 24 } },
+        // LA CELOSÍA
+        { &e.celosiaToggle, { 1002, 96, 104, 24 } }, { &e.filterTypeBox, { 1114, 96, 96, 24 } },
+        { &e.cutoffKnob, { 1234, 90, 40, 40 } }, { &e.resonanceKnob, { 1314, 90, 40, 40 } },
+        { &e.filterEnvKnob, { 1030, 152, 34, 34 } }, { &e.keyTrackKnob, { 1300, 152, 34, 34 } },
+        // EL CLAUSTRO
+        { &e.bocaToggle, { 1002, 256, 124, 24 } }, { &e.vowelKnob, { 1013, 294, 34, 34 } },
+        { &e.bocaMixKnob, { 1125, 294, 34, 34 } }, { &e.eolicaToggle, { 1182, 256, 124, 24 } },
+        { &e.ringKnob, { 1193, 294, 34, 34 } }, { &e.eolicaMixKnob, { 1305, 294, 34, 34 } },
+        { &e.campanarioToggle, { 1002, 370, 124, 24 } }, { &e.cortejoRateKnob, { 1249, 408, 34, 34 } },
+        { &e.mantoToggle, { 1002, 484, 124, 24 } }, { &e.heightKnob, { 1249, 522, 34, 34 } },
+        { &e.peregrinoToggle, { 1002, 598, 100, 24 } }, { &e.echoTimeBox, { 1106, 598, 64, 24 } },
+        { &e.feedbackKnob, { 1013, 636, 34, 34 } }, { &e.susurroToggle, { 1182, 598, 124, 24 } },
+        { &e.turnKnob, { 1249, 636, 34, 34 } }, { &e.respiroToggle, { 1002, 712, 124, 24 } },
+        { &e.openKnob, { 1125, 750, 34, 34 } }, { &e.veladoraToggle, { 1182, 712, 124, 24 } },
+        { &e.glowKnob, { 1305, 750, 34, 34 } },
+        // LFO
+        { &e.lfoToggles[0], { 38, 762, 58, 24 } }, { &e.lfoWaveBoxes[1], { 414, 762, 92, 24 } },
+        { &e.lfoRateBoxes[2], { 824, 762, 76, 24 } }, { &e.lfoTargetBoxes[0], { 38, 794, 156, 24 } },
+        { &e.lfoScopes[1], { 512, 794, 76, 24 } }, { &e.lfoDepthKnobs[2], { 910, 764, 42, 42 } },
+    };
+    for (const auto& [component, want] : cases)
+    {
+        EXPECT_EQ (component->getBounds(), want) << component->getName() << " " << want.toString();
+        EXPECT_EQ (component->getParentComponent(), &e.content);
+    }
+}
+
+TEST_F (Layout, ThePresetKeysFollowTheWordmarksWidth)
+{
+    auto& e = *editor;
+    const int L = (int) std::ceil ((oruk::mark::wordUnits ("ORUK") + oruk::mark::wordUnits ("QUARIN")) * 15.0f / 48.0f
+                                   + 16.5f);
+    EXPECT_EQ (e.creditsSpot.getBounds(), R (20, 12, L + 8, 32));
+    EXPECT_EQ (e.prevPresetKey.getBounds(), R (L + 38, 16, 24, 26));
+    EXPECT_EQ (e.presetsKey.getBounds(), R (L + 88, 14, 200, 30));
+    EXPECT_EQ (e.nextPresetKey.getBounds(), R (L + 290, 16, 24, 26));
+    EXPECT_EQ (e.saveKey.getBounds(), R (L + 322, 17, 46, 24));
+}
+
+TEST_F (Layout, PadModeMovesTheStripAndSwapsThePositionForTheFaders)
+{
+    auto& e = *editor;
+    EXPECT_FALSE (e.padLayout);
+    EXPECT_TRUE (e.positionKnob.isVisible());
+    EXPECT_TRUE (e.routeBox.isVisible());
+    EXPECT_FALSE (e.padXKnob.isVisible());
+
+    setParam (processor, 50, 1.0f);
+    e.layoutContent();
+    EXPECT_TRUE (e.padLayout);
+    EXPECT_FALSE (e.positionKnob.isVisible());
+    EXPECT_FALSE (e.routeBox.isVisible());
+    EXPECT_TRUE (e.padXKnob.isVisible());
+    EXPECT_TRUE (e.padYKnob.isVisible());
+    const std::pair<juce::Component*, R> cases[] {
+        { &e.vaivenStrip, { 650, 544, 312, 132 } }, { &e.padXKnob, { 650, 678, 132, 18 } },
+        { &e.padYKnob, { 784, 544, 18, 132 } },     { &e.crossingBox, { 810, 632, 70, 22 } },
+        { &e.tideToggle, { 886, 632, 76, 22 } },    { &e.tideRateBox, { 810, 658, 74, 22 } },
+        { &e.tideShapeBox, { 888, 658, 74, 22 } },
+    };
+    for (const auto& [component, want] : cases)
+        EXPECT_EQ (component->getBounds(), want);
+
+    // The faders and the tide row stand above the strip they overlap.
+    const int strip = e.content.getIndexOfChildComponent (&e.vaivenStrip);
+    for (juce::Component* c : { (juce::Component*) &e.padXKnob, (juce::Component*) &e.padYKnob,
+                                (juce::Component*) &e.crossingBox, (juce::Component*) &e.tideShapeBox })
+        EXPECT_GT (e.content.getIndexOfChildComponent (c), strip);
+
+    setParam (processor, 50, 0.0f);
+    e.layoutContent();
+    EXPECT_FALSE (e.padLayout);
+    EXPECT_EQ (e.vaivenStrip.getBounds(), R (650, 546, 312, 52));
+    EXPECT_TRUE (e.positionKnob.isVisible());
+}
+
+TEST_F (Layout, TheOverlaysSitOverTheCanvas)
+{
+    auto& e = *editor;
+    using Dock = oruk::quarin::ui::RandomDock;
+    auto chips = [] (int n) {
+        std::vector<Dock::Chip> list;
+        for (int i = 0; i < n; ++i)
+            list.push_back ({ "PART" + juce::String (i), {} });
+        return list;
+    };
+
+    e.randomDock = std::make_unique<Dock> (chips (10), std::vector<Dock::Quick> {}, juce::StringArray(), Dock::Words());
+    e.resetPanel = std::make_unique<Dock> (chips (7), std::vector<Dock::Quick> {}, juce::StringArray(), Dock::Words());
+    Dock::Words radio;
+    radio.choices = { "ONE", "TWO" };
+    auto withRadio = std::make_unique<Dock> (chips (3), std::vector<Dock::Quick> {}, juce::StringArray(), radio);
+    e.historyPanel = std::make_unique<oruk::quarin::ui::HistoryPanel> (processor.undoManager);
+    e.layoutContent();
+    EXPECT_EQ (e.randomDock->getBounds(), R (24, 664, 600, 176));
+    EXPECT_EQ (e.resetPanel->getBounds(), R (24, 694, 600, 146));
+    EXPECT_EQ (e.historyPanel->getBounds(), R (1056, 64, 320, 400));
+
+    // A radio row adds a row's height; the bottom edge stays at 840.
+    std::swap (e.resetPanel, withRadio);
+    e.layoutContent();
+    EXPECT_EQ (e.resetPanel->getBounds(), R (24, 664, 600, 176));
+
+    e.padPanel = std::make_unique<oruk::pad::Panel> (*processor.pad, oruk::pad::Style(), nullptr, nullptr);
+    e.layoutContent();
+    EXPECT_EQ (e.padPanel->getBounds(), R (350, 540, 700, 300));
+    e.padPanel.reset();
+}
+
+TEST_F (Layout, LayingOutTwiceChangesNothing)
+{
+    auto& e = *editor;
+    std::vector<R> before;
+    for (auto* c : e.content.getChildren())
+        before.push_back (c->getBounds());
+    e.layoutContent();
+    size_t i = 0;
+    for (auto* c : e.content.getChildren())
+        EXPECT_EQ (c->getBounds(), before[i++]);
+}
+
+TEST (LayoutHost, TempoShowsOnlyInTheStandaloneApplication)
+{
+    OrukQuarinEditor::settingsOptions().getDefaultFile().deleteFile();
+    {
+        OrukQuarinProcessor hosted;
+        OrukQuarinEditor e (hosted);
+        EXPECT_FALSE (e.tempoKnob.isVisible());
+    }
+    juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone;
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+    {
+        OrukQuarinProcessor standalone;
+        OrukQuarinEditor e (standalone);
+        EXPECT_TRUE (e.tempoKnob.isVisible());
+        EXPECT_EQ (e.tempoKnob.getBounds(), R (412, 392, 40, 40));
+    }
+    juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Undefined;
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+}
