@@ -38,6 +38,9 @@ public:
 
     /** The per-tick animation step with the editor's meter snapshot. */
     void tick (const oruk::anima::Meters& snapshot);
+    /** The step at a given high-resolution millisecond time, with the view showing or not;
+        true when the view should repaint. tick() runs it with the clock and the view. */
+    bool stepAt (const oruk::anima::Meters& snapshot, double nowMs, bool showing);
 
     /** Paints the whole picture. */
     void paint (juce::Graphics& g);

@@ -1,27 +1,42 @@
 #pragma once
-// The window picture's colour set and its engraved text plates.
+// The window picture's colours, taken from the skin in force at every paint, and its
+// engraved text plates.
 #include <juce_graphics/juce_graphics.h>
+
+#include "controls/Skins.h"
 
 namespace oruk::anima
 {
-/** Rebuilt from the current skin's palette at every paint. */
 struct Ink
 {
-    juce::Colour dark { 0xff07090c };
-    juce::Colour text { 0xffdfe4e8 };
-    juce::Colour gold { 0xffdcc58e };
-    juce::Colour accent { 0xffff5a4e };
-    juce::Colour warm { 0xffff3a4a };
-    juce::Colour cool { 0xff3ae6ff };
-    bool light = false; // the background is bright
-    juce::Colour amber { 0xffe8a456 };
+    juce::Colour dark { 0xff07090cu };
+    juce::Colour text { 0xffdfe4e8u };
+    juce::Colour gold { 0xffdcc58eu };
+    juce::Colour accent { 0xffff5a4eu };
+    juce::Colour warm { 0xffff3a4au };
+    juce::Colour cool { 0xff3ae6ffu };
+    /** The picture's background is bright: light is drawn by its colour, not by addition. */
+    bool light = false;
+    juce::Colour amber { 0xffe8a456u };
+
+    /** The picture's colours for a palette: its dark fill, text and accents made opaque,
+        and deeper warm and cool tones over a bright background. */
+    static Ink fromPalette (const oruk::quarin::Palette& palette);
+
+    /** Perceived brightness above one half (weights 0.241, 0.691, 0.068 on squared components). */
+    static bool isBright (juce::Colour background);
 };
 
 namespace plates
 {
-/** One text plate with its foot at y; x is the text's left end, or its right end when
-    rightAligned. */
-void plate (juce::Graphics& g, const juce::String& text, float x, float y, juce::Font font,
-            const Ink& ink, bool rightAligned, bool dim, bool small);
+/** One line of text on a dark box. x is the text's left end (its right end when
+    rightAligned) and y its foot: the box runs from y - height + 1 to y + 4. The font is
+    raised to at least 14 px (10 px when small); dim draws the text 35 % of the way
+    towards the dark ink, kept readable at a contrast of 3, otherwise 5. Empty text draws nothing. */
+void plate (juce::Graphics& g, const juce::String& text, float x, float y, juce::Font font, const Ink& ink,
+            bool rightAligned, bool dim, bool small);
+
+/** The colour plate() writes its text in. */
+juce::Colour textColour (const Ink& ink, bool dim);
 } // namespace plates
 } // namespace oruk::anima

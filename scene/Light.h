@@ -1,5 +1,6 @@
 #pragma once
-// An additive float buffer of anti-aliased lines, shown through an image.
+// The light buffer the picture's line work is drawn into: floats added pixel by pixel,
+// shown through one image.
 #include <juce_graphics/juce_graphics.h>
 
 #include <vector>
@@ -8,15 +9,35 @@ namespace oruk::anima
 {
 struct Light
 {
-    /** Adds an anti-aliased line in buffer pixel coordinates. */
-    void line (float x0, float y0, float x1, float y1, float r, float g, float b, float a);
-
-    std::vector<float> rgba;  // width x height x (r, g, b, a), row after row; 0 = dark
-    juce::Image image;        // shows the buffer
+    /** width x height pixels of red, green, blue and alpha, row after row; 0 is dark. */
+    std::vector<float> rgba;
+    /** Software ARGB image of width x height showing the buffer. */
+    juce::Image image;
+    /** Where image is drawn, in picture coordinates. */
     juce::Rectangle<float> area;
     int width = 0, height = 0;
-    int dirtyTop = 0, dirtyBottom = -1;  // rows written since the last clear
-    int shownTop = 0, shownBottom = -1;  // rows the image shows lit
-    const float* mask = nullptr;         // per column: write only above this row
+    /** Rows written since the last clear; none while dirtyTop > dirtyBottom. */
+    int dirtyTop = 0, dirtyBottom = -1;
+    /** Rows the image shows lit from the previous paint; none while shownTop > shownBottom. */
+    int shownTop = 0, shownBottom = -1;
+    /** Optional occlusion per column: a pixel is written only above the column's value. */
+    const float* mask = nullptr;
+
+    /** Makes the buffer w x h pixels (at least 1 x 1). A buffer of that size already in
+        place only has its written rows zeroed; any other is made afresh. No rows dirty, no mask. */
+    void begin (int w, int h);
+
+    /** Adds an anti-aliased line in buffer pixels: each step along the longer axis lights
+        the two pixels nearest the line across it, weighted by distance and by the line's slope. */
+    void line (float x0, float y0, float x1, float y1, float r, float g, float b, float a) noexcept;
+
+    /** Brings the image up to date with the buffer: rows lit last time and not now are cleared,
+        the dirty rows converted. Over a dark background a pixel's brightest component is its
+        coverage; over a bright one its alpha is, and its colour is divided by it. While
+        flashing the light takes the colour `flashColour`. */
+    void show (bool brightBackground, bool flashing, juce::Colour flashColour);
+
+private:
+    void add (int x, int y, float r, float g, float b, float a, float weight) noexcept;
 };
 } // namespace oruk::anima

@@ -1,48 +1,36 @@
 #pragma once
-// The window picture's animation state: light levels, glitches, strands, floor lines, sun.
-#include "scene/Ink.h"
-#include "scene/Light.h"
-
+// The window picture's animation: light levels, glitches, the strands streaming out of
+// sixteen puffs above the horizon, the floor lines rolling towards the viewer, the sun;
+// and the painting of its layers.
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "scene/Ink.h"
+#include "scene/Light.h"
+#include "scene/Noise.h"
+
 namespace oruk::anima
 {
-/** Integer hash of a lattice point, in [0, 1). */
-float hash3 (int x, int y, int z);
-/** Value noise over hash3, in [0, 1). */
-float noise3 (float x, float y, float z);
-
 struct Scene
 {
     struct Strand
     {
-        int first = 0;   // its first point in `points`
-        int count = 0;
-        float width = 0.0f;
-        bool torn = false;
+        int first = 0;       // index of its first point in points
+        int count = 0;       // number of points
+        float width = 0.0f;  // stroke width in pixels
+        bool torn = false;   // torn sideways by more than 4 pixels
     };
 
     struct Puff
     {
-        float x, y, size;
+        float x, y;  // -1..1 across the puff field
+        float size;  // 0.4..0.95
     };
 
-    static Puff puff (int i);
-
-    /** One animation step. */
-    void advance (float dt, const float* levels12, float peak, float w, float h, float lightHz);
-    /** Paints the layers, calling backdrop between the light and the scanlines. */
-    void paint (juce::Graphics& g, juce::Rectangle<float> area, const Ink& ink, float,
-                const std::function<void (juce::Graphics&, juce::Rectangle<float>)>& backdrop);
-
-    std::uint32_t next();
-    float uniform();
-
-    // The step's state.
+    // What each step computes.
     float horizonFraction = 0.58f;
     float sunFraction = 0.24f;
     float glitch = 0.5f;
@@ -62,7 +50,7 @@ struct Scene
     std::vector<juce::Point<float>> points;
     std::vector<std::vector<juce::Point<float>>> floorLines;
 
-    // The painter's caches.
+    // What painting keeps between paints.
     std::vector<float> floorFront;
     std::vector<float> floorSkyline;
     Light light;
@@ -70,5 +58,29 @@ struct Scene
     juce::String skyKey;
     juce::Image ridgeImage;
     juce::String ridgeKey;
+
+    /** One of the sixteen puffs (index clamped to 0..15). */
+    static Puff puff (int i) noexcept;
+
+    /** The step's random generator: a 48-bit linear congruence, upper 32 bits out. */
+    std::uint32_t next() noexcept;
+    /** next() as a float in [0, 0.9999999]. */
+    float uniform() noexcept;
+
+    /** One animation step of dt seconds from the smoothed pitch-class levels, the output
+        peak, the picture's size and the LIGHT value (Hz) that places the sun. */
+    void advance (float dt, const float* levels12, float peak, float w, float h, float lightHz);
+
+    /** Paints the picture into area: background, sky, half sun, ridge, floor, the line work
+        as light, the horizon line, then backdrop (when set), then scanlines. The float is unused. */
+    void paint (juce::Graphics& g, juce::Rectangle<float> area, const Ink& ink, float,
+                const std::function<void (juce::Graphics&, juce::Rectangle<float>)>& backdrop);
+
+    /** The sideways tear of everything crossing the band of row y at this step (0 for none). */
+    float tear (float y, float h) const noexcept;
+
+private:
+    void buildStrands (float w);
+    void buildFloor (float w, float h);
 };
 } // namespace oruk::anima

@@ -1,0 +1,81 @@
+// The window picture's per-tick step: smoothing of what the painters read, the test of
+// whether anything moves, the scene's step and the frame pacing of the "animaRate" setting.
+#include "scene/AnimaPane.h"
+#include "scene/WindowView.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace oruk::quarin::ui
+{
+namespace
+{
+float clamp01 (float v) noexcept { return v > 0.0f ? std::min (v, 1.0f) : 0.0f; }
+
+// Module switches whose objects keep moving in silence.
+constexpr int kMovingSwitches[] = { 73, 77, 86, 90, 98, 102, 106 };
+} // namespace
+
+void AnimaPane::tick (const oruk::anima::Meters& snapshot)
+{
+    const bool showing = owner != nullptr && owner->isShowing();
+    if (stepAt (snapshot, juce::Time::getMillisecondCounterHiRes(), showing) && owner != nullptr)
+        owner->repaint();
+}
+
+bool AnimaPane::stepAt (const oruk::anima::Meters& snapshot, double now, bool showing)
+{
+    meters = snapshot;
+
+    // A stalled message loop or a clock jump never makes a value overshoot.
+    const float dt = lastStep == 0.0 ? 1.0f / 30.0f : (float) juce::jlimit (0.0, 0.1, (now - lastStep) * 0.001);
+    lastStep = now;
+
+    bool moved = false;
+    for (int i = 0; i < 12; ++i)
+    {
+        const float target = clamp01 (meters.levels[i]);
+        const float before = levels[i];
+        const float rate = levels[i] < target ? 6.0f : 3.0f;
+        levels[i] += std::min (rate * dt, 1.0f) * (target - levels[i]);
+        moved = moved || std::abs (levels[i] - before) > 0.001f;
+    }
+
+    const float quick = std::min (5.0f * dt, 1.0f);
+    vozEnergy += quick * (clamp01 (3.0f * meters.energy[1]) - vozEnergy);
+    holdGlow += quick * ((meters.holdLatched ? 1.0f : 0.0f) - holdGlow);
+    clock += dt;
+
+    for (auto& glow : glows)
+    {
+        moved = moved || glow > 0.0f;
+        glow = std::max (0.0f, glow - 2.5f * dt);
+    }
+
+    for (int i = 0; i < 12; ++i)
+        moved = moved || meters.claustro[i] > 0.002f;
+    for (int index : kMovingSwitches)
+        moved = moved || raw (index) >= 0.5f;
+    moved = moved || meters.claustro[12] > 0.002f || meters.claustro[16] > 0.002f;
+    for (int note : held)
+        moved = moved || note >= 0;
+
+    scene.advance (dt, levels, meters.peak, bounds.getWidth(), bounds.getHeight(), heard (22));
+
+    moved = moved || touch.active != nullptr || (! knobCaption.cells.empty() && knobCaption.end > now);
+
+    const double fdt = lastFrame == 0.0 ? 1.0 / 30.0 : juce::jlimit (0.0, 0.2, (now - lastFrame) * 0.001);
+    lastFrame = now;
+    if (! showing)
+        return false;
+
+    frameClock += fdt;
+    frameCount += 1;
+    switch (animaRate)
+    {
+        case 1: return frameCount % 2 == 0 || moved;  // 15 frames a second, more while moving
+        case 2: return moved;                         // still unless something moves
+        default: return true;                         // 30 frames a second
+    }
+}
+} // namespace oruk::quarin::ui
