@@ -100,9 +100,38 @@ int kanaOf (int c)
     }
 }
 
+namespace kana
+{
+juce::Typeface::Ptr load (const void* bytes, size_t numBytes)
+{
+    // The toolkit's FreeType typeface crashes on bytes FreeType cannot open, so only a
+    // TrueType or OpenType table directory that fits the data goes that far.
+    if (bytes == nullptr || numBytes < 12)
+        return {};
+    const auto* b = static_cast<const unsigned char*> (bytes);
+    const auto tag = ((juce::uint32) b[0] << 24) | ((juce::uint32) b[1] << 16) | ((juce::uint32) b[2] << 8) | b[3];
+    const size_t tables = ((size_t) b[4] << 8) | b[5];
+    if ((tag != 0x00010000u && tag != 0x74727565u /* true */ && tag != 0x4F54544Fu /* OTTO */)
+        || tables == 0 || 12 + 16 * tables > numBytes)
+        return {};
+
+    auto face = juce::Typeface::createSystemTypefaceFor (bytes, numBytes);
+    if (face == nullptr)
+        return {};
+    // A font without the katakana gives no outline for them.
+    juce::Array<int> glyphs;
+    juce::Array<float> offsets;
+    face->getGlyphPositions (juce::String::charToString ((juce::juce_wchar) 0x30A2), glyphs, offsets);
+    juce::Path outline;
+    if (glyphs.isEmpty() || ! face->getOutlineForGlyph (glyphs[0], outline) || outline.isEmpty())
+        return {};
+    return face;
+}
+} // namespace kana
+
 juce::Typeface::Ptr kanaTypeface()
 {
-    static const juce::Typeface::Ptr face = juce::Typeface::createSystemTypefaceFor (kana::data, (size_t) kana::size);
+    static const juce::Typeface::Ptr face = kana::load (kana::data, (size_t) kana::size);
     return face;
 }
 

@@ -26,6 +26,9 @@ namespace kana
 /** The embedded TrueType subset holding the katakana of `kanaOf`. */
 extern const char* const data;
 extern const int size;
+
+/** A typeface from TrueType bytes; null when they are no font or draw no ア. */
+juce::Typeface::Ptr load (const void* bytes, size_t numBytes);
 } // namespace kana
 
 /** A caption. The caller passes the time (the high-resolution millisecond counter) to

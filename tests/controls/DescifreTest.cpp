@@ -1,5 +1,6 @@
 #include "controls/Descifre.h"
 
+#include "QuarinBinaryData.h"
 #include "controls/CodePoints.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,14 @@ TEST (Decipher, AlphabetsAndTheKatakanaTypeface)
     auto face = descifre::kanaTypeface();
     ASSERT_NE (face, nullptr);
     EXPECT_EQ (face, descifre::kanaTypeface()) << "made once";
+    EXPECT_EQ (descifre::kana::size, (int) BinaryData::OrukDescifreKana_ttfSize);
+
+    // Bytes that are no font give no typeface, so captions fall back to signs and digits.
+    const char junk[] = "not a font at all, just some bytes that look nothing like one";
+    EXPECT_EQ (descifre::kana::load (junk, sizeof (junk)), nullptr);
+    EXPECT_EQ (descifre::kana::load (nullptr, 0), nullptr);
+    EXPECT_EQ (descifre::kana::load (descifre::kana::data, 40), nullptr) << "a cut-off table directory";
+    EXPECT_NE (descifre::kana::load (descifre::kana::data, (size_t) descifre::kana::size), nullptr);
     for (int c = 'A'; c <= 'Z'; ++c)
     {
         juce::Array<int> glyphs;
