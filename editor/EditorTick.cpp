@@ -1,16 +1,346 @@
 // The 33 ms tick: the editor catches up with the audio thread and the processor.
+// Every caption, mark and panel is compared with what it last showed and repainted only
+// when that changed; the VAIVÉN strip, the LFO scopes and the input meter move every tick.
 
 #include "editor/OrukQuarinEditor.h"
+#include "model/Lfo.h"
 #include "processor/OrukQuarinProcessor.h"
+
+#include <cmath>
+#include <utility>
+
+namespace
+{
+constexpr std::uint32_t kHeardFreshMs = 400;
+
+void setLit (juce::Button& key, bool lit)
+{
+    if (key.getToggleState() != lit)
+        key.setToggleState (lit, juce::dontSendNotification);
+}
+
+void setCaption (juce::Button& key, const juce::String& text)
+{
+    if (key.getButtonText() != text)
+    {
+        key.setButtonText (text);
+        key.repaint();
+    }
+}
+
+/** The text label a combo box draws its caption with. */
+juce::Label* labelOf (juce::ComboBox& box)
+{
+    for (auto* child : box.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            return label;
+    return nullptr;
+}
+
+void repaintClipped (juce::Component& canvas, juce::Rectangle<int> area)
+{
+    area = area.getIntersection (canvas.getLocalBounds());
+    if (! area.isEmpty())
+        canvas.repaint (area);
+}
+} // namespace
 
 void OrukQuarinEditor::timerCallback()
 {
+    const auto raw = [this] (int i) { return processor.rawValues[(size_t) i]->load(); };
+    const auto on = [&raw] (int i) { return raw (i) > 0.5f; };
+
+    // 1. The standalone window keeps its shape.
+    if (inStandalone())
+    {
+        oruk::fit::freeShape (*this);
+        adoptWindow();
+    }
+
+    // 2. WXYZ: lit while its panel is open or the pad plays by itself.
+    {
+        bool lit = padPanel != nullptr;
+        if (! lit && processor.pad != nullptr && processor.pad->isOn())
+            lit = processor.pad->isDriveOn() || processor.pad->isHold();
+        setLit (padKey, lit);
+    }
+
+    // 3. BITÁCORA.
+    setCaption (voyageKey, voyageLabel());
+
+    // 4. The held preset's name deciphers in when it changes.
+    if (processor.held.presetName != shownPresetName)
+    {
+        shownPresetName = processor.held.presetName;
+        presetCaption.set (shownPresetName, juce::Time::getMillisecondCounterHiRes());
+    }
+    setCaption (presetsKey, presetCaption.shown (juce::Time::getMillisecondCounterHiRes()));
+
+    // 5. The title while it deciphers.
+    if (! titleCaption.cells.empty() && titleCaption.end > juce::Time::getMillisecondCounterHiRes())
+        content.repaint (20, 8, 360, 40);
+
+    // 6.
+    if (randomDock != nullptr)
+        randomDock->setOriginal (processor.beforeRoll.has_value(), processor.atOriginal);
+
+    // 7. A RANDOM action from MIDI rolls the dock, opening it first.
+    if (std::exchange (processor.rollRequest, false))
+    {
+        if (randomDock == nullptr)
+            toggleRandomDock();
+        if (randomDock != nullptr)
+            randomDock->roll();
+    }
+
+    // 8.
+    setLit (midiKey, processor.midiMap != nullptr && processor.midiMap->learnTarget.load() >= 0);
+
+    // 9. The engine's meters, each value read once.
+    const bool wasLatched = meterSnapshot.holdLatched;
+    {
+        auto& engine = processor.engine;
+        auto& m = meterSnapshot;
+        for (int i = 0; i < 12; ++i)
+            m.levels[i] = engine.pitchClassLevels[i].load();
+        m.voices = engine.activeVoices.load();
+        m.energy[0] = engine.voiceEnergy[0].load();
+        m.energy[1] = engine.voiceEnergy[1].load();
+        m.peak = engine.outputPeak.load();
+        m.input = engine.inputLevel.load();
+        m.playhead = engine.playPosition.load();
+        m.holdLatched = engine.holdWasOn.load();
+        const auto* current = engine.sample.load();
+        m.hasSample = current != nullptr && current->audio.getNumSamples() > 0;
+        m.recState = engine.takeState.load();
+        const double rate = engine.sampleRate.load();
+        m.recSeconds = rate > 0.0 ? (float) (engine.takeWritePos.load() / rate) : 0.0f;
+        for (int i = 0; i < 20; ++i)
+            m.claustro[i] = engine.meters[i].load();
+    }
+
+    // 10. The window picture paces itself.
+    windowView.pane.tick (meterSnapshot);
+
+    // 11.
+    if (std::abs (meterSnapshot.playhead - sampleView.playhead) > 0.002f)
+    {
+        sampleView.playhead = meterSnapshot.playhead;
+        sampleView.repaint();
+    }
+
+    // 12. REC IN and the input meter beside it.
+    {
+        const int state = meterSnapshot.recState;
+        if (state == 2)
+            setCaption (recInKey, "REC " + juce::String (meterSnapshot.recSeconds, 1) + " S");
+        else if (state == 1)
+            setCaption (recInKey, "WAITING");
+        else
+            setCaption (recInKey, "REC IN");
+        setLit (recInKey, state == 1 || state == 2);
+        repaintClipped (content, inputMeterBox.expanded (2, 12));
+    }
+
+    // 13.
+    if (sampleView.isShowing() && (processor.sample != nullptr) != meterSnapshot.hasSample)
+        sampleView.repaint();
+
+    // 14. LA LUZ's captions follow the model.
+    {
+        const int model = (int) raw (1);
+        if (model != shownModel)
+        {
+            shownModel = model;
+            repaintClipped (content, luzPanel);
+        }
+    }
+
+    // 15.
+    vaivenStrip.repaint();
+
+    // 16. VAIVÉN's block changes its layout with PAD.
+    if (on (50) != padLayout)
+    {
+        layoutContent();
+        repaintClipped (content, vaivenPanel);
+    }
+
+    // 17.
+    if (meterSnapshot.holdLatched != wasLatched)
+    {
+        content.repaint (20, 10, 360, 36);
+        repaintClipped (content, holdToggle.getBounds().expanded (6));
+    }
+
+    // 18.
+    {
+        auto hint = hintFor();
+        if (hint != hintText)
+        {
+            hintText = std::move (hint);
+            repaintClipped (content, windowPanel.withHeight (30));
+        }
+    }
+
+    // 19.
+    updateHeardMarks();
+
+    // 20.
+    for (auto& scope : lfoScopes)
+    {
+        const int lfo = juce::jlimit (0, 2, scope.index);
+        scope.ring[(size_t) scope.head] = processor.lfoNow[(size_t) lfo].load();
+        scope.head = (scope.head + 1) % (int) scope.ring.size();
+        scope.repaint();
+    }
+
+    // 21. The module panels are drawn lit or dim.
+    {
+        const std::array<bool, 8> lights { on (0), on (8), on (19), on (32), on (42), on (41),
+                                           on (54) || on (59) || on (64), processor.sample != nullptr };
+        if (lights != shownLights)
+        {
+            shownLights = lights;
+            content.repaint();
+        }
+    }
+
+    // 22.
     statusTimeOut();
 }
 
 juce::String OrukQuarinEditor::hintFor() const
 {
+    const auto raw = [this] (int i) { return processor.rawValues[(size_t) i]->load(); };
+    const auto on = [&raw] (int i) { return raw (i) > 0.5f; };
+    const bool hasSample = meterSnapshot.hasSample;
+
+    const bool luzSounds = on (0) && raw (38) > 0.01f;
+    const bool vozSounds = on (8) && raw (39) > 0.01f && hasSample;
+
+    if (raw (40) <= -23.9f)
+        return "OUT IS ALL THE WAY DOWN  |  NOTHING IS HEARD";
+    if (! luzSounds && ! vozSounds)
+    {
+        if (on (8) && ! hasSample)
+            return "LA VOZ HAS NO SAMPLE YET  |  LOAD ONE, DROP ONE OR REC IN";
+        return "LUZ AND VOZ ARE BOTH SILENT  |  NOTHING IS HEARD";
+    }
+    if (meterSnapshot.recState == 1)
+        return "REC IN IS WAITING FOR SOUND  |  NOTHING COMES IN? CHECK THE INPUT (OR SIDE IN)";
+    if (meterSnapshot.holdLatched)
+        return "HOLD  |  THE NOTES KEEP SOUNDING; PRESS IT (OR ESC) TO LET THEM GO";
+    if (on (32) && raw (37) > 0.99f)
+        return "SPACE MIX 100  |  ONLY THE SPACE IS HEARD";
+    if (on (42))
+    {
+        bool anyShore = false;
+        for (size_t slot = 1; slot < processor.shores.size(); ++slot)
+            anyShore = anyShore || processor.shores[slot].has_value();
+        if (! anyShore)
+            return juce::String::fromUTF8 ("VAIV\xc3\x89N ON, NO SHORES YET  |  CLICK B TO TAKE A PRESET");
+    }
+
+    // An LFO aimed at a part that is switched off moves nothing anyone hears.
+    for (int k = 1; k <= 3; ++k)
+    {
+        const int base = 54 + 5 * (k - 1);
+        if (raw (base) < 0.5f)
+            continue;
+        const int choice = juce::jlimit (0, oruk::quarin::kNumLfoTargets - 1, (int) raw (base + 3));
+        const int p = oruk::quarin::kLfoTargets[choice].index;
+        const auto part = oruk::quarin::partOf (p);
+        int partSwitch = -1;
+        if (part == "LUZ")
+            partSwitch = 0;
+        else if (part == "VOZ")
+            partSwitch = 8;
+        else if (part == "VIDRIO")
+            partSwitch = 19;
+        else if (part == "ESPACIO")
+            partSwitch = 32;
+        if (partSwitch < 0 || raw (partSwitch) >= 0.5f)
+            continue;
+        return "LFO " + juce::String (k) + " MOVES " + oruk::quarin::getParamSpec (p).name.toUpperCase() + "  |  "
+               + part + " IS OFF, SO NOTHING IS HEARD";
+    }
     return {};
 }
 
-void OrukQuarinEditor::updateHeardMarks() {}
+void OrukQuarinEditor::updateHeardMarks()
+{
+    static const juce::Identifier heard ("heard");
+    const std::uint32_t age = juce::Time::getMillisecondCounter() - processor.heardAt.load();
+    const bool fresh = age < kHeardFreshMs;
+
+    for (auto& [knob, index] : heardKnobs)
+    {
+        auto* param = processor.params[(size_t) index];
+        auto& props = knob->getProperties();
+        bool want = false;
+        double wanted = 0.0;
+        if (fresh && param != nullptr)
+        {
+            wanted = (double) param->convertTo0to1 (processor.heardValues[(size_t) index].load());
+            want = std::abs (wanted - (double) param->getValue()) > 0.004;
+        }
+        const bool has = props.contains (heard);
+        if (want && ! has)
+        {
+            props.set (heard, wanted);
+            knob->repaint();
+        }
+        else if (! want && has)
+        {
+            props.remove (heard);
+            knob->repaint();
+        }
+        else if (want && std::abs ((double) props[heard] - wanted) > 0.0015)
+        {
+            props.set (heard, wanted);
+            knob->repaint();
+        }
+    }
+
+    for (auto& [toggle, index] : heardToggles)
+    {
+        auto& props = toggle->getProperties();
+        const bool heardOn = processor.heardValues[(size_t) index].load() >= 0.5f;
+        const bool rawOn = processor.rawValues[(size_t) index]->load() >= 0.5f;
+        const bool want = fresh && heardOn != rawOn;
+        const bool has = props.contains (heard);
+        if (want && ! has)
+        {
+            props.set (heard, heardOn);
+            toggle->repaint();
+        }
+        else if (! want && has)
+        {
+            props.remove (heard);
+            toggle->repaint();
+        }
+    }
+
+    for (auto& [box, index] : heardChoices)
+    {
+        const int heardChoice = juce::roundToInt (processor.heardValues[(size_t) index].load());
+        const int rawChoice = juce::roundToInt (processor.rawValues[(size_t) index]->load());
+        const bool show = fresh && heardChoice != rawChoice;
+        const auto& names = oruk::quarin::getParamSpec (index).choices;
+        const int shown = show ? heardChoice : rawChoice;
+        const auto caption = juce::isPositiveAndBelow (shown, names.size()) ? names[shown] : juce::String();
+
+        // Only the label changes: the selected item stays what the parameter holds.
+        auto& props = box->getProperties();
+        auto* label = labelOf (*box);
+        const bool marked = props.contains (heard) && (bool) props[heard];
+        if (marked != show || (label != nullptr && label->getText() != caption))
+        {
+            props.set (heard, show);
+            if (label != nullptr)
+                label->setText (caption, juce::dontSendNotification);
+            box->repaint();
+        }
+    }
+}

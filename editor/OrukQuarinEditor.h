@@ -119,6 +119,14 @@ public:
     std::vector<ModuleZone> moduleZones() const;
     void collectModule (const ModuleZone& zone, std::vector<int>& params, std::vector<int>& switches) const;
     void showModuleMenu (const ModuleZone& zone);
+    /** A zone's module menu and the handler of its result, before it is shown; no
+        handler when the zone offers no menu. */
+    struct ModuleMenu
+    {
+        juce::PopupMenu menu;
+        std::function<void (int)> onResult;
+    };
+    ModuleMenu makeModuleMenu (const ModuleZone& zone);
 
     // Tick (EditorTick)
     /** The hint line for the current parameters and meters. */
