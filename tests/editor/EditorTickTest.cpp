@@ -180,6 +180,32 @@ TEST_F (EditorTick, ThePresetsKeyFollowsTheHeldPresetAndTheVoyageKeyItsVoyage)
     oruk::quarin::edit::decipheringOn() = true;
 }
 
+TEST_F (EditorTick, ANewPresetNameDeciphersOnThePresetsKey)
+{
+    oruk::quarin::edit::decipheringOn() = true;
+    tick();
+    EXPECT_EQ (editor->presetsKey.getButtonText(), "INIT"); // settled from the start
+
+    processor.held.presetName = "LUNA LENTA";
+    tick();
+    EXPECT_NE (editor->presetsKey.getButtonText(), "LUNA LENTA");
+    const double end = editor->presetCaption.end;
+    ASSERT_GT (end, juce::Time::getMillisecondCounterHiRes());
+    ASSERT_LT (end - juce::Time::getMillisecondCounterHiRes(), 5000.0);
+
+    // Frame by frame until the caption settles, then it stays.
+    juce::StringArray seen;
+    while (juce::Time::getMillisecondCounterHiRes() <= end + 50.0)
+    {
+        tick();
+        seen.addIfNotAlreadyThere (editor->presetsKey.getButtonText());
+        juce::Thread::sleep (33);
+    }
+    tick();
+    EXPECT_EQ (editor->presetsKey.getButtonText(), "LUNA LENTA");
+    EXPECT_GT (seen.size(), 3);
+}
+
 TEST_F (EditorTick, AMidiRandomActionOpensTheDockAndRollsOnce)
 {
     editor->settings->setValue ("random", "50|LUZ|0");
