@@ -156,7 +156,7 @@ OrukQuarinEditor::OrukQuarinEditor (OrukQuarinProcessor& p)
     // 6. The window picture.
     content.addAndMakeVisible (windowView);
     windowView.pane.say = sayer();
-    windowView.pane.caption = [this] { return processor.held.presetName; };
+    windowView.pane.caption = [this] { return windowCaption(); };
 
     // 7. Every parameter control, the sample keys, the VAIVÉN keys and strip, the LFO rows.
     bindControls();
@@ -232,6 +232,32 @@ void OrukQuarinEditor::resized()
 juce::PropertiesFile::Options OrukQuarinEditor::settingsOptions()
 {
     return makeSettingsOptions();
+}
+
+juce::String OrukQuarinEditor::windowCaption() const
+{
+    static const char* const noteNames[] { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
+    juce::StringArray notes;
+    for (int pc = 0; pc < 12; ++pc)
+        if (meterSnapshot.levels[pc] > 0.05f)
+            notes.add (noteNames[pc]);
+
+    auto raw = [this] (int i) {
+        auto* v = processor.rawValues[(size_t) i];
+        return v != nullptr ? v->load() : 0.0f;
+    };
+
+    juce::String head = "LUZ OFF";
+    if (raw (0) > 0.5f)
+    {
+        // The model as last heard, while the heard values are fresh.
+        const bool fresh = juce::Time::getMillisecondCounter() - processor.heardAt.load() <= 399u;
+        const int model = (int) (fresh ? processor.heardValues[1].load() : raw (1));
+        const auto& names = oruk::quarin::getParamSpec (1).choices;
+        head = juce::isPositiveAndBelow (model, names.size()) ? names[model] : juce::String();
+    }
+    const juce::String voice = meterSnapshot.hasSample && raw (8) > 0.5f ? "  +  VOZ" : "";
+    return head + voice + "   " + (notes.isEmpty() ? juce::String ("SILENCE") : notes.joinIntoString (" "));
 }
 
 bool OrukQuarinEditor::inStandalone()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/Standins.h"
+#include "editor/EditorTypes.h"
 #include "model/ParamTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -75,6 +75,9 @@ public:
     void applySize (float scale);
     /** The start scale limited by the free area, or s itself when there is none. */
     float limitToScreen (float s) const;
+    /** The window picture's caption: the voice model (or LUZ OFF), "  +  VOZ" while a
+        sample sounds, then the sounding pitch classes (or SILENCE). */
+    juce::String windowCaption() const;
     /** True when a JUCE application instance exists (the standalone application). */
     static bool inStandalone();
     /** How the view settings file is opened (a file of its own, apart from the shell's). */

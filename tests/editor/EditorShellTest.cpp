@@ -244,3 +244,33 @@ TEST_F (EditorShell, TheProcessorMakesTheEditorAndOutlivesIt)
     EXPECT_TRUE (processor.onSay == nullptr);
     EXPECT_NE (&juce::LookAndFeel::getDefaultLookAndFeel(), look);
 }
+
+TEST_F (EditorShell, TheWindowPictureIsCaptionedByWhatSounds)
+{
+    auto set = [this] (int index, float plain) {
+        auto* param = processor.params[(size_t) index];
+        param->setValueNotifyingHost (param->convertTo0to1 (plain));
+    };
+    auto& e = open();
+    processor.heardAt = juce::Time::getMillisecondCounter() - 10000; // nothing heard lately
+    set (0, 1.0f);
+    set (1, 0.0f);
+    set (8, 1.0f);
+    e.meterSnapshot.hasSample = true;
+    e.meterSnapshot.levels[0] = 0.3f;
+    e.meterSnapshot.levels[4] = 0.2f;
+    e.meterSnapshot.levels[7] = 0.06f;
+    e.meterSnapshot.levels[9] = 0.05f; // not above the threshold
+    ASSERT_TRUE (e.windowView.pane.caption != nullptr);
+    EXPECT_EQ (e.windowView.pane.caption(), "CORO  +  VOZ   C E G");
+
+    e.meterSnapshot.hasSample = false;
+    EXPECT_EQ (e.windowCaption(), "CORO   C E G");
+
+    set (0, 0.0f);
+    for (auto& level : e.meterSnapshot.levels)
+        level = 0.0f;
+    EXPECT_EQ (e.windowCaption(), "LUZ OFF   SILENCE");
+    EXPECT_EQ (e.windowView.pane.processor, &processor);
+    EXPECT_EQ (e.windowView.getParentComponent(), &e.content);
+}

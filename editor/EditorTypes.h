@@ -1,9 +1,7 @@
 #pragma once
 
-// The editor's names for the controls, panels and window picture it holds. Each name is
-// either the real class or, until that class is part of the build, a small stand-in
-// with the interface the editor uses. Stand-ins live only here and in this namespace,
-// so they never clash with the real classes.
+// The editor's short names for the controls, panels and window picture it holds, and
+// thin adaptors over the hand-drawn lettering.
 
 #include "controls/Descifre.h"
 #include "controls/FeelSlider.h"
@@ -16,9 +14,13 @@
 #include "controls/MidiMenus.h"
 #include "controls/RandomDock.h"
 #include "controls/SampleView.h"
+#include "controls/Thanks.h"
+#include "controls/VaivenStrip.h"
 #include "controls/Skins.h"
 #include "pad/PadEngine.h"
 #include "pad/panel/PadPanel.h"
+#include "scene/Meters.h"
+#include "scene/WindowView.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -76,92 +78,12 @@ inline float word (juce::Graphics& g, const juce::String& text, float x, float y
                              std::move (highlighted), extra);
 }
 
-//==============================================================================
-// Stand-ins until their classes are built
-class VaivenStrip : public juce::Component
-{
-public:
-    explicit VaivenStrip (OrukQuarinProcessor& p) : processor (p) {}
-    void paint (juce::Graphics& g) override
-    {
-        g.setColour (getPalette (currentSkin())[3]);
-        g.fillRect (getLocalBounds());
-    }
-    OrukQuarinProcessor& processor;
-    SayFn say;
-};
-
-class NameSpot : public juce::Component,
-                 public juce::SettableTooltipClient
-{
-public:
-    std::function<void()> onClick;
-    void mouseUp (const juce::MouseEvent& e) override
-    {
-        if (! e.mods.isPopupMenu() && getLocalBounds().contains (e.getPosition()) && onClick)
-            onClick();
-    }
-};
-
-class CreditsPage : public juce::Component,
-                    public juce::Timer
-{
-public:
-    void showOver (juce::Component& over)
-    {
-        if (getParentComponent() != &over)
-            over.addChildComponent (this);
-        setBounds (over.getLocalBounds());
-        setVisible (true);
-        startTimer (33);
-        toFront (true);
-    }
-    void timerCallback() override {}
-    std::function<void()> onClose;
-};
-
-//==============================================================================
-// The window picture
-struct Meters
-{
-    float levels[12] {};
-    int voices = 0;
-    float energy[2] {};
-    float peak = 0.0f;
-    float input = 0.0f;
-    float playhead = -1.0f;
-    bool holdLatched = false;
-    bool hasSample = false;
-    int recState = 0;
-    float recSeconds = 0.0f;
-    float claustro[20] { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.5f, 0 };
-};
-
-class WindowView;
-
-class AnimaPane
-{
-public:
-    void setupZones() {}
-    void tick (const Meters& snapshot) { meters = snapshot; }
-    std::function<juce::String()> caption;
-    SayFn say;
-    int animaRate = 0;
-    OrukQuarinProcessor* processor = nullptr;
-    WindowView* owner = nullptr;
-    Meters meters;
-};
-
-class WindowView : public juce::Component
-{
-public:
-    AnimaPane pane;
-    void paint (juce::Graphics& g) override
-    {
-        g.setColour (getPalette (currentSkin())[3]);
-        g.fillRect (getLocalBounds());
-    }
-};
+using VaivenStrip = oruk::quarin::ui::VaivenStrip;
+using NameSpot = oruk::thanks::NameSpot;
+using CreditsPage = oruk::thanks::Page;
+using Meters = oruk::anima::Meters;
+using AnimaPane = oruk::quarin::ui::AnimaPane;
+using WindowView = ::WindowView;
 
 //==============================================================================
 using Toggle = Learnable<juce::TextButton>;
