@@ -75,10 +75,11 @@ void OrukQuarinEditor::mouseDown (const juce::MouseEvent& e)
 
         if (e.eventComponent == &content)
         {
-            const auto at = e.getEventRelativeTo (&content).getPosition();
+            // Left and top edges inside, right and bottom edges outside.
+            const auto at = e.getEventRelativeTo (&content).position;
             for (const auto& zone : moduleZones())
             {
-                if (zone.bounds.contains (at))
+                if (zone.bounds.toFloat().contains (at))
                 {
                     showModuleMenu (zone);
                     return;

@@ -175,6 +175,43 @@ TEST_F (EditorGestures, AStepThatAlreadyHasANameKeepsIt)
     EXPECT_EQ (stepLabel(), "HOLD  ON");
 }
 
+TEST_F (EditorGestures, AWheelGestureIsOneStepNamedWhenTheWheelRests)
+{
+    auto& knob = editor->spaceMixKnob; // SPACE MIX 0..1
+    setPlain (37, 0.4f);
+    record();
+    processor.undoManager.clearUndoHistory();
+
+    const int before = editor->gestureCount;
+    wheel (knob, 1.0f);
+    wheel (knob, 1.0f);
+    wheel (knob, 1.0f);
+    EXPECT_EQ (editor->gestureCount, before + 1); // one gesture for the burst
+    record();
+    EXPECT_EQ (stepLabel(), "");
+    oruk::test::pump (700); // rests more than 400 ms: the knob ends the gesture
+    EXPECT_EQ (stepLabel(), "SPACE MIX  40% > 46%");
+    EXPECT_EQ (steps(), 1);
+}
+
+TEST_F (EditorGestures, PressingAKnobEndsItsWheelGestureAndNamesIt)
+{
+    auto& knob = editor->spaceMixKnob;
+    setPlain (37, 0.4f);
+    record();
+    processor.undoManager.clearUndoHistory();
+
+    wheel (knob, -1.0f);
+    record();
+    press (knob); // the knob closes the wheel gesture first, then the press begins a new one
+    EXPECT_EQ (steps(), 1);
+    EXPECT_EQ (stepLabel(), "SPACE MIX  40% > 38%");
+    release (knob);
+    record();
+    oruk::test::pump (400);
+    EXPECT_EQ (steps(), 1);
+}
+
 TEST_F (EditorGestures, PressesInsideTheDockAndOnTheVaivenStripTakeNoSnapshot)
 {
     oruk::quarin::ui::RandomDock dock ({ { "LUZ", "tip" } }, {}, {}, {});
@@ -219,7 +256,13 @@ TEST_F (EditorGestures, ARightClickOnAControlOpensItsMenuAndChangesNothing)
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()); // the knob's MIDI menu was open
     oruk::test::pump (20);
 
+    // A ctrl-click is the same pop-up click.
+    press (editor->luzToggle, kLeft | juce::ModifierKeys::ctrlModifier);
+    release (editor->luzToggle, kLeft | juce::ModifierKeys::ctrlModifier);
+    EXPECT_EQ (editor->gestureCount, count);
     EXPECT_EQ (processor.undoManager.getCurrentTransactionName(), "PENDING");
+    EXPECT_EQ (processor.undoManager.getCurrentTransactionName(), "PENDING");
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
     oruk::test::pump (20);
     displays.displays.clear();
 }
