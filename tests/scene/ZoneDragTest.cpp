@@ -1,0 +1,297 @@
+// Zone drags and wheel steps: the laws that turn movement into parameter values, the
+// movement thresholds, the change gestures, the knob readout and the undo steps they open.
+#include "WindowFixture.h"
+
+using oruk::test::GestureCount;
+using oruk::test::WindowFixture;
+
+namespace
+{
+const juce::Point<float> kLips { 0.83f * 576.0f, 0.13f * 282.0f };
+const juce::Point<float> kEchoes { 400.0f, 60.0f };
+const juce::Point<float> kHarp { 60.0f, 150.0f };
+const juce::Point<float> kShafts { 300.0f, 200.0f };
+const juce::Point<float> kSky { 520.0f, 20.0f };
+
+class ZoneDrag : public WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        set (22, 18000.0f); // the sun out of the candle's way
+        // The modules on, so presses reach the zones instead of switching modules on.
+        for (int module : { 69, 73, 77, 81, 86, 90, 94, 98, 102, 106, 110 })
+            set (module, 1.0f);
+        processor.flushParameterTree();
+    }
+
+    juce::Point<float> sunAt() const { return { 0.88f * W, hz * H - 4.0f - 0.62f * hz * H }; }
+
+    static bool near (float value, float expected) { return std::abs (value - expected) <= 1.0e-3f * (1.0f + std::abs (expected)); }
+};
+} // namespace
+
+TEST_F (ZoneDrag, LawsTurnMovementIntoValues)
+{
+    struct Case
+    {
+        const char* what;
+        juce::Point<float> at;
+        int index;
+        float start;
+        juce::Point<float> move;
+        float expected;
+    };
+    const float span = 0.62f * hz * H;
+    const Case cases[] = {
+        // Knob zones: one span crosses the whole range; right and up raise.
+        { "lips MOVE full span up", kLips, 104, 0.0f, { 0.0f, -141.0f }, 1.0f },
+        { "lips MOVE beyond", kLips, 104, 0.0f, { 0.0f, -400.0f }, 1.0f },
+        { "lips MOVE down", kLips, 104, 1.0f, { 0.0f, 70.0f }, 1.0f - 70.0f / 141.0f },
+        { "lips VOWEL right", kLips, 103, 0.0f, { 86.0f, 0.0f }, 86.0f / (0.3f * 576.0f) },
+        { "echoes REPEAT full span", kEchoes, 83, 0.0f, { 0.0f, -198.0f }, 0.95f },
+        { "harp BRIGHT left to nothing", kHarp, 71, 0.5f, { -200.0f, 0.0f }, 0.0f },
+        // The sun multiplies LIGHT by 60 per 0.62 of the horizon's height.
+        { "sun up", {}, 22, 300.0f, { 0.0f, -150.0f }, 300.0f * std::pow (60.0f, 150.0f / span) },
+        { "sun down", {}, 22, 18000.0f, { 0.0f, 150.0f }, 18000.0f * std::pow (60.0f, -150.0f / span) },
+        { "sun up past the top", {}, 22, 3000.0f, { 0.0f, -300.0f }, 18000.0f },
+        // The heart: DEPTH adds 1 per 0.496 H up; TINT times 20 per 0.6 W right.
+        { "heart DEPTH", { cx, cy }, 21, 0.5f, { 0.0f, -35.0f }, 0.5f + 35.0f / (0.31f * H * 1.6f) },
+        { "heart DEPTH full", { cx, cy }, 21, 0.0f, { 0.0f, -140.0f }, 1.0f },
+        { "heart TINT", { cx, cy }, 20, 200.0f, { 173.0f, 1.0f }, 200.0f * std::pow (20.0f, 173.0f / (0.6f * W)) },
+        { "heart TINT floor", { cx, cy }, 20, 400.0f, { -400.0f, 0.0f }, 200.0f },
+        // The falling light: SPACE MIX adds 1 per 0.45 H up; SPACE DECAY times 60 per 0.5 W.
+        { "shafts MIX", kShafts, 37, 0.2f, { 0.0f, -30.0f }, 0.2f + 30.0f / (0.45f * H) },
+        { "shafts DECAY", kShafts, 35, 0.5f, { 150.0f, 0.0f }, 0.5f * std::pow (60.0f, 150.0f / (0.5f * W)) },
+        // The sky: ATTACK times 4000 per 0.9 H up, from at least 0.005 s.
+        { "sky whole range", kSky, 25, 0.005f, { 0.0f, -254.0f }, 20.0f },
+        { "sky down", kSky, 25, 1.0f, { 0.0f, 127.0f }, std::pow (4000.0f, -127.0f / (0.9f * H)) },
+    };
+    for (const auto& c : cases)
+    {
+        set (c.index, c.start);
+        if (c.index != 22)
+            set (22, 18000.0f);
+        const auto at = c.index == 22 ? juce::Point<float> { 0.88f * W, hz * H - 4.0f - 0.62f * hz * H * std::log (c.start / 300.0f) / std::log (60.0f) }
+                                      : c.at;
+        ASSERT_NE (pane().zoneAt (at), nullptr) << c.what;
+        stroke (at, c.move);
+        EXPECT_TRUE (near (plain (c.index), c.expected)) << c.what << ": " << plain (c.index) << " for " << c.expected;
+    }
+}
+
+TEST_F (ZoneDrag, OffsetsAreWholePixelsAndShiftMovesAQuarter)
+{
+    set (104, 0.0f);
+    stroke (kLips, { 0.0f, -70.4f }); // 70 px
+    EXPECT_TRUE (near (plain (104), 70.0f / 141.0f));
+
+    set (104, 0.0f);
+    stroke (kLips, { 0.0f, -100.0f }, left (juce::ModifierKeys::shiftModifier));
+    EXPECT_TRUE (near (plain (104), 25.0f / 141.0f));
+}
+
+TEST_F (ZoneDrag, KnobZoneWaitsFivePixelsThenKeepsTheAxisItChose)
+{
+    set (103, 0.5f);
+    set (104, 0.5f);
+    processor.flushParameterTree();
+    const auto before = processor.undoManager.getUndoDescription();
+
+    down (kLips);
+    dragTo (kLips + juce::Point<float> (3.0f, -3.0f));
+    EXPECT_FALSE (pane().touch.begun);
+    EXPECT_EQ (pane().touch.drag.axis, 0);
+    EXPECT_EQ (lastStepLabel(), oruk::quarin::ui::HistoryPanel::labelOf (before));
+    EXPECT_FLOAT_EQ (plain (104), 0.5f);
+
+    dragTo (kLips + juce::Point<float> (30.0f, -4.0f)); // sideways: |dx| > 1.4 |dy|
+    EXPECT_EQ (pane().touch.drag.axis, 2);
+    dragTo (kLips + juce::Point<float> (30.0f, -100.0f));
+    up (kLips + juce::Point<float> (30.0f, -100.0f));
+    EXPECT_TRUE (near (plain (103), 0.5f + 30.0f / (0.3f * W)));
+    EXPECT_FLOAT_EQ (plain (104), 0.5f);
+    EXPECT_EQ (lastStepLabel(), "MOUTH VOWEL");
+}
+
+TEST_F (ZoneDrag, DiagonalWithinTheRatioIsUpDown)
+{
+    set (103, 0.5f);
+    set (104, 0.5f);
+    stroke (kLips, { 6.0f, -5.0f }); // 6 is not more than 1.4 x 5
+    EXPECT_FLOAT_EQ (plain (103), 0.5f);
+    EXPECT_TRUE (near (plain (104), 0.5f + 5.0f / 141.0f));
+}
+
+TEST_F (ZoneDrag, OneAxisZonesWaitTwoPixels)
+{
+    set (25, 1.0f);
+    down (kSky);
+    dragTo (kSky + juce::Point<float> (1.0f, -1.0f));
+    EXPECT_FALSE (pane().touch.begun);
+    dragTo (kSky + juce::Point<float> (50.0f, 0.0f)); // sideways moves nothing on the sky
+    EXPECT_TRUE (pane().touch.begun);
+    EXPECT_EQ (pane().touch.drag.axis, 1);
+    EXPECT_TRUE (near (plain (25), 1.0f));
+    up (kSky);
+}
+
+TEST_F (ZoneDrag, OneGesturePerParameterPerTouchAndTheReadoutFollows)
+{
+    auto& param = *processor.params[104];
+    GestureCount gestures (param);
+    set (104, 0.2f);
+
+    down (kLips);
+    EXPECT_TRUE (pane().shownLabel.isEmpty());
+    for (float dy : { -10.0f, -20.0f, -30.0f })
+        dragTo (kLips + juce::Point<float> (0.0f, dy));
+    EXPECT_EQ (gestures.begun, 1);
+    EXPECT_EQ (gestures.ended, 0);
+    EXPECT_EQ (pane().shownLabel, "MOVE");
+    EXPECT_EQ (pane().knobCaption.text, "MOVE");
+    EXPECT_EQ (pane().valueText, param.getCurrentValueAsText());
+    EXPECT_EQ (pane().touch.text, "MOVE  " + param.getCurrentValueAsText());
+    EXPECT_EQ (pane().touch.active->name, "lips");
+
+    up (kLips + juce::Point<float> (0.0f, -30.0f));
+    EXPECT_EQ (gestures.ended, 1);
+    EXPECT_TRUE (pane().touch.gestures.isEmpty());
+    EXPECT_TRUE (pane().touch.text.isEmpty());
+    EXPECT_TRUE (pane().shownLabel.isEmpty());
+    EXPECT_EQ (pane().touch.active, nullptr);
+    EXPECT_FALSE (pane().touch.begun);
+}
+
+TEST_F (ZoneDrag, SetKnobBeginsEachParameterOnceAndKeepsTheCaptionWhileTheLabelStays)
+{
+    GestureCount a (*processor.params[20]), b (*processor.params[21]);
+    auto& touch = pane().touch;
+    pane().setKnob (touch, "TINT", 20, 800.0f);
+    pane().setKnob (touch, "TINT", 20, 900.0f);
+    pane().setKnob (touch, "DEPTH", 21, 0.25f);
+    pane().setKnob (touch, "DEPTH", 21, 0.75f);
+    EXPECT_EQ (a.begun, 1);
+    EXPECT_EQ (b.begun, 1);
+    EXPECT_EQ (touch.gestures.size(), 2);
+    EXPECT_EQ (pane().shownLabel, "DEPTH");
+    EXPECT_TRUE (near (plain (20), 900.0f));
+    EXPECT_TRUE (near (plain (21), 0.75f));
+    for (auto* p : touch.gestures)
+        p->endChangeGesture();
+    touch.gestures.clear();
+}
+
+TEST_F (ZoneDrag, EachDragIsOneUndoStepNamedAfterWhatItTurns)
+{
+    set (83, 0.1f);
+    set (21, 0.1f);
+    processor.flushParameterTree();
+
+    stroke (kEchoes, { 0.0f, -50.0f });
+    EXPECT_EQ (lastStepLabel(), "REPEAT");
+    const float afterEchoes = plain (83);
+    stroke ({ cx, cy }, { 0.0f, -30.0f });
+    EXPECT_EQ (lastStepLabel(), "DEPTH");
+
+    processor.undoManager.undo();
+    EXPECT_TRUE (near (plain (21), 0.1f));
+    EXPECT_TRUE (near (plain (83), afterEchoes));
+    processor.undoManager.undo();
+    EXPECT_TRUE (near (plain (83), 0.1f));
+}
+
+TEST_F (ZoneDrag, DragsWithoutAZoneOrWithThePopupButtonChangeNothing)
+{
+    const auto before = oruk::test::plainValues (processor);
+    stroke ({ -20.0f, -20.0f }, { 0.0f, -100.0f });
+    down (kLips);
+    dragTo (kLips + juce::Point<float> (0.0f, -60.0f), juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
+    up (kLips);
+    EXPECT_EQ (oruk::test::plainValues (processor), before);
+}
+
+TEST_F (ZoneDrag, WheelNotchIsOneUpDownStep)
+{
+    auto& attack = *processor.params[25];
+    GestureCount gestures (attack);
+    set (25, 1.0f);
+    processor.flushParameterTree();
+
+    wheel (kSky, 0.5f); // up: slower light, like a 30 px drag upwards
+    EXPECT_TRUE (near (plain (25), std::pow (4000.0f, 30.0f / (0.9f * H))));
+    EXPECT_EQ (gestures.begun, 1);
+    EXPECT_EQ (gestures.ended, 1);
+    EXPECT_EQ (lastStepLabel(), "ATTACK");
+    EXPECT_TRUE (pane().touch.text.isEmpty());
+    EXPECT_TRUE (pane().shownLabel.isEmpty());
+
+    const float afterFirst = plain (25);
+    wheel (kSky, -1.0f, juce::ModifierKeys (juce::ModifierKeys::shiftModifier)); // down, a quarter
+    EXPECT_TRUE (near (plain (25), afterFirst * std::pow (4000.0f, -15.0f / (0.9f * H))));
+    processor.flushParameterTree();
+    processor.undoManager.undo();
+    EXPECT_TRUE (near (plain (25), afterFirst));
+}
+
+TEST_F (ZoneDrag, WheelTakesTheUpDownAxisOfAKnobZone)
+{
+    set (103, 0.5f);
+    set (104, 0.5f);
+    wheel (kLips, 1.0f);
+    EXPECT_FLOAT_EQ (plain (103), 0.5f);
+    EXPECT_TRUE (near (plain (104), 0.5f + 60.0f / 141.0f));
+    EXPECT_EQ (lastStepLabel(), "MOVE");
+}
+
+TEST_F (ZoneDrag, WheelOverThePetalsOrOutsideDoesNothing)
+{
+    const auto before = oruk::test::plainValues (processor);
+    pane().shownLabel = "LEFT OVER";
+    wheel (petal (3, kMid), 1.0f);
+    EXPECT_TRUE (pane().shownLabel.isEmpty());
+    wheel ({ -3.0f, 5.0f }, 1.0f);
+    EXPECT_EQ (oruk::test::plainValues (processor), before);
+    EXPECT_TRUE (drainNotes().empty());
+}
+
+TEST_F (ZoneDrag, DoubleClickTogglesHoldOnAnyZoneButThePetals)
+{
+    const float hold = plain (41);
+    doubleClick ({ cx, cy });
+    EXPECT_NE (plain (41), hold);
+    doubleClick (kSky);
+    EXPECT_EQ (plain (41), hold);
+    doubleClick (petal (2, kMid));
+    doubleClick ({ -10.0f, -10.0f });
+    EXPECT_EQ (plain (41), hold);
+}
+
+TEST_F (ZoneDrag, RightClickAsksForTheUpDownParameterOfTheObject)
+{
+    std::vector<int> asked;
+    pane().touch.onMidi = [this, &asked] (juce::RangedAudioParameter* p, const juce::MouseEvent&)
+    {
+        const auto it = std::find (processor.params.begin(), processor.params.end(), p);
+        asked.push_back (it == processor.params.end() ? -1 : (int) (it - processor.params.begin()));
+    };
+    const juce::Point<float> places[] = { { cx, cy }, sunAt(), kShafts, kSky, kLips, kEchoes, petal (0, kMid) };
+    for (const auto& at : places)
+    {
+        down (at, right());
+        up (at);
+    }
+    EXPECT_EQ (asked, (std::vector<int> { 21, 22, 37, 25, 104, 83 }));
+    EXPECT_EQ (pane().touch.active, nullptr);
+    EXPECT_TRUE (drainNotes().empty());
+}
+
+TEST_F (ZoneDrag, MidiRequestForAForeignParameterDoesNothing)
+{
+    juce::AudioParameterFloat stranger ("stranger", "STRANGER", 0.0f, 1.0f, 0.5f);
+    processor.midiMap->learnTarget = -1;
+    pane().touch.onMidi (&stranger, event (kSky, kSky, right()));
+    pane().touch.onMidi (nullptr, event (kSky, kSky, right()));
+    EXPECT_EQ (processor.midiMap->learnTarget.load(), -1);
+}
