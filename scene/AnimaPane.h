@@ -3,7 +3,7 @@
 // the animated scene, the touch with its sixteen zones, the colours, the knob readout and
 // the rose's held petals.
 #include "model/ParamTable.h"
-#include "scene/CaptionStandIn.h"
+#include "controls/Descifre.h"
 #include "scene/Ink.h"
 #include "scene/Meters.h"
 #include "scene/Scene.h"
@@ -72,7 +72,7 @@ public:
     oruk::anima::Scene scene;
     oruk::anima::Touch touch;
     oruk::anima::Ink ink;
-    oruk::anima::Caption knobCaption;
+    oruk::descifre::Text knobCaption;
     juce::String shownLabel;
     juce::String valueText;
     float levels[12] {};

@@ -183,6 +183,37 @@ TEST_F (ZoneDrag, SetKnobBeginsEachParameterOnceAndKeepsTheCaptionWhileTheLabelS
     touch.gestures.clear();
 }
 
+TEST_F (ZoneDrag, CaptionDeciphersAgainAtEachPressAndWhenTheLabelChanges)
+{
+    oruk::descifre::enabled() = true;
+    auto& caption = pane().knobCaption;
+    // The cells' start times: a restart at another moment gives other ones.
+    auto starts = [&caption]
+    {
+        std::vector<double> s;
+        for (const auto& cell : caption.cells)
+            s.push_back (cell.start);
+        return s;
+    };
+
+    down (kLips);
+    dragTo (kLips + juce::Point<float> (0.0f, -10.0f));
+    const auto first = starts();
+    ASSERT_FALSE (first.empty());
+    juce::Thread::sleep (3);
+    dragTo (kLips + juce::Point<float> (0.0f, -20.0f));
+    EXPECT_EQ (starts(), first); // same label: the caption keeps deciphering
+    pane().setKnob (pane().touch, "MOUTH VOWEL", 103, 0.3f);
+    EXPECT_EQ (caption.text, "MOUTH VOWEL"); // a new label starts again
+    up (kLips);
+
+    down (kLips);
+    dragTo (kLips + juce::Point<float> (0.0f, -10.0f));
+    EXPECT_EQ (caption.text, "MOVE");
+    EXPECT_NE (starts(), first); // a new press restarts it even with the same label
+    up (kLips);
+}
+
 TEST_F (ZoneDrag, EachDragIsOneUndoStepNamedAfterWhatItTurns)
 {
     set (83, 0.1f);
