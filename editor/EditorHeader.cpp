@@ -1,7 +1,16 @@
-// Header keys, presets, credits, the MIDI menu, the View menu and the sample keys.
+// Header keys, the preset menu and arrows, saving a user preset, and the credits page.
 
 #include "editor/OrukQuarinEditor.h"
+#include "model/FactoryPresets.h"
 #include "processor/OrukQuarinProcessor.h"
+
+namespace
+{
+juce::String presetSaid (const juce::String& name)
+{
+    return "PRESET  |  " + name.toUpperCase() + "  |  UNDO BRINGS BACK WHAT YOU HAD";
+}
+} // namespace
 
 void OrukQuarinEditor::setUpHeaderKeys()
 {
@@ -10,44 +19,228 @@ void OrukQuarinEditor::setUpHeaderKeys()
 
     prevPresetKey.getProperties().set ("style", "icon");
     nextPresetKey.getProperties().set ("style", "icon");
+    content.addAndMakeVisible (prevPresetKey);
+    content.addAndMakeVisible (nextPresetKey);
+    prevPresetKey.setTooltip ("The previous preset (one undo step)");
+    nextPresetKey.setTooltip ("The next preset (one undo step)");
+    prevPresetKey.onClick = [this] { stepPreset (-1); };
+    nextPresetKey.onClick = [this] { stepPreset (+1); };
+
     presetsKey.getProperties().set ("style", "preset");
-    prevPresetKey.getProperties().set ("midiTarget", 100002);
-    nextPresetKey.getProperties().set ("midiTarget", 100001);
+    presetsKey.setTooltip (juce::String::fromUTF8 (
+        "PRESETS: click for the list: \xc3\x81NGELES, VOCES, IGLESIAS, CIELO, NOCHE, TU VOZ. A preset is one undo step "
+        "(UNDO brings back what you had); it never changes your sample, its ROOT or HOLD"));
+    presetsKey.onClick = [this] { showPresetMenu(); };
+    content.addAndMakeVisible (presetsKey);
+
+    saveKey.setTooltip ("SAVE these settings as one of MY PRESETS (Music / Brisfold / ORUK QUARIN / Presets)");
+    saveKey.onClick = [this] { savePreset(); };
+    content.addAndMakeVisible (saveKey);
+
+    midiKey.setTooltip ("MIDI: what your controller is linked to. Right-click any knob, switch or fader > MIDI LEARN; "
+                        "PROGRAM CHANGE picks a preset");
+    midiKey.onClick = [this] { showMidiLinks(); };
+    content.addAndMakeVisible (midiKey);
+
     randomKey.getProperties().set ("midiTarget", 100000);
+    nextPresetKey.getProperties().set ("midiTarget", 100001);
+    prevPresetKey.getProperties().set ("midiTarget", 100002);
 
-    for (juce::Component* key : { (juce::Component*) &prevPresetKey, (juce::Component*) &nextPresetKey,
-                                  (juce::Component*) &presetsKey, (juce::Component*) &saveKey,
-                                  (juce::Component*) &midiKey, (juce::Component*) &randomKey,
-                                  (juce::Component*) &undoKey, (juce::Component*) &redoKey,
-                                  (juce::Component*) &historyKey, (juce::Component*) &resetKey,
-                                  (juce::Component*) &padKey, (juce::Component*) &viewKey })
+    for (juce::Component* key : { (juce::Component*) &randomKey, (juce::Component*) &undoKey,
+                                  (juce::Component*) &redoKey, (juce::Component*) &historyKey,
+                                  (juce::Component*) &resetKey, (juce::Component*) &padKey })
         content.addAndMakeVisible (key);
-}
 
-void OrukQuarinEditor::setUpSampleKeys()
-{
-    for (auto* key : { &loadKey, &emptyKey, &recInKey })
+    padKey.onClick = [this] { toggleOrukPad(); };
+    resetKey.onClick = [this] { toggleResetPanel(); };
+    randomKey.onClick = [this] { toggleRandomDock(); };
+    undoKey.onClick = [this]
     {
-        key->getProperties().set ("style", "pill");
-        content.addAndMakeVisible (key);
-    }
-    recInKey.getProperties().set ("midiTarget", 100005);
-    content.addAndMakeVisible (sampleView);
+        processor.undoManager.undo();
+        vaivenStrip.repaint();
+    };
+    redoKey.onClick = [this]
+    {
+        processor.undoManager.redo();
+        vaivenStrip.repaint();
+    };
+    historyKey.onClick = [this] { toggleHistory(); };
+
+    viewKey.setTooltip ("SKIN (NOCHE / ORUK) and SIZE (70 to 175 %). You can also drag the bottom-right corner.");
+    viewKey.onClick = [this] { showViewMenu(); };
+    content.addAndMakeVisible (viewKey);
 }
 
-void OrukQuarinEditor::setUpKeepKey()
+//==============================================================================
+void OrukQuarinEditor::stepPreset (int step)
 {
-    keepKey.getProperties().set ("style", "pill");
-    content.addAndMakeVisible (keepKey);
+    const int n = (int) oruk::quarin::getFactoryPresets().size();
+    if (n <= 0)
+        return;
+    // The held index can come from a stored state; keep the arithmetic inside the list.
+    const int index = (((step + n + processor.getCurrentProgram()) % n) + n) % n;
+    processor.loadFactoryPreset (index);
+    say (presetSaid (processor.held.presetName));
 }
 
-void OrukQuarinEditor::stepPreset (int) {}
-void OrukQuarinEditor::showPresetMenu() {}
-void OrukQuarinEditor::savePreset() {}
+juce::PopupMenu OrukQuarinEditor::makePresetMenu (juce::Array<juce::File>& userFiles)
+{
+    juce::PopupMenu menu;
+    const auto& presets = oruk::quarin::getFactoryPresets();
+    const int current = processor.getCurrentProgram();
+    const auto& heldName = processor.held.presetName;
 
+    for (int i = 0; i < (int) presets.size(); ++i)
+    {
+        const auto& preset = presets[(size_t) i];
+        if (i == 0 || preset.bank != presets[(size_t) i - 1].bank)
+            menu.addSectionHeader (preset.bank);
+        menu.addItem (i + 1, preset.name, true, i == current && heldName == preset.name);
+    }
+
+    userFiles.clear();
+    const auto folder = OrukQuarinProcessor::getUserPresetFolder();
+    if (folder.isDirectory())
+        userFiles = folder.findChildFiles (juce::File::findFiles, false, "*.quarin");
+
+    if (! userFiles.isEmpty())
+    {
+        juce::PopupMenu mine;
+        for (int j = 0; j < userFiles.size(); ++j)
+            mine.addItem (1000 + j, userFiles[j].getFileNameWithoutExtension(), true, false);
+        menu.addSubMenu ("MY PRESETS", mine);
+    }
+    return menu;
+}
+
+void OrukQuarinEditor::showPresetMenu()
+{
+    juce::Array<juce::File> files;
+    auto menu = makePresetMenu (files);
+    juce::Component::SafePointer<OrukQuarinEditor> safe (this);
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&presetsKey),
+                        [safe, files] (int result)
+                        {
+                            if (safe != nullptr)
+                                safe->presetChosen (result, files);
+                        });
+}
+
+void OrukQuarinEditor::presetChosen (int result, const juce::Array<juce::File>& userFiles)
+{
+    if (result <= 0)
+        return;
+
+    if (result < 1000)
+    {
+        processor.loadFactoryPreset (result - 1);
+        say (presetSaid (processor.held.presetName));
+        return;
+    }
+
+    const int j = result - 1000;
+    if (j < userFiles.size())
+        loadUserPreset (userFiles[j]);
+}
+
+void OrukQuarinEditor::loadUserPreset (const juce::File& file)
+{
+    auto read = processor.filePresetValues (file);
+    if (! read.has_value())
+        return;
+
+    auto values = *read;
+    auto live = [this] (int i)
+    {
+        auto* p = processor.params[(size_t) i];
+        return p->convertFrom0to1 (p->getValue());
+    };
+    // A preset brings a sound, not the player's set-up: ROOT, HOLD, VAIVÉN, TEMPO, PAD and
+    // MIX LOCK stay, and with MIX LOCK on the levels stay too.
+    values[17] = live (17);
+    for (int i = 41; i <= 53; ++i)
+        values[(size_t) i] = live (i);
+    if (live (53) >= 0.5f)
+        for (int i = 38; i <= 40; ++i)
+            values[(size_t) i] = live (i);
+
+    const auto previous = processor.held;
+    const auto name = file.getFileNameWithoutExtension();
+    processor.setValues (values, oruk::quarin::ui::HistoryPanel::name ("PRESET  " + name));
+    processor.held.presetName = name;
+    processor.held.factory = 0;
+    processor.addHeldStep (previous);
+
+    processor.beforeRoll.reset();
+    processor.atOriginal = false;
+    processor.rollBase.reset();
+
+    say ("PRESET  |  " + name.toUpperCase());
+}
+
+//==============================================================================
+void OrukQuarinEditor::savePreset()
+{
+    const auto folder = OrukQuarinProcessor::getUserPresetFolder();
+    if (! folder.isDirectory())
+        folder.createDirectory();
+
+    fileChooser = std::make_unique<juce::FileChooser> ("Save these settings",
+                                                       folder.getChildFile (processor.held.presetName + ".quarin"),
+                                                       "*.quarin", true);
+    juce::Component::SafePointer<OrukQuarinEditor> safe (this);
+    fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
+                              [safe] (const juce::FileChooser& chooser)
+                              {
+                                  if (safe != nullptr)
+                                      safe->writePreset (chooser.getResult());
+                              });
+}
+
+bool OrukQuarinEditor::writePreset (const juce::File& chosen)
+{
+    if (chosen.getFullPathName().isEmpty())
+        return false;
+    const auto file = chosen.withFileExtension ("quarin");
+    if (file.getFullPathName().isEmpty())
+        return false;
+
+    const auto previous = processor.held;
+    const auto name = file.getFileNameWithoutExtension();
+    processor.held.presetName = name;
+
+    const auto tree = processor.makeStateTree();
+    std::unique_ptr<juce::XmlElement> xml;
+    if (tree.isValid())
+        xml = tree.createXml();
+
+    const auto parent = file.getParentDirectory();
+    const bool written = xml != nullptr && (parent.isDirectory() || parent.createDirectory().wasOk())
+                         && xml->writeTo (file);
+    if (! written)
+    {
+        processor.held = previous;
+        return false;
+    }
+
+    say ("SAVED  |  " + name.toUpperCase() + "  |  MY PRESETS");
+    return true;
+}
+
+//==============================================================================
 void OrukQuarinEditor::openCredits()
 {
-    creditsPage.showOver (*this);
+    // The page covers everything; nothing stays open beneath it.
+    if (randomDock != nullptr)
+        toggleRandomDock();
+    if (resetPanel != nullptr)
+        toggleResetPanel();
+    if (historyPanel != nullptr)
+        toggleHistory();
+    if (padPanel != nullptr)
+        toggleOrukPad();
+
+    creditsPage.showOver (content);
 }
 
 void OrukQuarinEditor::closeCredits()
@@ -57,9 +250,3 @@ void OrukQuarinEditor::closeCredits()
     if (isShowing())
         grabKeyboardFocus();
 }
-
-void OrukQuarinEditor::showMidiLinks() {}
-void OrukQuarinEditor::showViewMenu() {}
-void OrukQuarinEditor::loadSampleFromChooser() {}
-void OrukQuarinEditor::emptySample() {}
-void OrukQuarinEditor::keepBlend() {}

@@ -163,6 +163,32 @@ public:
     void emptySample();
     void keepBlend();
 
+    // The menus and choosers above, each built apart from its result, so that what an
+    // item does can be carried out without showing anything.
+    /** The preset menu; userFiles receives the user preset files its items 1000 + j name. */
+    juce::PopupMenu makePresetMenu (juce::Array<juce::File>& userFiles);
+    void presetChosen (int result, const juce::Array<juce::File>& userFiles);
+    void loadUserPreset (const juce::File& file);
+    /** What the save chooser's answer does: true when the preset file was written. */
+    bool writePreset (const juce::File& chosen);
+    juce::PopupMenu makeMidiMenu();
+    void midiChosen (int result);
+    /** "MIDI  |  CHANNEL n  |  PROGRAM CHANGE ON", with OMNI for channel 0 and OFF. */
+    static juce::String midiSettingsText (int channel, bool programChange);
+    /** The nine window scales of the View menu. */
+    static constexpr std::array<double, 9> kViewScales { 0.5, 0.6, 0.7, 0.85, 1.0, 1.15, 1.3, 1.5, 1.75 };
+    /** The largest scale the free area holds (0.5..1.75, 1.75 with no area), plus 0.001. */
+    static float viewSizeLimit (juce::Rectangle<int> area, bool standalone);
+    juce::PopupMenu makeViewMenu (float sizeLimit);
+    void viewChosen (int result);
+    /** The three embedded font licences, one after the other. */
+    static juce::String fontLicenceText();
+    void showFontLicences();
+    /** Where the sound-file chooser starts: the sample's folder, the takes, or Music. */
+    juce::File sampleStartFolder() const;
+    /** What the sound-file chooser's answer does. */
+    void sampleChosen (const juce::File& file);
+
     // Window fitting in the standalone application (EditorWindow)
     void adoptWindow();
 
