@@ -227,27 +227,6 @@ void paintLight (const oruk::quarin::ui::AnimaPane& pane, juce::Graphics& g)
 
 namespace oruk::quarin::ui
 {
-namespace
-{
-// The picture's colours for a palette (dark fill, text and accents opaque; warm and cool
-// deepened over a bright background).
-oruk::anima::Ink inkFor (const oruk::quarin::Palette& palette)
-{
-    oruk::anima::Ink ink;
-    ink.dark = palette[3].withAlpha ((juce::uint8) 255);
-    ink.text = palette[8].withAlpha ((juce::uint8) 255);
-    ink.gold = palette[10].withAlpha ((juce::uint8) 255);
-    ink.accent = palette[9].withAlpha ((juce::uint8) 255);
-    const juce::Colour d = palette[3];
-    const float r = d.getFloatRed(), gr = d.getFloatGreen(), b = d.getFloatBlue();
-    ink.light = std::sqrt (0.241f * r * r + 0.691f * gr * gr + 0.068f * b * b) > 0.5f;
-    ink.warm = juce::Colour (ink.light ? 0xffc42e26u : 0xffff3a4au);
-    ink.cool = juce::Colour (ink.light ? 0xff147896u : 0xff3ae6ffu);
-    ink.amber = juce::Colour (0xffe8a456u);
-    return ink;
-}
-} // namespace
-
 juce::Colour AnimaPane::glass (int pitchClass, float lit) const
 {
     float hue = 0, saturation = 0;
@@ -263,7 +242,7 @@ void AnimaPane::paint (juce::Graphics& g)
     if (! (W > 0.0f && H > 0.0f) || ! std::isfinite (W) || ! std::isfinite (H))
         return;
 
-    ink = inkFor (oruk::quarin::getPalette (oruk::quarin::currentSkin()));
+    ink = oruk::anima::Ink::fromPalette (oruk::quarin::getPalette (oruk::quarin::currentSkin()));
 
     const std::function<void (juce::Graphics&, juce::Rectangle<float>)> backdrop =
         [this] (juce::Graphics& bg, juce::Rectangle<float>) { oruk::anima::backdrop::paint (*this, bg); };

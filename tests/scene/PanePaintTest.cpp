@@ -1,0 +1,197 @@
+// The whole window picture painted headless: nothing for an empty picture, the backdrop
+// inside the scene's layers, and the caption, clock, readout or tip, and HOLD plates in
+// their corners at a few sizes and skins.
+#include "controls/Skins.h"
+#include "processor/OrukQuarinProcessor.h"
+#include "scene/WindowView.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+constexpr float kPi = juce::MathConstants<float>::pi;
+
+struct SkinScope
+{
+    explicit SkinScope (int skin) : saved (oruk::quarin::currentSkin()) { oruk::quarin::currentSkin() = (oruk::quarin::Skin) skin; }
+    ~SkinScope() { oruk::quarin::currentSkin() = saved; }
+    oruk::quarin::Skin saved;
+};
+
+class PanePaint : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        view.pane.processor = &processor;
+        view.pane.owner = &view;
+        processor.heardAt = juce::Time::getMillisecondCounter() - 5000u;
+        view.pane.setupZones();
+        resize (800, 500);
+    }
+
+    void resize (int w, int h)
+    {
+        view.setSize (w, h);
+        view.pane.bounds = { 0.0f, 0.0f, (float) w, (float) h };
+        view.pane.scene.horizonFraction = 0.86f;
+    }
+
+    juce::Image render()
+    {
+        juce::Image image (juce::Image::ARGB, view.getWidth(), view.getHeight(), true);
+        juce::Graphics g (image);
+        view.paint (g);
+        return image;
+    }
+
+    /** Pixels of an area brighter than a threshold: the text of a plate. */
+    static int lit (const juce::Image& image, juce::Rectangle<int> area, float threshold = 0.45f)
+    {
+        int n = 0;
+        const auto r = area.getIntersection (image.getBounds());
+        for (int y = r.getY(); y < r.getBottom(); ++y)
+            for (int x = r.getX(); x < r.getRight(); ++x)
+                if (image.getPixelAt (x, y).getBrightness() > threshold)
+                    ++n;
+        return n;
+    }
+
+    static float brightest (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        float b = 0.0f;
+        const auto r = area.getIntersection (image.getBounds());
+        for (int y = r.getY(); y < r.getBottom(); ++y)
+            for (int x = r.getX(); x < r.getRight(); ++x)
+                b = std::max (b, image.getPixelAt (x, y).getBrightness());
+        return b;
+    }
+
+    int W() const { return view.getWidth(); }
+    int H() const { return view.getHeight(); }
+
+    // Where each plate writes: left or right end, foot of the text.
+    juce::Rectangle<int> captionArea() const { return { 12, 6, 60, 14 }; }
+    juce::Rectangle<int> clockArea() const { return { 12, H() - 18, 40, 12 }; }
+    juce::Rectangle<int> lowerRightArea() const { return { W() - 72, H() - 22, 60, 16 }; }
+    juce::Rectangle<int> holdArea() const { return { W() - 50, 5, 38, 16 }; }
+
+    OrukQuarinProcessor processor;
+    WindowView view;
+};
+} // namespace
+
+TEST_F (PanePaint, AnEmptyOrInvalidPicturePaintsNothing)
+{
+    view.pane.caption = [] { return juce::String ("CORO   C E G"); };
+    view.pane.meters.holdLatched = true;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const auto bounds : { juce::Rectangle<float>(), juce::Rectangle<float> (0, 0, 300, 0), juce::Rectangle<float> (0, 0, nan, 200) })
+    {
+        view.pane.bounds = bounds;
+        juce::Image image (juce::Image::ARGB, 300, 200, true);
+        {
+            juce::Graphics g (image);
+            g.fillAll (juce::Colours::magenta);
+            view.pane.paint (g);
+        }
+        for (int y = 0; y < 200; y += 7)
+            for (int x = 0; x < 300; x += 7)
+                ASSERT_EQ (image.getPixelAt (x, y), juce::Colours::magenta);
+    }
+}
+
+TEST_F (PanePaint, TheBackdropLiesUnderTheScanlines)
+{
+    struct Case
+    {
+        int width, height, skin;
+    };
+    for (const auto& c : { Case { 800, 500, 1 }, Case { 576, 282, 0 }, Case { 1100, 680, 2 } })
+    {
+        SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height) + ", skin " + juce::String (c.skin));
+        SkinScope skin (c.skin);
+        resize (c.width, c.height);
+        view.pane.levels[7] = 1.0f;
+        const auto image = render();
+        const float H = (float) c.height, R = 0.31f * H;
+        const float middle = 0.5f * ((H * 0.31f) * 0.36f + 0.93f * R);
+        // G sits one twelfth of a turn clockwise from the top.
+        const float a = kPi / 6.0f - 0.5f * kPi;
+        const int x = (int) (0.4f * (float) c.width + middle * std::cos (a));
+        const int y = ((int) (0.38f * H + middle * std::sin (a))) | 1; // an odd row: no scanline
+        const auto& ink = view.pane.ink;
+        const auto expected = ink.dark.overlaidWith (view.pane.glass (7, 1.0f).withAlpha (0.67f));
+        const auto got = image.getPixelAt (x, y);
+        EXPECT_NEAR (got.getRed(), expected.getRed(), 4);
+        EXPECT_NEAR (got.getGreen(), expected.getGreen(), 4);
+        EXPECT_NEAR (got.getBlue(), expected.getBlue(), 4);
+        // The row above carries the scanline's veil.
+        EXPECT_LT (image.getPixelAt (x, y - 1).getBrightness(), got.getBrightness());
+    }
+}
+
+TEST_F (PanePaint, PlatesShowTheCaptionTheClockAndHoldInTheirCorners)
+{
+    struct Case
+    {
+        int width, height, skin;
+    };
+    for (const auto& c : { Case { 800, 500, 1 }, Case { 576, 282, 0 }, Case { 1100, 680, 2 } })
+    {
+        SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height) + ", skin " + juce::String (c.skin));
+        SkinScope skin (c.skin);
+        resize (c.width, c.height);
+
+        view.pane.caption = nullptr;
+        view.pane.meters.holdLatched = false;
+        auto image = render();
+        EXPECT_EQ (lit (image, captionArea()), 0);
+        EXPECT_EQ (lit (image, holdArea()), 0);
+        EXPECT_EQ (lit (image, lowerRightArea()), 0);
+        // The clock always shows, even at 00:00:00.
+        EXPECT_GT (lit (image, clockArea()), 5);
+
+        view.pane.caption = [] { return juce::String ("LUZ OFF   SILENCE"); };
+        view.pane.meters.holdLatched = true;
+        image = render();
+        EXPECT_GT (lit (image, captionArea()), 5);
+        EXPECT_GT (lit (image, holdArea()), 5);
+        EXPECT_EQ (lit (image, lowerRightArea()), 0);
+    }
+}
+
+TEST_F (PanePaint, TheLowerRightShowsTheKnobReadoutOrElseTheTipDimmed)
+{
+    auto& touch = view.pane.touch;
+    auto* lips = &touch.zones[3];
+    ASSERT_EQ (lips->name, "lips");
+
+    // The object under the mouse: its tip, dimmed.
+    touch.hover = lips;
+    const auto hovering = render();
+    EXPECT_GT (lit (hovering, lowerRightArea(), 0.3f), 5);
+
+    // A knob being turned: its label and value, not dimmed.
+    touch.active = lips;
+    view.pane.shownLabel = "MOUTH VOWEL";
+    view.pane.knobCaption.set ("MOUTH VOWEL", 0.0);
+    view.pane.valueText = "0.50";
+    const auto turning = render();
+    EXPECT_GT (lit (turning, lowerRightArea(), 0.3f), 5);
+    EXPECT_GT (brightest (turning, lowerRightArea()), brightest (hovering, lowerRightArea()) + 0.1f);
+
+    // Once the press ends and its texts are cleared, and the mouse has gone, nothing.
+    touch.active = nullptr;
+    touch.hover = nullptr;
+    view.pane.shownLabel.clear();
+    touch.text.clear();
+    EXPECT_EQ (lit (render(), lowerRightArea(), 0.3f), 0);
+
+    // The text of the last change stands in for the tip.
+    touch.text = "MOVE  0.20";
+    EXPECT_GT (lit (render(), lowerRightArea(), 0.3f), 5);
+}
