@@ -3,6 +3,7 @@
 // RANDOM and RESET choices, which live on in the view settings.
 
 #include "editor/OrukQuarinEditor.h"
+#include "pad/panel/PadPanelSlot.h"
 #include "processor/OrukQuarinProcessor.h"
 
 #include <utility>
@@ -327,31 +328,10 @@ void OrukQuarinEditor::toggleOrukPad()
     if (processor.pad == nullptr)
         return;
 
-    // The panel takes its colours only when it is built: a skin change reopens it.
-    const auto& palette = oruk::quarin::getPalette (oruk::quarin::currentSkin());
-    oruk::quarin::edit::PadStyle style;
-    style.title = "WXYZ";
-    style.panel = palette[0];
-    style.well = palette[3];
-    style.text = palette[8];
-    style.dim = oruk::legible::reach (palette[7], palette[1], 5.0f);
-    style.accent = palette[9];
-    style.line = palette[6];
-    style.font = [] (float size) { return oruk::quarin::LookAndFeel::font (size); };
-    style.frame = [] (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& title)
-    { oruk::quarin::LookAndFeel::drawPanel (g, area, title, true); };
-
-    auto say = safeSay (*this);
-    auto onMidi = [this, say] (std::vector<int> axes, const juce::String& name, juce::Component* from)
-    {
-        std::vector<int> targets;
-        for (int a : axes)
-            targets.push_back (118 + juce::jlimit (0, 3, a));
-        oruk::quarin::edit::showMidiMenuFor (processor, targets, name, from, say);
-    };
-
-    auto panel = std::make_unique<oruk::quarin::edit::PadPanel> (*processor.pad, std::move (style), std::move (onMidi),
-                                                                 sayer());
+    // The panel takes its colours only when it is built: a skin change reopens it. Its
+    // MIDI-learn request turns pad axes into targets 118..121.
+    auto panel = std::make_unique<oruk::pad::Panel> (*processor.pad, oruk::pad::skinStyle(),
+                                                     oruk::pad::midiRequest (processor, safeSay (*this)), sayer());
     showOverlay (*this, padPanel, std::move (panel), padKey);
     padPanel->onClose = deferredClose (*this, &OrukQuarinEditor::padPanel, &OrukQuarinEditor::toggleOrukPad);
 }

@@ -190,9 +190,7 @@ void OrukQuarinEditor::timerCallback()
     for (auto& scope : lfoScopes)
     {
         const int lfo = juce::jlimit (0, 2, scope.index);
-        scope.ring[(size_t) scope.head] = processor.lfoNow[(size_t) lfo].load();
-        scope.head = (scope.head + 1) % (int) scope.ring.size();
-        scope.repaint();
+        scope.push (processor.lfoNow[(size_t) lfo].load());
     }
 
     // 21. The module panels are drawn lit or dim.

@@ -333,12 +333,10 @@ TEST_F (EditorOverlays, ThePadPanelTakesTheSkinsColours)
         EXPECT_EQ (&editor->padPanel->engine, processor.pad.get());
 
         // A skin change while open rebuilds it in the new colours.
-        const auto* before = editor->padPanel.get();
         const auto other = skin == oruk::quarin::Skin::jet ? oruk::quarin::Skin::oruk : oruk::quarin::Skin::jet;
         editor->applySkin (other);
         ASSERT_NE (editor->padPanel, nullptr);
         EXPECT_EQ (editor->padPanel->style.panel, oruk::quarin::getPalette (other)[0]);
-        juce::ignoreUnused (before);
         editor->toggleOrukPad();
     }
 }

@@ -220,7 +220,6 @@ TEST_F (EditorTick, AMidiRandomActionOpensTheDockAndRollsOnce)
     EXPECT_NE (oruk::test::plainValues (processor), before);
 
     // With the dock open it rolls again, one more step.
-    const int steps = processor.undoManager.getNumberOfUnitsTakenUpByStoredCommands();
     processor.undoManager.undo();
     const auto undone = oruk::test::plainValues (processor);
     processor.rollRequest = true;
@@ -228,7 +227,6 @@ TEST_F (EditorTick, AMidiRandomActionOpensTheDockAndRollsOnce)
     EXPECT_FALSE (processor.rollRequest);
     EXPECT_NE (oruk::test::plainValues (processor), undone);
     EXPECT_TRUE (lastStep().startsWith ("RANDOM  LUZ"));
-    juce::ignoreUnused (steps);
 
     // Nothing ticked: the request is dropped without a roll.
     editor->randomDock->pick ({});
