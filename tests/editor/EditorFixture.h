@@ -25,6 +25,31 @@ inline juce::MouseEvent mouseOn (juce::Component& c, juce::Point<float> pos, int
                              clicks, false);
 }
 
+/** Lends the desktop one display while it lives: pop-up menus place themselves on one, and
+    headless tests have none. */
+struct LentDisplay
+{
+    LentDisplay()
+    {
+        juce::Displays::Display screen;
+        screen.totalArea = screen.userArea = { 0, 0, 1920, 1080 };
+        screen.isMain = true;
+        screen.scale = 1.0;
+        screen.dpi = 96.0;
+        displays().displays.add (screen);
+    }
+    ~LentDisplay()
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        displays().displays.clear();
+    }
+    static juce::Displays& displays()
+    {
+        return const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays());
+    }
+};
+
 inline void pump (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
 
 class EditorFixture : public ::testing::Test

@@ -236,12 +236,7 @@ TEST_F (EditorGestures, PressesInsideTheDockAndOnTheVaivenStripTakeNoSnapshot)
 
 TEST_F (EditorGestures, ARightClickOnAControlOpensItsMenuAndChangesNothing)
 {
-    // A pop-up menu places itself on a display; these tests have none, so lend one.
-    auto& displays = const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays());
-    juce::Displays::Display screen;
-    screen.totalArea = screen.userArea = { 0, 0, 1920, 1080 };
-    screen.isMain = true;
-    displays.displays.add (screen);
+    const oruk::test::LentDisplay screen;
 
     auto& knob = editor->cutoffKnob;
     const float value = plain (112);
@@ -263,8 +258,25 @@ TEST_F (EditorGestures, ARightClickOnAControlOpensItsMenuAndChangesNothing)
     EXPECT_EQ (processor.undoManager.getCurrentTransactionName(), "PENDING");
     EXPECT_EQ (processor.undoManager.getCurrentTransactionName(), "PENDING");
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
-    oruk::test::pump (20);
-    displays.displays.clear();
+}
+
+TEST_F (EditorGestures, ARightClickOnTheBareCanvasInAModuleOpensItsMenu)
+{
+    const oruk::test::LentDisplay screen;
+    const auto zones = editor->moduleZones();
+    ASSERT_FALSE (zones.empty());
+    const int count = editor->gestureCount;
+    for (const auto& zone : zones)
+    {
+        SCOPED_TRACE (zone.name.toStdString());
+        editor->mouseDown (oruk::test::mouseOn (editor->content, zone.bounds.getTopLeft().toFloat(), kRight));
+        EXPECT_EQ (editor->gestureCount, count);
+        EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+        oruk::test::pump (10);
+    }
+    // A left press there is a plain gesture.
+    editor->mouseDown (oruk::test::mouseOn (editor->content, zones.front().bounds.getCentre().toFloat(), kLeft));
+    EXPECT_EQ (editor->gestureCount, count + 1);
 }
 
 TEST_F (EditorGestures, ARightClickWithNoMenuCountsAsAPress)
