@@ -1,4 +1,8 @@
+#include "editor/WindowFit.h"
 #include "processor/OrukQuarinProcessor.h"
+
+#include <juce_audio_utils/juce_audio_utils.h>
+#include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
 #include <atomic>
 #include <csignal>
@@ -44,6 +48,16 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     static std::atomic<bool> installed { false };
     if (juce::JUCEApplicationBase::isStandaloneApp() && ! installed.exchange (true))
+    {
         new QuitOnSignal();
+        // The editor cannot see the shell's classes: it reaches the audio settings here.
+        auto& shell = oruk::fit::shell();
+        shell.hasHolder = [] { return juce::StandalonePluginHolder::getInstance() != nullptr; };
+        shell.showAudioSettings = []
+        {
+            if (auto* holder = juce::StandalonePluginHolder::getInstance())
+                holder->showAudioSettingsDialog();
+        };
+    }
     return new OrukQuarinProcessor();
 }

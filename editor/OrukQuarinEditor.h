@@ -147,6 +147,17 @@ public:
     void showVoyageMenu();
     void saveVoyage();
     void setUpVoyageKey();
+    /** The ".voyage" files of the voyage folder in the menu's order (natural, by name). */
+    static juce::Array<juce::File> userVoyageFiles();
+    /** The BITÁCORA menu, its MY VOYAGES ids numbering userFiles. */
+    juce::PopupMenu voyageMenu (const juce::Array<juce::File>& userFiles) const;
+    /** What a chosen BITÁCORA entry does; userFiles is the list the menu was built from. */
+    void voyageChosen (int id, const juce::Array<juce::File>& userFiles);
+    /** Loads a user voyage file as one undo step, or says that it is not a voyage. */
+    void loadVoyageFile (const juce::File& file);
+    /** The save dialog's result: writes the voyage to file with the ".voyage" extension;
+        true when it was written. */
+    bool writeVoyageFile (const juce::File& file);
 
     // Header keys, presets, credits, MIDI menu, View menu, sample keys (EditorHeader)
     void setUpHeaderKeys();
