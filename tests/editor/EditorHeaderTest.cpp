@@ -387,3 +387,32 @@ TEST_F (EditorHeader, UndoAndRedoKeysStepTheOneHistoryAndSayNothing)
     EXPECT_TRUE (oruk::test::close (plain (2), 0.77f));
     EXPECT_TRUE (editor->getStatus().isEmpty());
 }
+
+TEST_F (EditorHeader, TheCreditsPageClosesWhateverOverlayIsOpen)
+{
+    auto& e = *editor;
+    const struct
+    {
+        const char* name;
+        void (OrukQuarinEditor::*open)();
+        std::function<bool()> isOpen;
+    } overlays[] {
+        { "RANDOM", &OrukQuarinEditor::toggleRandomDock, [&e] { return e.randomDock != nullptr; } },
+        { "RESET", &OrukQuarinEditor::toggleResetPanel, [&e] { return e.resetPanel != nullptr; } },
+        { "HISTORY", &OrukQuarinEditor::toggleHistory, [&e] { return e.historyPanel != nullptr; } },
+        { "PAD", &OrukQuarinEditor::toggleOrukPad, [&e] { return e.padPanel != nullptr; } },
+    };
+
+    for (const auto& overlay : overlays)
+    {
+        (e.*overlay.open)();
+        ASSERT_TRUE (overlay.isOpen()) << overlay.name;
+        e.creditsSpot.onClick();
+        EXPECT_FALSE (overlay.isOpen()) << overlay.name;
+        EXPECT_TRUE (e.creditsPage.isVisible()) << overlay.name;
+        EXPECT_TRUE (e.randomDock == nullptr && e.resetPanel == nullptr && e.historyPanel == nullptr
+                     && e.padPanel == nullptr);
+        e.creditsPage.onClose();
+        EXPECT_FALSE (e.creditsPage.isVisible());
+    }
+}
