@@ -72,6 +72,33 @@ TEST_F (EditorOverlays, OnlyOneOverlayIsOpenAtATime)
     }
 }
 
+TEST_F (EditorOverlays, TheHeaderKeysAndEscapeOpenAndCloseThem)
+{
+    editor->randomKey.triggerClick();
+    settle();
+    ASSERT_NE (editor->randomDock, nullptr);
+    EXPECT_TRUE (editor->randomKey.getToggleState());
+    editor->randomKey.triggerClick();
+    settle();
+    EXPECT_EQ (editor->randomDock, nullptr);
+    EXPECT_FALSE (editor->randomKey.getToggleState());
+
+    editor->historyKey.triggerClick();
+    settle();
+    ASSERT_NE (editor->historyPanel, nullptr);
+    editor->historyPanel->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    settle();
+    EXPECT_EQ (editor->historyPanel, nullptr);
+    EXPECT_FALSE (editor->historyKey.getToggleState());
+
+    editor->resetKey.triggerClick();
+    settle();
+    ASSERT_NE (editor->resetPanel, nullptr);
+    editor->resetPanel->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    settle();
+    EXPECT_EQ (editor->resetPanel, nullptr);
+}
+
 TEST_F (EditorOverlays, EachOverlaySitsInItsPlaceOnTheCanvas)
 {
     editor->toggleRandomDock();
