@@ -432,3 +432,113 @@ TEST_F (Backdrop, APluckedHarpStringTakesItsGlass)
     meters.claustro[0] = 0.0f;
     EXPECT_EQ (difference (offPlucked, render(), strip), 0);
 }
+
+TEST_F (Backdrop, TheLatticeTightensWithALowerCutoff)
+{
+    // Lit runs along the middle row of the lattice band, where the two diagonals of each
+    // spacing step cross.
+    const auto crossings = [this] (const juce::Image& image)
+    {
+        const int y = (int) (0.5f * (yF() - 4.0f + H() - 3.0f));
+        const int x0 = (int) (cx() - 0.3f * R()) + 2, x1 = (int) (0.8f * W()) - 2;
+        const auto dark = view.pane.ink.dark;
+        int runs = 0;
+        bool inRun = false;
+        for (int x = x0; x < x1; ++x)
+        {
+            const bool on = channelDistance (image.getPixelAt (x, y), dark) > 6;
+            if (on && ! inRun)
+                ++runs;
+            inRun = on;
+        }
+        return runs;
+    };
+    set (110, 1.0f);
+    const float band = 0.8f * W() - (cx() - 0.3f * R());
+    set (112, 20000.0f); // 20 px
+    const int wide = crossings (render());
+    set (112, 20.0f); // 4 px
+    const int dense = crossings (render());
+    set (112, 632.456f); // half way on the logarithmic scale: 12 px
+    const int middle = crossings (render());
+    EXPECT_NEAR (wide, band / 20.0f, 2.0f);
+    EXPECT_NEAR (middle, band / 12.0f, 2.0f);
+    EXPECT_GT (dense, 3 * wide);
+}
+
+TEST_F (Backdrop, TheArchWidensAsRespiroBreathes)
+{
+    set (98, 1.0f);
+    set (100, 1.0f);
+    const int y = (int) (cy() + 0.6f * R());
+    const auto column = [this, y] (const juce::Image& image)
+    {
+        // The brightest column to the right of the rose, left of the echoes' reach.
+        int best = 0;
+        float brightness = 0.0f;
+        for (int x = (int) (cx() + 1.2f * R()); x < (int) (cx() + 1.5f * R()); ++x)
+            if (image.getPixelAt (x, y).getBrightness() > brightness)
+            {
+                brightness = image.getPixelAt (x, y).getBrightness();
+                best = x;
+            }
+        return best;
+    };
+    view.pane.meters.claustro[17] = 0.0f;
+    const int atRest = column (render());
+    EXPECT_NEAR ((float) atRest, cx() + 1.32f * R(), 1.5f);
+    view.pane.meters.claustro[17] = 1.0f; // e = 1: 0.05 R wider
+    const int breathing = column (render());
+    EXPECT_NEAR ((float) breathing, cx() + 1.37f * R(), 1.5f);
+}
+
+TEST_F (Backdrop, TheFallingLightReachesTheFloorWithALongDecayAndPoolsThere)
+{
+    set (32, 1.0f);
+    set (37, 1.0f);
+    view.pane.levels[0] = 1.0f;
+    const float yB = yF() + 0.6f * (H() - yF());
+    const auto poolEnd = around ({ cx() + 2.7f * R(), yB }, 1.5f);
+
+    set (35, 30.0f);
+    const auto far = render();
+    set (35, 20.0f); // reach 0.936: no pool
+    const auto shorter = render();
+    set (35, 0.5f); // 35 % of the way
+    const auto near = render();
+
+    EXPECT_GT (difference (far, shorter, poolEnd), 60);
+    // The first shaft's centre line, six tenths of the way down to the floor.
+    const float q = 0.18f * kPi;
+    const juce::Point<float> P (cx() + 0.85f * R() * std::cos (q), cy() + 0.85f * R() * std::sin (q));
+    const juce::Point<float> Q (P.x + 0.9f * R(), yB);
+    const auto low = around (P + (Q - P) * 0.6f, 1.5f);
+    EXPECT_GT (difference (far, near, low), 60);
+    const auto dark = view.pane.ink.dark;
+    const auto r = low.getSmallestIntegerContainer();
+    EXPECT_EQ (countNear (near, low, dark, 2), r.getWidth() * r.getHeight());
+}
+
+TEST_F (Backdrop, MotesFallWithTheirTrailsAboveWhenRiseIsNegative)
+{
+    set (77, 1.0f);
+    set (80, 1.0f);
+    set (79, 1.0f);
+    view.pane.clock = 3.0f;
+    // The trail of mote 0 lies below it while rising and above it while falling.
+    const auto trailSide = [this] (float rise)
+    {
+        set (78, rise);
+        const auto image = render();
+        const float v = (0.5f * rise * rise + 0.04f) * (rise < 0.0f ? -1.0f : 1.0f);
+        const float y0 = cy() - (0.2f + 0.7f * 1.0f) * R();
+        const float p = oruk::anima::backdrop::frac (0.0f + v * view.pane.clock * 0.6f);
+        const juce::Point<float> mote (cx() - 0.5f * 2.2f * R() + 3.0f * std::sin (0.7f * view.pane.clock), y0 + p * (4.0f - y0));
+        const auto dark = view.pane.ink.dark;
+        // Dark pixels in a short strip above the mote minus those below it.
+        return countNear (image, { mote.x - 0.5f, mote.y - 8.0f, 1.0f, 5.0f }, dark, 3)
+             - countNear (image, { mote.x - 0.5f, mote.y + 3.0f, 1.0f, 5.0f }, dark, 3);
+    };
+    EXPECT_GT (trailSide (0.8f), 0);
+    EXPECT_LT (trailSide (-0.8f), 0);
+}
