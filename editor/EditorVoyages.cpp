@@ -212,14 +212,16 @@ void OrukQuarinEditor::loadVoyageFile (const juce::File& file)
     say (bitacora() + "  |  " + name.toUpperCase() + "  |  MY VOYAGES");
 }
 
+juce::File OrukQuarinEditor::proposedVoyageFile() const
+{
+    const auto name = processor.voyageName.isNotEmpty() ? processor.voyageName : juce::String ("My Voyage");
+    return OrukQuarinProcessor::getVoyageFolder().getChildFile (name + ".voyage");
+}
+
 void OrukQuarinEditor::saveVoyage()
 {
-    const auto folder = OrukQuarinProcessor::getVoyageFolder();
-    folder.createDirectory();
-    const auto proposed = processor.voyageName.isNotEmpty() ? processor.voyageName : juce::String ("My Voyage");
-
-    fileChooser = std::make_unique<juce::FileChooser> ("Save this VAIVEN voyage",
-                                                       folder.getChildFile (proposed + ".voyage"), "*.voyage");
+    OrukQuarinProcessor::getVoyageFolder().createDirectory();
+    fileChooser = std::make_unique<juce::FileChooser> ("Save this VAIVEN voyage", proposedVoyageFile(), "*.voyage");
     juce::Component::SafePointer<OrukQuarinEditor> safe (this);
     fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
                               [safe] (const juce::FileChooser& chooser)

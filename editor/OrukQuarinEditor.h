@@ -155,6 +155,8 @@ public:
     void voyageChosen (int id, const juce::Array<juce::File>& userFiles);
     /** Loads a user voyage file as one undo step, or says that it is not a voyage. */
     void loadVoyageFile (const juce::File& file);
+    /** Where the save dialog starts: the voyage name (or "My Voyage") in the voyage folder. */
+    juce::File proposedVoyageFile() const;
     /** The save dialog's result: writes the voyage to file with the ".voyage" extension;
         true when it was written. */
     bool writeVoyageFile (const juce::File& file);

@@ -401,3 +401,16 @@ TEST_F (Voyages, ResultsMatchingNoEntryChangeNothing)
     EXPECT_EQ (undoSteps(), 0);
     EXPECT_TRUE (processor.voyageName.isEmpty());
 }
+
+TEST_F (Voyages, TheSaveDialogStartsAtTheVoyageNameOrMyVoyage)
+{
+    EXPECT_EQ (editor->proposedVoyageFile(), folder().getChildFile ("My Voyage.voyage"));
+    processor.voyageName = "Dawn";
+    EXPECT_EQ (editor->proposedVoyageFile(), folder().getChildFile ("Dawn.voyage"));
+
+    // Another extension is replaced.
+    ASSERT_TRUE (editor->writeVoyageFile (folder().getChildFile ("Dusk.txt")));
+    EXPECT_TRUE (folder().getChildFile ("Dusk.voyage").existsAsFile());
+    EXPECT_FALSE (folder().getChildFile ("Dusk.txt").exists());
+    EXPECT_EQ (processor.voyageName, "Dusk");
+}
