@@ -1,32 +1,20 @@
 // The MIDI key: cancelling an armed learn, the menu of learned links and MIDI settings.
 
 #include "editor/OrukQuarinEditor.h"
+#include "editor/WindowFit.h"
 #include "processor/OrukQuarinProcessor.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
-
-// The standalone shell's holder, to reach its audio and MIDI settings. The wrapper's
-// classes are all inline; these are the settings the application's wrapper is built with.
-#ifndef JucePlugin_Build_Standalone
- #define JucePlugin_Build_Standalone 1
-#endif
-#ifndef JucePlugin_Enable_IAA
- #define JucePlugin_Enable_IAA 0
-#endif
-#ifndef JucePlugin_Enable_ARA
- #define JucePlugin_Enable_ARA 0
-#endif
-#include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
 namespace
 {
 constexpr int kMaxListed = 48;
 
-juce::StandalonePluginHolder* standaloneHolder()
+// The standalone shell offers its audio and MIDI settings through the application's hook.
+bool hasStandaloneHolder()
 {
-    if (juce::JUCEApplicationBase::getInstance() == nullptr)
-        return nullptr;
-    return juce::StandalonePluginHolder::getInstance();
+    const auto& shell = oruk::fit::shell();
+    return juce::JUCEApplicationBase::getInstance() != nullptr && shell.hasHolder && shell.hasHolder();
 }
 } // namespace
 
@@ -93,7 +81,7 @@ juce::PopupMenu OrukQuarinEditor::makeMidiMenu()
 
     menu.addItem (1020, "PROGRAM CHANGE PICKS PRESETS", true, processor.midiSettings.programChange.load());
 
-    if (standaloneHolder() != nullptr)
+    if (hasStandaloneHolder())
         menu.addItem (1041, "PORTS ...  (the standalone's audio and MIDI devices)", true, false);
     else
         menu.addItem (1063, "PORTS: the host's (in a DAW or any host, the host routes MIDI)", false, false);
@@ -123,9 +111,9 @@ void OrukQuarinEditor::midiChosen (int result)
     }
     else if (result == 1041)
     {
-        if (auto* holder = standaloneHolder())
+        if (hasStandaloneHolder())
         {
-            holder->showAudioSettingsDialog();
+            oruk::fit::openAudioSettings();
             say ("MIDI  |  PORTS");
         }
     }

@@ -1,4 +1,5 @@
 #include "editor/OrukQuarinEditor.h"
+#include "scene/CaptionText.h"
 #include "processor/OrukQuarinProcessor.h"
 
 #include <cmath>
@@ -236,28 +237,7 @@ juce::PropertiesFile::Options OrukQuarinEditor::settingsOptions()
 
 juce::String OrukQuarinEditor::windowCaption() const
 {
-    static const char* const noteNames[] { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
-    juce::StringArray notes;
-    for (int pc = 0; pc < 12; ++pc)
-        if (meterSnapshot.levels[pc] > 0.05f)
-            notes.add (noteNames[pc]);
-
-    auto raw = [this] (int i) {
-        auto* v = processor.rawValues[(size_t) i];
-        return v != nullptr ? v->load() : 0.0f;
-    };
-
-    juce::String head = "LUZ OFF";
-    if (raw (0) > 0.5f)
-    {
-        // The model as last heard, while the heard values are fresh.
-        const bool fresh = juce::Time::getMillisecondCounter() - processor.heardAt.load() <= 399u;
-        const int model = (int) (fresh ? processor.heardValues[1].load() : raw (1));
-        const auto& names = oruk::quarin::getParamSpec (1).choices;
-        head = juce::isPositiveAndBelow (model, names.size()) ? names[model] : juce::String();
-    }
-    const juce::String voice = meterSnapshot.hasSample && raw (8) > 0.5f ? "  +  VOZ" : "";
-    return head + voice + "   " + (notes.isEmpty() ? juce::String ("SILENCE") : notes.joinIntoString (" "));
+    return oruk::anima::captionText (meterSnapshot, processor);
 }
 
 bool OrukQuarinEditor::inStandalone()

@@ -1,4 +1,4 @@
-#include "controls/HistoryNames.h"
+#include "controls/HistoryPanel.h"
 #include "controls/LookAndFeel.h"
 #include "controls/Skins.h"
 #include "controls/VaivenStrip.h"
