@@ -243,7 +243,12 @@ void OrukQuarinEditor::adoptWindow()
     if (! oruk::fit::hasMenu (*window) && oruk::fit::shell().hasHolder && oruk::fit::shell().hasHolder())
         new oruk::fit::SettingsMenu (*window);
 
-    bounds = oruk::fit::fitInto (bounds, oruk::fit::freeArea (window));
+    // The menu bar sits inside the window above the content: fit the whole window, or its
+    // bottom would hang off the screen by the bar's height.
+    int menuHeight = 0;
+    if (auto* bar = window->getMenuBarComponent())
+        menuHeight = juce::jmax (bar->getHeight(), window->getLookAndFeel().getDefaultMenuBarHeight());
+    bounds = oruk::fit::fitInto (bounds.withHeight (bounds.getHeight() + menuHeight), oruk::fit::freeArea (window));
     window->setBounds (bounds);
 
     if (auto* peer = window->getPeer(); peer != nullptr && oruk::fit::traceOn())

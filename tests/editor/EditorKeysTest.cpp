@@ -1,6 +1,7 @@
 // The Escape chain, the undo and redo keys, and sound files dropped on the editor.
 
 #include "tests/editor/OpenEditor.h"
+#include "support/Scratch.h"
 
 namespace
 {
@@ -48,9 +49,7 @@ protected:
     void SetUp() override
     {
         Keys::SetUp();
-        dir = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("quarin-drops");
-        dir.deleteRecursively();
-        dir.createDirectory();
+        dir = oruk::test::scratchFolder ("drops");
     }
     void TearDown() override
     {

@@ -1,5 +1,6 @@
 // The TEMPLATES menu and the save dialog's result, with the template file in the test HOME.
 #include "PanelRig.h"
+#include "support/Scratch.h"
 
 #include "pad/PadTemplateFile.h"
 
@@ -185,7 +186,7 @@ TEST_F (TemplatesPanel, SavingTheCurrentPad)
 TEST (PadPanelSmall, AFailedSaveIsReportedAndNamesNothing)
 {
     // The template file's folder cannot be made: a plain file stands where it should be.
-    const auto blocker = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("pad-panel-blocker");
+    const auto blocker = oruk::test::scratchFolder ("templates").getChildFile ("pad-panel-blocker");
     ASSERT_TRUE (blocker.replaceWithText ("not a folder"));
     SmallPad rig ([&] (oruk::pad::Engine::Setup& s) { s.userFile = blocker.getChildFile ("Pad Templates.xml"); });
     auto panel = rig.makePanel (*rig.pad);
