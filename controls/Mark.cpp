@@ -102,8 +102,12 @@ const std::array<Glyph, 26>& letters()
     return table;
 }
 
-// Accented capitals are measured and drawn as their base letter; a to z as capitals;
-// everything else (lower-case accented letters among them) stays as it is.
+juce::PathStrokeType letterStroke (float width)
+{
+    return { width, juce::PathStrokeType::mitered, juce::PathStrokeType::square };
+}
+} // namespace
+
 int baseLetter (int c)
 {
     switch (c)
@@ -118,12 +122,6 @@ int baseLetter (int c)
     }
     return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
 }
-
-juce::PathStrokeType letterStroke (float width)
-{
-    return { width, juce::PathStrokeType::mitered, juce::PathStrokeType::square };
-}
-} // namespace
 
 Glyph glyph (wchar_t c)
 {

@@ -30,6 +30,11 @@ struct Hand
     juce::Colour colour;
 };
 
+/** The letter a code point is measured and drawn as: an accented capital (Á É Í Ñ Ó Ø Ú)
+    as its base letter, a to z as capitals, anything else (lower-case accented letters
+    among them) as it is. */
+int baseLetter (int c);
+
 /** The letter for a capital A..Z; anything else is a blank 34 units wide. */
 Glyph glyph (wchar_t c);
 

@@ -123,22 +123,6 @@ float lineWidth (const juce::Font& font, const juce::String& text)
     return glyphs.getBoundingBox (0, -1, true).getWidth();
 }
 
-// Accented capitals count as their base letter when the wordmark finds its marked letter.
-int baseLetter (juce::juce_wchar c)
-{
-    switch (c)
-    {
-        case 0xC1: return 'A';
-        case 0xC9: return 'E';
-        case 0xCD: return 'I';
-        case 0xD1: return 'N';
-        case 0xD3: case 0xD8: return 'O';
-        case 0xDA: return 'U';
-        default: break;
-    }
-    return c >= 'a' && c <= 'z' ? (int) (c - 'a' + 'A') : (int) c;
-}
-
 constexpr int kNoModifiers = juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier
                              | juce::ModifierKeys::altModifier | juce::ModifierKeys::commandModifier;
 } // namespace
@@ -466,7 +450,7 @@ void Page::paintWordmark (juce::Graphics& g, const Item& item, float top, float 
     float advance = 0;
     for (int i = 0; i < count; ++i)
     {
-        const auto glyph = mark::glyph ((wchar_t) baseLetter (letters[i]));
+        const auto glyph = mark::glyph ((wchar_t) mark::baseLetter ((int) letters[i]));
         if (i == marked)
         {
             const auto inkBox = glyph.path.getBounds();

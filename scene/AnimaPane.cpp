@@ -18,6 +18,7 @@ using oruk::anima::Zone;
 namespace shapes = oruk::anima::shapes;
 
 using Shape = bool (*) (juce::Point<float>, float W, float H, float hz);
+using RoseShape = bool (*) (juce::Point<float>, float W, float H);
 
 // Indices of the parameters the sun, the heart, the falling light and the sky move.
 constexpr int kTint = 20, kDepth = 21, kLight = 22, kAttack = 25, kSpaceDecay = 35, kSpaceMix = 37;
@@ -136,6 +137,14 @@ void AnimaPane::setupZones()
                 && shape (local (p), bounds.getWidth(), bounds.getHeight(), scene.horizonFraction);
         };
     };
+    // The rose's parts lie by the picture's size alone, whatever the horizon.
+    auto rosePart = [this, local] (RoseShape shape)
+    {
+        return [this, local, shape] (juce::Point<float> p)
+        {
+            return bounds.contains (p) && shape (local (p), bounds.getWidth(), bounds.getHeight());
+        };
+    };
     auto param = [this] (int index) -> juce::RangedAudioParameter*
     {
         return processor != nullptr ? processor->params[(size_t) index] : nullptr;
@@ -180,10 +189,7 @@ void AnimaPane::setupZones()
         z.name = "petals";
         z.tip = tipOf ({ "THE PETALS: CLICK = PLAY THAT NOTE, AGAIN = LET GO", "DRAG ACROSS = A CHORD",
                          "HEART-SIDE LOW, RIM HIGH", "CLICK THE HEART: LET ALL GO" });
-        z.hit = [this, local] (juce::Point<float> p)
-        {
-            return bounds.contains (p) && shapes::petals (local (p), bounds.getWidth(), bounds.getHeight());
-        };
+        z.hit = rosePart (shapes::petals);
         z.knob = false;
         z.cursor = juce::MouseCursor::PointingHandCursor;
         z.label = [] (int) { return juce::String ("PLAY"); };
@@ -194,10 +200,7 @@ void AnimaPane::setupZones()
         z.name = "rose";
         z.tip = tipOf ({ "THE HEART: SIDEWAYS = TINT (AMBER .. BLUE)", "UP / DOWN = DEPTH (CLEAR .. DEEP)",
                          "CLICK: LET ALL GO", "DOUBLE-CLICK: HOLD" });
-        z.hit = [this, local] (juce::Point<float> p)
-        {
-            return bounds.contains (p) && shapes::heart (local (p), bounds.getWidth(), bounds.getHeight());
-        };
+        z.hit = rosePart (shapes::heart);
         z.knob = true;
         z.cursor = juce::MouseCursor::DraggingHandCursor;
         z.press = pressShared;

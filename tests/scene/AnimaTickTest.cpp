@@ -4,9 +4,11 @@
 
 #include "processor/OrukQuarinProcessor.h"
 #include "scene/AnimaPane.h"
+#include "support/ProcessorKnobs.h"
 
 using oruk::anima::Meters;
 using oruk::quarin::ui::AnimaPane;
+using oruk::test::setPlain;
 
 namespace
 {
@@ -42,12 +44,6 @@ Meters loud (float level)
     for (auto& l : m.levels)
         l = level;
     return m;
-}
-
-void setPlain (OrukQuarinProcessor& processor, int index, float plain)
-{
-    auto* p = processor.params[(size_t) index];
-    p->setValueNotifyingHost (p->convertTo0to1 (plain));
 }
 } // namespace
 

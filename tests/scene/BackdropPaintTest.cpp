@@ -1,10 +1,8 @@
 // The window picture's backdrop painted headless into images: glass colours by pitch
 // class, lit panes round the circle of fifths, held petals in their bands, the HOLD ring,
 // and the module objects that appear or move only while their module is on.
-#include "controls/Skins.h"
-#include "processor/OrukQuarinProcessor.h"
 #include "scene/Backdrop.h"
-#include "scene/WindowView.h"
+#include "scene/PaintFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,39 +11,11 @@
 
 namespace
 {
-constexpr float kPi = juce::MathConstants<float>::pi;
+using oruk::test::SkinScope;
 
-struct SkinScope
-{
-    explicit SkinScope (int skin) : saved (oruk::quarin::currentSkin()) { oruk::quarin::currentSkin() = (oruk::quarin::Skin) skin; }
-    ~SkinScope() { oruk::quarin::currentSkin() = saved; }
-    oruk::quarin::Skin saved;
-};
-
-class Backdrop : public ::testing::Test
+class Backdrop : public oruk::test::PaintFixture
 {
 public:
-    void SetUp() override
-    {
-        view.pane.processor = &processor;
-        // Stale heard values: every read falls back to the parameters.
-        processor.heardAt = juce::Time::getMillisecondCounter() - 5000u;
-        resize (800, 500);
-    }
-
-    void resize (int w, int h)
-    {
-        view.setSize (w, h);
-        view.pane.bounds = { 0.0f, 0.0f, (float) w, (float) h };
-        view.pane.scene.horizonFraction = 0.86f;
-    }
-
-    void set (int index, float plain)
-    {
-        auto* p = processor.params[(size_t) index];
-        p->setValueNotifyingHost (p->convertTo0to1 (plain));
-    }
-
     /** The backdrop alone over the picture's dark fill, with the pane's colours taken from
         the current skin as a paint would take them. */
     juce::Image render()
@@ -77,9 +47,6 @@ public:
         const float a = (float) ((7 * pitchClass) % 12) * kPi / 6.0f - 0.5f * kPi;
         return { cx() + radius * std::cos (a), cy() + radius * std::sin (a) };
     }
-
-    OrukQuarinProcessor processor;
-    WindowView view;
 };
 
 juce::Colour pixel (const juce::Image& image, juce::Point<float> p)

@@ -1,17 +1,11 @@
 // What the picture's caption and clock plates say.
 #include "processor/OrukQuarinProcessor.h"
 #include "scene/CaptionText.h"
+#include "support/ProcessorKnobs.h"
 
 #include <gtest/gtest.h>
 
-namespace
-{
-void set (OrukQuarinProcessor& processor, int index, float plain)
-{
-    auto* p = processor.params[(size_t) index];
-    p->setValueNotifyingHost (p->convertTo0to1 (plain));
-}
-} // namespace
+using oruk::test::setPlain;
 
 TEST (PictureCaption, NamesTheModelTheVoiceAndTheSoundingPitchClasses)
 {
@@ -19,12 +13,12 @@ TEST (PictureCaption, NamesTheModelTheVoiceAndTheSoundingPitchClasses)
     processor.heardAt = juce::Time::getMillisecondCounter() - 5000u;
     oruk::anima::Meters meters;
 
-    set (processor, 0, 0.0f);
+    setPlain (processor, 0, 0.0f);
     EXPECT_EQ (oruk::anima::captionText (meters, processor), "LUZ OFF   SILENCE");
 
-    set (processor, 0, 1.0f);
-    set (processor, 1, 0.0f);
-    set (processor, 8, 1.0f);
+    setPlain (processor, 0, 1.0f);
+    setPlain (processor, 1, 0.0f);
+    setPlain (processor, 8, 1.0f);
     meters.hasSample = true;
     meters.levels[0] = 0.5f;
     meters.levels[4] = 0.06f;
@@ -36,11 +30,11 @@ TEST (PictureCaption, NamesTheModelTheVoiceAndTheSoundingPitchClasses)
     meters.hasSample = false;
     EXPECT_EQ (oruk::anima::captionText (meters, processor), "CORO   C E G");
     meters.hasSample = true;
-    set (processor, 8, 0.0f);
+    setPlain (processor, 8, 0.0f);
     EXPECT_EQ (oruk::anima::captionText (meters, processor), "CORO   C E G");
 
     // The model the last block played while it is fresh; out of the list, no name.
-    set (processor, 1, 4.0f);
+    setPlain (processor, 1, 4.0f);
     EXPECT_EQ (oruk::anima::captionText (meters, processor), "HALO   C E G");
     processor.heardValues[1] = 1.0f;
     processor.heardAt = juce::Time::getMillisecondCounter();

@@ -1,43 +1,43 @@
 // The whole window picture painted headless: nothing for an empty picture, the backdrop
 // inside the scene's layers, and the caption, clock, readout or tip, and HOLD plates in
 // their corners at a few sizes and skins.
-#include "controls/Skins.h"
-#include "processor/OrukQuarinProcessor.h"
-#include "scene/WindowView.h"
+#include "scene/PaintFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace
 {
-constexpr float kPi = juce::MathConstants<float>::pi;
+using oruk::test::SkinScope;
 
-struct SkinScope
-{
-    explicit SkinScope (int skin) : saved (oruk::quarin::currentSkin()) { oruk::quarin::currentSkin() = (oruk::quarin::Skin) skin; }
-    ~SkinScope() { oruk::quarin::currentSkin() = saved; }
-    oruk::quarin::Skin saved;
-};
-
-class PanePaint : public ::testing::Test
+class PanePaint : public oruk::test::PaintFixture
 {
 public:
     void SetUp() override
     {
-        view.pane.processor = &processor;
         view.pane.owner = &view;
-        processor.heardAt = juce::Time::getMillisecondCounter() - 5000u;
         view.pane.setupZones();
-        resize (800, 500);
+        PaintFixture::SetUp();
     }
 
-    void resize (int w, int h)
+    struct Size
     {
-        view.setSize (w, h);
-        view.pane.bounds = { 0.0f, 0.0f, (float) w, (float) h };
-        view.pane.scene.horizonFraction = 0.86f;
+        int width, height, skin;
+    };
+
+    /** Runs a check at a few picture sizes, each in another skin. */
+    void atEachSize (const std::function<void (const Size&)>& check)
+    {
+        for (const auto& c : { Size { 800, 500, 1 }, Size { 576, 282, 0 }, Size { 1100, 680, 2 } })
+        {
+            SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height) + ", skin " + juce::String (c.skin));
+            SkinScope skin (c.skin);
+            resize (c.width, c.height);
+            check (c);
+        }
     }
 
     juce::Image render()
@@ -78,9 +78,6 @@ public:
     juce::Rectangle<int> clockArea() const { return { 12, H() - 18, 40, 12 }; }
     juce::Rectangle<int> lowerRightArea() const { return { W() - 72, H() - 22, 60, 16 }; }
     juce::Rectangle<int> holdArea() const { return { W() - 50, 5, 38, 16 }; }
-
-    OrukQuarinProcessor processor;
-    WindowView view;
 };
 } // namespace
 
@@ -106,15 +103,8 @@ TEST_F (PanePaint, AnEmptyOrInvalidPicturePaintsNothing)
 
 TEST_F (PanePaint, TheBackdropLiesUnderTheScanlines)
 {
-    struct Case
+    atEachSize ([this] (const Size& c)
     {
-        int width, height, skin;
-    };
-    for (const auto& c : { Case { 800, 500, 1 }, Case { 576, 282, 0 }, Case { 1100, 680, 2 } })
-    {
-        SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height) + ", skin " + juce::String (c.skin));
-        SkinScope skin (c.skin);
-        resize (c.width, c.height);
         view.pane.levels[7] = 1.0f;
         const auto image = render();
         const float H = (float) c.height, R = 0.31f * H;
@@ -131,21 +121,13 @@ TEST_F (PanePaint, TheBackdropLiesUnderTheScanlines)
         EXPECT_NEAR (got.getBlue(), expected.getBlue(), 4);
         // The row above carries the scanline's veil.
         EXPECT_LT (image.getPixelAt (x, y - 1).getBrightness(), got.getBrightness());
-    }
+    });
 }
 
 TEST_F (PanePaint, PlatesShowTheCaptionTheClockAndHoldInTheirCorners)
 {
-    struct Case
+    atEachSize ([this] (const Size&)
     {
-        int width, height, skin;
-    };
-    for (const auto& c : { Case { 800, 500, 1 }, Case { 576, 282, 0 }, Case { 1100, 680, 2 } })
-    {
-        SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height) + ", skin " + juce::String (c.skin));
-        SkinScope skin (c.skin);
-        resize (c.width, c.height);
-
         view.pane.caption = nullptr;
         view.pane.meters.holdLatched = false;
         auto image = render();
@@ -161,7 +143,7 @@ TEST_F (PanePaint, PlatesShowTheCaptionTheClockAndHoldInTheirCorners)
         EXPECT_GT (lit (image, captionArea()), 5);
         EXPECT_GT (lit (image, holdArea()), 5);
         EXPECT_EQ (lit (image, lowerRightArea()), 0);
-    }
+    });
 }
 
 TEST_F (PanePaint, TheLowerRightShowsTheKnobReadoutOrElseTheTipDimmed)
