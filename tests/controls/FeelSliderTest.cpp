@@ -1,6 +1,7 @@
 #include "controls/FeelSlider.h"
 #include "controls/Learnable.h"
 #include "processor/OrukQuarinProcessor.h"
+#include "support/MouseEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -21,22 +22,10 @@ constexpr auto kShift = Mods::shiftModifier;
 juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> pos, int mods, juce::Point<float> downPos = {})
 {
     static juce::int64 clock = 1000000;
-    const juce::Time t (++clock);
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), pos, Mods (mods),
-                             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
-                             &c, &c, t, downPos, t, 1, false);
+    return oruk::test::mouseEvent (c, pos, Mods (mods), downPos, 1, false, juce::Time (++clock));
 }
 
-juce::MouseWheelDetails wheelOf (float dx, float dy, bool smooth = false, bool reversed = false)
-{
-    juce::MouseWheelDetails w;
-    w.deltaX = dx;
-    w.deltaY = dy;
-    w.isReversed = reversed;
-    w.isSmooth = smooth;
-    w.isInertial = false;
-    return w;
-}
+using oruk::test::wheelOf;
 
 /** Records what the knob tells its listeners and hooks, in order. */
 struct Journal : juce::Slider::Listener

@@ -4,6 +4,7 @@
 #include "controls/LookAndFeel.h"
 #include "controls/Skins.h"
 #include "processor/OrukQuarinProcessor.h"
+#include "support/MouseEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -73,9 +74,7 @@ using Labels = std::vector<juce::String>;
 
 juce::MouseEvent pressAt (juce::Component& c, juce::Point<float> at)
 {
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, juce::ModifierKeys::leftButtonModifier,
-                             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, now, at, now, 1, false);
+    return oruk::test::mouseEvent (c, at, juce::ModifierKeys::leftButtonModifier, at);
 }
 } // namespace
 

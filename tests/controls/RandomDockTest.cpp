@@ -1,6 +1,7 @@
 #include "controls/LookAndFeel.h"
 #include "controls/RandomDock.h"
 #include "controls/Skins.h"
+#include "support/MouseEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -67,8 +68,7 @@ void click (juce::Button& key)
 juce::MouseEvent mouseAt (juce::Component& c, float x, juce::ModifierKeys mods = {}, int clicks = 1)
 {
     const juce::Point<float> p (x, (float) c.getHeight() / 2.0f);
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), p, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                             &c, &c, juce::Time::getCurrentTime(), p, juce::Time::getCurrentTime(), clicks, false);
+    return oruk::test::mouseEvent (c, p, mods, p, clicks);
 }
 
 juce::Image render (RandomDock& dock)

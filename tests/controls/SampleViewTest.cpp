@@ -8,6 +8,7 @@
 #include "processor/OrukQuarinProcessor.h"
 
 #include "DrawnPixels.h"
+#include "support/MouseEvents.h"
 #include "support/ProcessorKnobs.h"
 
 #include <gtest/gtest.h>
@@ -84,10 +85,7 @@ struct SampleViewTest : public ::testing::Test
 
     juce::MouseEvent event (float x, juce::ModifierKeys mods, float downX, int clicks = 1)
     {
-        const auto now = juce::Time::getCurrentTime();
-        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { x, 30.0f }, mods,
-                                 juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &view, &view, now,
-                                 { downX, 30.0f }, now, clicks, x != downX);
+        return oruk::test::mouseEvent (view, { x, 30.0f }, mods, { downX, 30.0f }, clicks, x != downX);
     }
 
     static juce::ModifierKeys left (int extra = 0) { return juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | extra); }

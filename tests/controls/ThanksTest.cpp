@@ -1,6 +1,7 @@
 #include "controls/LookAndFeel.h"
 #include "controls/Mark.h"
 #include "controls/Thanks.h"
+#include "support/MouseEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,7 @@ namespace
 {
 juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> p, juce::ModifierKeys mods = {})
 {
-    auto source = juce::Desktop::getInstance().getMainMouseSource();
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent (source, p, mods, juce::MouseInputSource::defaultPressure,
-                             juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation,
-                             juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY, &c, &c, now, p,
-                             now, 1, false);
+    return oruk::test::mouseEvent (c, p, mods, p);
 }
 
 // The page under the program's look (Saira as the default typeface), titled as the
@@ -165,7 +161,7 @@ TEST_F (CreditsPage, TallPageKeepsTheLargestNamesAndCentresTheContent)
     }
 
     // Nothing to scroll.
-    page.mouseWheelMove (mouseAt (page, { 700, 500 }), juce::MouseWheelDetails { 0, -3.0f, false, false, false });
+    page.mouseWheelMove (mouseAt (page, { 700, 500 }), oruk::test::wheelOf (0, -3.0f));
     EXPECT_TRUE (page.keyPressed (juce::KeyPress (juce::KeyPress::pageDownKey)));
     EXPECT_TRUE (page.keyPressed (juce::KeyPress (juce::KeyPress::downKey)));
     EXPECT_FLOAT_EQ (page.scroll, 0.0f);
@@ -187,14 +183,14 @@ TEST_F (CreditsPage, ShortPageShrinksTheNamesThenScrolls)
     EXPECT_FLOAT_EQ (page.scroll, 240.0f);
     EXPECT_TRUE (page.keyPressed (juce::KeyPress (juce::KeyPress::upKey)));
     EXPECT_FLOAT_EQ (page.scroll, 120.0f);
-    page.mouseWheelMove (mouseAt (page, { 350, 200 }), juce::MouseWheelDetails { 0, -0.5f, false, false, false });
+    page.mouseWheelMove (mouseAt (page, { 350, 200 }), oruk::test::wheelOf (0, -0.5f));
     EXPECT_FLOAT_EQ (page.scroll, 200.0f);
     EXPECT_TRUE (page.keyPressed (juce::KeyPress (juce::KeyPress::pageUpKey)));
     EXPECT_FLOAT_EQ (page.scroll, 0.0f);
     for (int i = 0; i < 40; ++i)
         page.keyPressed (juce::KeyPress (juce::KeyPress::pageDownKey));
     EXPECT_FLOAT_EQ (page.scroll, limit);
-    page.mouseWheelMove (mouseAt (page, { 350, 200 }), juce::MouseWheelDetails { 0, 100.0f, false, false, false });
+    page.mouseWheelMove (mouseAt (page, { 350, 200 }), oruk::test::wheelOf (0, 100.0f));
     EXPECT_FLOAT_EQ (page.scroll, 0.0f);
 
     // A later layout keeps the scroll within the new limit.

@@ -4,6 +4,7 @@
 #include "controls/VaivenStrip.h"
 #include "model/FactoryPresets.h"
 #include "processor/OrukQuarinProcessor.h"
+#include "support/MouseEvents.h"
 #include "support/ProcessorKnobs.h"
 
 #include <gtest/gtest.h>
@@ -25,9 +26,7 @@ const juce::String kVaiven = juce::String::fromUTF8 ("VAIV\xc3\x89N");
 
 juce::MouseEvent eventAt (juce::Component& c, float x, float y, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
 {
-    const juce::Point<float> p (x, y);
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), p, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                             &c, &c, juce::Time::getCurrentTime(), p, juce::Time::getCurrentTime(), 1, false);
+    return oruk::test::mouseEvent (c, { x, y }, mods, { x, y });
 }
 
 /** What the strip put on screen in place of a real menu. */

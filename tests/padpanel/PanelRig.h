@@ -5,6 +5,7 @@
 #include "processor/OrukQuarinProcessor.h"
 
 #include "pad/PadFixture.h"
+#include "support/MouseEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -45,10 +46,7 @@ inline juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> p,
                                  juce::ModifierKeys mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
                                  int clicks = 1)
 {
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), p, mods,
-                             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
-                             &c, &c, now, p, now, clicks, false);
+    return oruk::test::mouseEvent (c, p, mods, p, clicks);
 }
 
 inline const juce::ModifierKeys kLeft { juce::ModifierKeys::leftButtonModifier };
@@ -99,13 +97,7 @@ struct PanelRig : ::testing::Test, Calls
     void release (juce::Point<float> p) { panel->mouseUp (mouseAt (*panel, p, juce::ModifierKeys())); }
     void wheel (juce::Point<float> p, float dx, float dy, juce::ModifierKeys mods = juce::ModifierKeys())
     {
-        juce::MouseWheelDetails d;
-        d.deltaX = dx;
-        d.deltaY = dy;
-        d.isReversed = false;
-        d.isSmooth = false;
-        d.isInertial = false;
-        panel->mouseWheelMove (mouseAt (*panel, p, mods), d);
+        panel->mouseWheelMove (mouseAt (*panel, p, mods), oruk::test::wheelOf (dx, dy));
     }
 
     /** Pumps the message loop until the pad engine's timer has run n more times. */

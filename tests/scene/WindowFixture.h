@@ -4,6 +4,7 @@
 #include "controls/HistoryPanel.h"
 #include "processor/OrukQuarinProcessor.h"
 #include "scene/WindowView.h"
+#include "support/MouseEvents.h"
 #include "support/ProcessorKnobs.h"
 
 #include <gtest/gtest.h>
@@ -67,10 +68,7 @@ protected:
     //==============================================================================
     juce::MouseEvent event (juce::Point<float> at, juce::Point<float> downAt, juce::ModifierKeys mods, int clicks = 1)
     {
-        const auto now = juce::Time::getCurrentTime();
-        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, mods,
-                                 juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
-                                 view.get(), view.get(), now, downAt, now, clicks, at != downAt);
+        return mouseEvent (*view, at, mods, downAt, clicks, at != downAt);
     }
 
     static juce::ModifierKeys left (int extra = 0) { return juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | extra); }
@@ -98,9 +96,7 @@ protected:
     void doubleClick (juce::Point<float> at) { view->mouseDoubleClick (event (at, at, left(), 2)); }
     void wheel (juce::Point<float> at, float deltaY, juce::ModifierKeys mods = {})
     {
-        juce::MouseWheelDetails details {};
-        details.deltaY = deltaY;
-        view->mouseWheelMove (event (at, at, mods), details);
+        view->mouseWheelMove (event (at, at, mods), wheelOf (0.0f, deltaY));
     }
 
     /** The note codes waiting in the processor's ring, taken out. */
