@@ -160,20 +160,30 @@ void AnimaPane::setupZones()
         setKnob (t, label, index, juce::jlimit (lo, hi, value));
     };
 
+    // What every zone has: its name and tip, where it is hit, one axis or two, its cursor.
+    auto zoneOf = [] (const char* name, juce::String tip, std::function<bool (juce::Point<float>)> hit, bool knob,
+                      int cursor)
+    {
+        Zone z;
+        z.name = name;
+        z.tip = std::move (tip);
+        z.hit = std::move (hit);
+        z.knob = knob;
+        z.cursor = cursor;
+        return z;
+    };
+
     auto& zones = touch.zones;
     zones.clear();
 
     {
-        Zone z;
-        z.name = "sun";
-        z.tip = tipOf ({ "THE SUN: UP = MORE LIGHT, DOWN = DARKER (LIGHT)", "DOUBLE-CLICK: HOLD" });
-        z.hit = [this, local] (juce::Point<float> p)
+        auto sunHit = [this, local] (juce::Point<float> p)
         {
             return bounds.contains (p)
                 && shapes::sun (local (p), bounds.getWidth(), bounds.getHeight(), scene.horizonFraction, heard (kLight));
         };
-        z.knob = false;
-        z.cursor = juce::MouseCursor::UpDownResizeCursor;
+        auto z = zoneOf ("sun", tipOf ({ "THE SUN: UP = MORE LIGHT, DOWN = DARKER (LIGHT)", "DOUBLE-CLICK: HOLD" }), sunHit,
+                         false, juce::MouseCursor::UpDownResizeCursor);
         z.press = pressShared;
         z.drag = [this, setPlain] (const Drag& d, Touch& t)
         {
@@ -185,24 +195,18 @@ void AnimaPane::setupZones()
         zones.push_back (z);
     }
     {
-        Zone z;
-        z.name = "petals";
-        z.tip = tipOf ({ "THE PETALS: CLICK = PLAY THAT NOTE, AGAIN = LET GO", "DRAG ACROSS = A CHORD",
-                         "HEART-SIDE LOW, RIM HIGH", "CLICK THE HEART: LET ALL GO" });
-        z.hit = rosePart (shapes::petals);
-        z.knob = false;
-        z.cursor = juce::MouseCursor::PointingHandCursor;
+        auto z = zoneOf ("petals",
+                         tipOf ({ "THE PETALS: CLICK = PLAY THAT NOTE, AGAIN = LET GO", "DRAG ACROSS = A CHORD",
+                                  "HEART-SIDE LOW, RIM HIGH", "CLICK THE HEART: LET ALL GO" }),
+                         rosePart (shapes::petals), false, juce::MouseCursor::PointingHandCursor);
         z.label = [] (int) { return juce::String ("PLAY"); };
         zones.push_back (z);
     }
     {
-        Zone z;
-        z.name = "rose";
-        z.tip = tipOf ({ "THE HEART: SIDEWAYS = TINT (AMBER .. BLUE)", "UP / DOWN = DEPTH (CLEAR .. DEEP)",
-                         "CLICK: LET ALL GO", "DOUBLE-CLICK: HOLD" });
-        z.hit = rosePart (shapes::heart);
-        z.knob = true;
-        z.cursor = juce::MouseCursor::DraggingHandCursor;
+        auto z = zoneOf ("rose",
+                         tipOf ({ "THE HEART: SIDEWAYS = TINT (AMBER .. BLUE)", "UP / DOWN = DEPTH (CLEAR .. DEEP)",
+                                  "CLICK: LET ALL GO", "DOUBLE-CLICK: HOLD" }),
+                         rosePart (shapes::heart), true, juce::MouseCursor::DraggingHandCursor);
         z.press = pressShared;
         z.drag = [this, setPlain] (const Drag& d, Touch& t)
         {
@@ -226,12 +230,7 @@ void AnimaPane::setupZones()
     };
     auto knobZone = [&] (const char* name, juce::String tip, Shape shape, Axis upDown, Axis side)
     {
-        Zone z;
-        z.name = name;
-        z.tip = tip;
-        z.hit = shaped (shape);
-        z.knob = true;
-        z.cursor = juce::MouseCursor::DraggingHandCursor;
+        auto z = zoneOf (name, tip, shaped (shape), true, juce::MouseCursor::DraggingHandCursor);
         z.press = [this, upDown, side] (juce::Point<float>)
         {
             knobStart[upDown.index] = raw (upDown.index);
@@ -299,12 +298,10 @@ void AnimaPane::setupZones()
               shapes::harp, { 70, "RING", 0.7f }, { 71, "BRIGHT", 0.3f });
 
     {
-        Zone z;
-        z.name = "shafts";
-        z.tip = tipOf ({ "THE LIGHT FALLING: UP / DOWN = SPACE MIX", "SIDEWAYS = SPACE DECAY (HOW FAR IT REACHES)" });
-        z.hit = shaped (shapes::shafts);
-        z.knob = true;
-        z.cursor = juce::MouseCursor::DraggingHandCursor;
+        auto z = zoneOf ("shafts",
+                         tipOf ({ "THE LIGHT FALLING: UP / DOWN = SPACE MIX",
+                                  "SIDEWAYS = SPACE DECAY (HOW FAR IT REACHES)" }),
+                         shaped (shapes::shafts), true, juce::MouseCursor::DraggingHandCursor);
         z.press = pressShared;
         z.drag = [this, setPlain] (const Drag& d, Touch& t)
         {
@@ -320,12 +317,10 @@ void AnimaPane::setupZones()
         zones.push_back (z);
     }
     {
-        Zone z;
-        z.name = "sky";
-        z.tip = tipOf ({ "THE SKY: UP = THE LIGHT COMES SLOWER, DOWN = SOONER (ATTACK)", "DOUBLE-CLICK: HOLD" });
-        z.hit = [this] (juce::Point<float> p) { return bounds.contains (p); };
-        z.knob = false;
-        z.cursor = juce::MouseCursor::UpDownResizeCursor;
+        auto z = zoneOf ("sky",
+                         tipOf ({ "THE SKY: UP = THE LIGHT COMES SLOWER, DOWN = SOONER (ATTACK)", "DOUBLE-CLICK: HOLD" }),
+                         [this] (juce::Point<float> p) { return bounds.contains (p); }, false,
+                         juce::MouseCursor::UpDownResizeCursor);
         z.press = pressShared;
         z.drag = [this, setPlain] (const Drag& d, Touch& t)
         {
