@@ -76,9 +76,14 @@ void OrukQuarinEditor::timerCallback()
     }
     setCaption (presetsKey, presetCaption.shown (juce::Time::getMillisecondCounterHiRes()));
 
-    // 5. The title while it deciphers.
-    if (! titleCaption.cells.empty() && titleCaption.end > juce::Time::getMillisecondCounterHiRes())
+    // 5. The title while it deciphers, and once more when it has settled: the last frame
+    // painted before the end would otherwise stay, with its last letter still a sign.
+    if (! titleCaption.cells.empty())
+    {
+        if (titleCaption.end <= juce::Time::getMillisecondCounterHiRes())
+            titleCaption.cells.clear();
         content.repaint (20, 8, 360, 40);
+    }
 
     // 6.
     if (randomDock != nullptr)

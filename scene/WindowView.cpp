@@ -39,6 +39,9 @@ bool isPopup (const juce::MouseEvent& e)
 WindowView::WindowView()
 {
     pane.owner = this;
+    // The picture fills every pixel of its bounds, so the canvas behind it need not be
+    // painted again at each animation frame.
+    setOpaque (true);
 }
 
 WindowView::~WindowView() = default;

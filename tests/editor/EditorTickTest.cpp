@@ -446,3 +446,19 @@ TEST_F (EditorTick, ScopesTakeTheirLfoAndLightsAndLayoutFollowTheSwitches)
     EXPECT_FALSE (editor->padLayout);
 }
 } // namespace
+
+TEST_F (EditorTick, TheTitleIsPaintedOnceMoreWhenItHasSettled)
+{
+    const double now = juce::Time::getMillisecondCounterHiRes();
+    editor->titleCaption.set ("QUARIN", now);
+    ASSERT_FALSE (editor->titleCaption.cells.empty());
+    tick();
+    EXPECT_FALSE (editor->titleCaption.cells.empty()) << "still deciphering";
+
+    // Settled since the last tick: the tick drops the cells, so its repaint draws the word whole.
+    editor->titleCaption.set ("QUARIN", now - 60000.0);
+    ASSERT_FALSE (editor->titleCaption.cells.empty());
+    tick();
+    EXPECT_TRUE (editor->titleCaption.cells.empty());
+    EXPECT_EQ (editor->titleCaption.shown (juce::Time::getMillisecondCounterHiRes()), "QUARIN");
+}
