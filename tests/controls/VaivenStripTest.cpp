@@ -4,6 +4,7 @@
 #include "controls/VaivenStrip.h"
 #include "model/FactoryPresets.h"
 #include "processor/OrukQuarinProcessor.h"
+#include "support/MenuRows.h"
 #include "support/MouseEvents.h"
 #include "support/ProcessorKnobs.h"
 
@@ -38,25 +39,8 @@ struct ShownMenu
 };
 
 /** The menu's entries at one level, with their submenus. */
-struct Entry
-{
-    juce::String text;
-    int id = 0;
-    bool header = false, separator = false, enabled = true, ticked = false;
-    const juce::PopupMenu* sub = nullptr;
-};
-
-std::vector<Entry> entriesOf (const juce::PopupMenu& menu)
-{
-    std::vector<Entry> out;
-    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-    {
-        const auto& item = it.getItem();
-        out.push_back ({ item.text, item.itemID, item.isSectionHeader, item.isSeparator, item.isEnabled, item.isTicked,
-                         item.subMenu.get() });
-    }
-    return out;
-}
+using Entry = oruk::test::MenuRow;
+using oruk::test::rowsOf;
 
 const Entry* findText (const std::vector<Entry>& entries, const juce::String& text)
 {
@@ -223,7 +207,7 @@ TEST_F (VaivenStripTest, SlotPressesExplainSlotAOrOpenTheShoreMenu)
             continue;
         }
         ASSERT_EQ (shown.size(), 1u) << c.x;
-        const auto entries = entriesOf (shown[0].menu);
+        const auto entries = rowsOf (shown[0].menu);
         ASSERT_FALSE (entries.empty());
         EXPECT_TRUE (entries[0].header);
         EXPECT_EQ (entries[0].text, c.header);
@@ -344,7 +328,7 @@ TEST_F (VaivenStripTest, CornerRowsExplainWOrOpenTheCornerMenu)
             continue;
         }
         ASSERT_EQ (shown.size(), 1u) << c.x << ", " << c.y;
-        EXPECT_EQ (entriesOf (shown[0].menu)[0].text, c.header);
+        EXPECT_EQ (rowsOf (shown[0].menu)[0].text, c.header);
     }
     EXPECT_EQ (said.size(), 1);
     EXPECT_EQ (undoSteps(), 0);
@@ -368,7 +352,7 @@ TEST_F (VaivenStripTest, PopupClickOnTheSquareOpensThePadsMidiLearnMenu)
     EXPECT_FALSE (strip.draggingPuck);
     EXPECT_EQ (undoSteps(), 0);
 
-    const auto entries = entriesOf (shown[1].menu);
+    const auto entries = rowsOf (shown[1].menu);
     ASSERT_EQ (entries.size(), 3u);
     EXPECT_EQ (entries[0].text, "THE PAD  |  MIDI");
     EXPECT_EQ (entries[1].id, 100);
@@ -399,7 +383,7 @@ TEST_F (VaivenStripTest, ShoreMenuListsKnobsFactoryPresetsAndEmpty)
 {
     processor.held.presetName = "Nube baja";
     const auto shoreMenu = strip.makeShoreMenu (2); // the entries point into it
-    const auto entries = entriesOf (shoreMenu.menu);
+    const auto entries = rowsOf (shoreMenu.menu);
     ASSERT_EQ (entries.size(), 5u);
     EXPECT_TRUE (entries[0].header);
     EXPECT_EQ (entries[0].text, "SHORE C");
@@ -415,16 +399,16 @@ TEST_F (VaivenStripTest, ShoreMenuListsKnobsFactoryPresetsAndEmpty)
 
     // One submenu per run of a bank, every preset once, as 100 + its index.
     const auto& presets = oruk::quarin::getFactoryPresets();
-    const auto banks = entriesOf (*entries[2].sub);
+    const auto banks = rowsOf (*entries[2].sub);
     ASSERT_FALSE (banks.empty());
     EXPECT_EQ (banks[0].text, "INIT");
     ASSERT_NE (banks[0].sub, nullptr);
-    EXPECT_EQ (entriesOf (*banks[0].sub).size(), 1u);
+    EXPECT_EQ (rowsOf (*banks[0].sub).size(), 1u);
     size_t k = 0;
     for (auto& bank : banks)
     {
         ASSERT_NE (bank.sub, nullptr) << bank.text;
-        for (auto& item : entriesOf (*bank.sub))
+        for (auto& item : rowsOf (*bank.sub))
         {
             ASSERT_LT (k, presets.size());
             EXPECT_EQ (bank.text, presets[k].bank);
@@ -444,7 +428,7 @@ TEST_F (VaivenStripTest, ShoreMenuListsKnobsFactoryPresetsAndEmpty)
     // A filled slot can be emptied; in PAD mode the heading names the corner.
     choose (1, 100);
     padMode();
-    const auto corner = entriesOf (strip.makeShoreMenu (1).menu);
+    const auto corner = rowsOf (strip.makeShoreMenu (1).menu);
     EXPECT_EQ (corner[0].text, "CORNER X  (SHORE B)");
     EXPECT_TRUE (corner.back().enabled);
 }
@@ -456,18 +440,18 @@ TEST_F (VaivenStripTest, MyPresetsListsOnlyPresetFilesDirectlyInTheFolder)
     folder.getChildFile ("notes.txt").replaceWithText ("not a preset");
     folder.getChildFile ("Deep").createDirectory();
     folder.getChildFile ("Deep").getChildFile ("Inner.quarin").replaceWithText ("<ORUK_QUARIN/>");
-    EXPECT_EQ (findText (entriesOf (strip.makeShoreMenu (3).menu), "MY PRESETS"), nullptr);
+    EXPECT_EQ (findText (rowsOf (strip.makeShoreMenu (3).menu), "MY PRESETS"), nullptr);
 
     folder.getChildFile ("Niebla.quarin").replaceWithText ("<ORUK_QUARIN/>");
     folder.getChildFile ("Alba.quarin").replaceWithText ("<ORUK_QUARIN/>");
     const auto listed = folder.findChildFiles (juce::File::findFiles, false, "*.quarin");
 
     const auto shoreMenu = strip.makeShoreMenu (3);
-    const auto entries = entriesOf (shoreMenu.menu);
+    const auto entries = rowsOf (shoreMenu.menu);
     const auto* mine = findText (entries, "MY PRESETS");
     ASSERT_NE (mine, nullptr);
     ASSERT_NE (mine->sub, nullptr);
-    const auto items = entriesOf (*mine->sub);
+    const auto items = rowsOf (*mine->sub);
     ASSERT_EQ (items.size(), 2u);
     for (int j = 0; j < 2; ++j)
     {

@@ -4,6 +4,7 @@
 #include "editor/OrukQuarinEditor.h"
 #include "model/FactoryPresets.h"
 #include "processor/OrukQuarinProcessor.h"
+#include "support/MenuRows.h"
 #include "support/ProcessorKnobs.h"
 #include "support/Scratch.h"
 
@@ -16,25 +17,8 @@ namespace
 using oruk::test::plainValues;
 using oruk::test::setPlain;
 
-struct Row
-{
-    int id = 0;
-    juce::String text;
-    bool enabled = false, ticked = false, header = false, separator = false;
-    const juce::PopupMenu* sub = nullptr;
-};
-
-std::vector<Row> rowsOf (const juce::PopupMenu& menu)
-{
-    std::vector<Row> rows;
-    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-    {
-        const auto& item = it.getItem();
-        rows.push_back ({ item.itemID, item.text, item.isEnabled, item.isTicked, item.isSectionHeader,
-                          item.isSeparator, item.subMenu.get() });
-    }
-    return rows;
-}
+using Row = oruk::test::MenuRow;
+using oruk::test::rowsOf;
 
 class EditorHeader : public ::testing::Test
 {

@@ -3,6 +3,7 @@
 
 #include "editor/OrukQuarinEditor.h"
 #include "processor/OrukQuarinProcessor.h"
+#include "support/MenuRows.h"
 
 #include <gtest/gtest.h>
 
@@ -10,25 +11,8 @@
 
 namespace
 {
-struct Row
-{
-    int id = 0;
-    juce::String text;
-    bool enabled = false, ticked = false, header = false, separator = false;
-    const juce::PopupMenu* sub = nullptr;
-};
-
-std::vector<Row> rowsOf (const juce::PopupMenu& menu)
-{
-    std::vector<Row> rows;
-    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-    {
-        const auto& item = it.getItem();
-        rows.push_back ({ item.itemID, item.text, item.isEnabled, item.isTicked, item.isSectionHeader,
-                          item.isSeparator, item.subMenu.get() });
-    }
-    return rows;
-}
+using Row = oruk::test::MenuRow;
+using oruk::test::rowsOf;
 
 const Row* find (const std::vector<Row>& rows, const juce::String& startsWith)
 {

@@ -2,6 +2,7 @@
 
 #include "editor/OrukQuarinEditor.h"
 #include "processor/OrukQuarinProcessor.h"
+#include "tests/editor/OpenEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,7 @@
 
 namespace
 {
-juce::File settingsFile()
-{
-    return OrukQuarinEditor::settingsOptions().getDefaultFile();
-}
+const auto settingsFile = oruk::test::editorSettingsFile;
 
 /** Starts each test with no view settings file and the initial skin. */
 class EditorShell : public ::testing::Test

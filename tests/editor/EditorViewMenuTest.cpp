@@ -3,6 +3,7 @@
 
 #include "editor/OrukQuarinEditor.h"
 #include "processor/OrukQuarinProcessor.h"
+#include "support/MenuRows.h"
 #include "support/ProcessorKnobs.h"
 #include "support/Scratch.h"
 
@@ -18,23 +19,8 @@ using oruk::test::plainValues;
 using oruk::test::setPlain;
 using oruk::quarin::Skin;
 
-struct Row
-{
-    int id = 0;
-    juce::String text;
-    bool enabled = false, ticked = false, header = false;
-};
-
-std::vector<Row> rowsOf (const juce::PopupMenu& menu)
-{
-    std::vector<Row> rows;
-    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-    {
-        const auto& item = it.getItem();
-        rows.push_back ({ item.itemID, item.text, item.isEnabled, item.isTicked, item.isSectionHeader });
-    }
-    return rows;
-}
+using Row = oruk::test::MenuRow;
+using oruk::test::rowsOf;
 
 Row rowWithId (const std::vector<Row>& rows, int id)
 {
