@@ -3,12 +3,10 @@
 # stays up and shows its window, then asks it to quit and checks it ends cleanly.
 set -u
 app="$1"
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-export HOME="$home"
-command -v xvfb-run >/dev/null || { echo "xvfb-run is missing"; exit 1; }
+. "$(dirname "$0")/app_helpers.sh"
+fresh_home
 
-xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
+under_xvfb '
     "$0" > "$HOME/app.log" 2>&1 &
     pid=$!
     for i in $(seq 1 40); do
@@ -21,14 +19,8 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
     if command -v xwininfo >/dev/null && [ -z "${found:-}" ]; then
         echo "no window named ORUK QUARIN"; kill $pid; exit 1
     fi
-    kill -INT $pid
-    for i in $(seq 1 40); do
-        sleep 0.25
-        kill -0 $pid 2>/dev/null || break
-    done
-    if kill -0 $pid 2>/dev/null; then echo "application did not quit"; kill -9 $pid; exit 1; fi
-    wait $pid; rc=$?
+    quit_app; rc=$?
     cat "$HOME/app.log"
     [ $rc -eq 0 ] || { echo "exit code $rc"; exit 1; }
     echo "application started, showed its window and quit"
-' "$app"
+'

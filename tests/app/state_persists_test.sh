@@ -6,14 +6,12 @@
 set -u
 app="$1"
 command -v python3 >/dev/null || { echo "python3 is missing"; exit 77; }
-command -v xvfb-run >/dev/null || { echo "xvfb-run is missing"; exit 1; }
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-export HOME="$home"
+. "$(dirname "$0")/app_helpers.sh"
+fresh_home
 settings="$HOME/.config/ORUK QUARIN.settings"
 
 run_once() {
-    xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
+    under_xvfb '
         "$0" >> "$HOME/app.log" 2>&1 &
         pid=$!
         for i in $(seq 1 40); do
@@ -24,14 +22,8 @@ run_once() {
             fi
         done
         sleep 1
-        kill -INT $pid
-        for i in $(seq 1 40); do
-            sleep 0.25
-            kill -0 $pid 2>/dev/null || break
-        done
-        if kill -0 $pid 2>/dev/null; then echo "application did not quit"; kill -9 $pid; exit 1; fi
-        wait $pid
-    ' "$app"
+        quit_app
+    '
 }
 
 # JUCE's own text coding of a memory block: "<size>." and 6 bits per character, low bits first.

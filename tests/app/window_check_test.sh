@@ -4,12 +4,10 @@
 # edges, fits the 1920 x 1080 screen, and the editor lies inside its window.
 set -u
 app="$1"
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-export HOME="$home"
-command -v xvfb-run >/dev/null || { echo "xvfb-run is missing"; exit 1; }
+. "$(dirname "$0")/app_helpers.sh"
+fresh_home
 
-ORUK_WINDOW_CHECK=1 xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
+ORUK_WINDOW_CHECK=1 under_xvfb '
     "$0" > "$HOME/app.log" 2>&1 &
     pid=$!
     for i in $(seq 1 40); do
@@ -18,14 +16,8 @@ ORUK_WINDOW_CHECK=1 xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
         grep -q "^ORUK WINDOW" "$HOME/app.log" && grep -q "^ORUK FIT" "$HOME/app.log" && break
     done
     sleep 1
-    kill -INT $pid
-    for i in $(seq 1 40); do
-        sleep 0.25
-        kill -0 $pid 2>/dev/null || break
-    done
-    if kill -0 $pid 2>/dev/null; then echo "application did not quit"; kill -9 $pid; exit 1; fi
-    wait $pid
-' "$app" || exit 1
+    quit_app
+' || exit 1
 
 log="$HOME/app.log"
 cat "$log"
