@@ -125,6 +125,20 @@ void showOverlay (OrukQuarinEditor& e, std::unique_ptr<Panel>& slot, std::unique
     slot->grabKeyboardFocus();
 }
 
+/** Before an overlay opens: whatever was under way stops and the one open overlay closes. */
+void makeWay (OrukQuarinEditor& e)
+{
+    e.wayBack (true);
+    if (e.historyPanel != nullptr)
+        e.toggleHistory();
+    if (e.randomDock != nullptr)
+        e.toggleRandomDock();
+    if (e.resetPanel != nullptr)
+        e.toggleResetPanel();
+    if (e.padPanel != nullptr)
+        e.toggleOrukPad();
+}
+
 void storeDockState (OrukQuarinEditor& e, const Dock& dock, const juce::String& key)
 {
     if (e.settings != nullptr)
@@ -225,13 +239,7 @@ void OrukQuarinEditor::toggleRandomDock()
         return;
     }
 
-    wayBack (true);
-    if (historyPanel != nullptr)
-        toggleHistory();
-    if (padPanel != nullptr)
-        toggleOrukPad();
-    if (resetPanel != nullptr)
-        toggleResetPanel();
+    makeWay (*this);
 
     juce::StringArray all;
     auto chips = chipsWith ("VAIVEN", all);
@@ -258,13 +266,7 @@ void OrukQuarinEditor::toggleResetPanel()
         return;
     }
 
-    wayBack (true);
-    if (historyPanel != nullptr)
-        toggleHistory();
-    if (randomDock != nullptr)
-        toggleRandomDock();
-    if (padPanel != nullptr)
-        toggleOrukPad();
+    makeWay (*this);
 
     juce::StringArray all;
     auto chips = chipsWith ("SHORES", all);
@@ -295,13 +297,7 @@ void OrukQuarinEditor::toggleHistory()
         return;
     }
 
-    wayBack (true);
-    if (randomDock != nullptr)
-        toggleRandomDock();
-    if (resetPanel != nullptr)
-        toggleResetPanel();
-    if (padPanel != nullptr)
-        toggleOrukPad();
+    makeWay (*this);
 
     auto panel = std::make_unique<oruk::quarin::edit::HistoryPanel> (processor.undoManager);
     panel->onSay = sayer();
@@ -317,13 +313,7 @@ void OrukQuarinEditor::toggleOrukPad()
         return;
     }
 
-    wayBack (true);
-    if (historyPanel != nullptr)
-        toggleHistory();
-    if (randomDock != nullptr)
-        toggleRandomDock();
-    if (resetPanel != nullptr)
-        toggleResetPanel();
+    makeWay (*this);
 
     if (processor.pad == nullptr)
         return;
