@@ -90,6 +90,13 @@ void OrukQuarinEditor::bindControls()
     };
     auto C = [this] (juce::ComboBox& b, int i) { choice (b, i, controlTip (i)); };
     auto bipolar = [] (juce::Component& c) { c.getProperties().set ("bipolar", true); };
+    // An EL CLAUSTRO module: its switch, then its three knobs on the next three parameters.
+    auto M = [&] (Toggle& on, int i, Knob& a, const char* la, Knob& b, const char* lb, Knob& c, const char* lc) {
+        T (on, i);
+        K (a, i + 1, la);
+        K (b, i + 2, lb);
+        K (c, i + 3, lc);
+    };
 
     // THE MIXER and the header switches
     T (holdToggle, 41);
@@ -169,19 +176,10 @@ void OrukQuarinEditor::bindControls()
     content.addAndMakeVisible (vaivenStrip);
 
     // EL CLAUSTRO: EÓLICA, CORTEJO, ASCENSIÓN, PEREGRINO
-    T (eolicaToggle, 69);
-    K (ringKnob, 70, "RING");
-    K (brightKnob, 71, "BRIGHT");
-    K (eolicaMixKnob, 72, "MIX");
-    T (cortejoToggle, 73);
-    K (cortejoDepthKnob, 74, "DEPTH");
-    K (cortejoRateKnob, 75, "RATE");
-    K (cortejoMixKnob, 76, "MIX");
-    T (ascensionToggle, 77);
-    K (riseKnob, 78, "RISE");
+    M (eolicaToggle, 69, ringKnob, "RING", brightKnob, "BRIGHT", eolicaMixKnob, "MIX");
+    M (cortejoToggle, 73, cortejoDepthKnob, "DEPTH", cortejoRateKnob, "RATE", cortejoMixKnob, "MIX");
+    M (ascensionToggle, 77, riseKnob, "RISE", heightKnob, "HEIGHT", ascensionMixKnob, "MIX");
     bipolar (riseKnob);
-    K (heightKnob, 79, "HEIGHT");
-    K (ascensionMixKnob, 80, "MIX");
     T (peregrinoToggle, 81);
     C (echoTimeBox, 82);
     K (feedbackKnob, 83, "REPEAT");
@@ -200,31 +198,13 @@ void OrukQuarinEditor::bindControls()
     K (keyTrackKnob, 117, "KEY");
 
     // EL CLAUSTRO: MANTO, SUSURRO, CAMPANARIO, RESPIRO, BOCA, VELADORA
-    T (mantoToggle, 86);
-    K (blurKnob, 87, "BLUR");
-    K (shimmerKnob, 88, "SHIMMER");
-    K (mantoMixKnob, 89, "MIX");
-    T (susurroToggle, 90);
-    K (domeKnob, 91, "DOME");
-    K (turnKnob, 92, "TURN");
+    M (mantoToggle, 86, blurKnob, "BLUR", shimmerKnob, "SHIMMER", mantoMixKnob, "MIX");
+    M (susurroToggle, 90, domeKnob, "DOME", turnKnob, "TURN", susurroMixKnob, "MIX");
     bipolar (turnKnob);
-    K (susurroMixKnob, 93, "MIX");
-    T (campanarioToggle, 94);
-    K (tollKnob, 95, "TOLL");
-    K (bronzeKnob, 96, "BRONZE");
-    K (bellMixKnob, 97, "MIX");
-    T (respiroToggle, 98);
-    K (paceKnob, 99, "PACE");
-    K (breathDepthKnob, 100, "DEPTH");
-    K (openKnob, 101, "OPEN");
-    T (bocaToggle, 102);
-    K (vowelKnob, 103, "VOWEL");
-    K (moveKnob, 104, "MOVE");
-    K (bocaMixKnob, 105, "MIX");
-    T (veladoraToggle, 106);
-    K (flameKnob, 107, "FLAME");
-    K (draftKnob, 108, "DRAFT");
-    K (glowKnob, 109, "GLOW");
+    M (campanarioToggle, 94, tollKnob, "TOLL", bronzeKnob, "BRONZE", bellMixKnob, "MIX");
+    M (respiroToggle, 98, paceKnob, "PACE", breathDepthKnob, "DEPTH", openKnob, "OPEN");
+    M (bocaToggle, 102, vowelKnob, "VOWEL", moveKnob, "MOVE", bocaMixKnob, "MIX");
+    M (veladoraToggle, 106, flameKnob, "FLAME", draftKnob, "DRAFT", glowKnob, "GLOW");
 
     // The three LFOs, each with its scope
     for (size_t k = 0; k < 3; ++k)
