@@ -2,6 +2,7 @@
 // one undo step.
 
 #include "tests/editor/OpenEditor.h"
+#include "tests/support/MenuRows.h"
 
 namespace
 {
@@ -9,23 +10,7 @@ using oruk::test::OpenEditor;
 
 juce::String utf8 (const char* text) { return juce::String::fromUTF8 (text); }
 
-struct Item
-{
-    int id;
-    juce::String text;
-    bool header, separator;
-};
-
-std::vector<Item> itemsOf (const juce::PopupMenu& menu)
-{
-    std::vector<Item> items;
-    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-    {
-        const auto& item = it.getItem();
-        items.push_back ({ item.itemID, item.text, item.isSectionHeader, item.isSeparator });
-    }
-    return items;
-}
+using oruk::test::rowsOf;
 
 class EditorModules : public OpenEditor
 {
@@ -117,7 +102,7 @@ TEST_F (EditorModules, TheClaustroMenuNamesEachModuleItSwitches)
     set (73, 1.0f);
     auto m = editor->makeModuleMenu (zone ("EL CLAUSTRO"));
     ASSERT_TRUE (m.onResult);
-    const auto items = itemsOf (m.menu);
+    const auto items = rowsOf (m.menu);
     ASSERT_EQ (items.size(), 1u + 10u + 1u + 1u + 1u);
     EXPECT_TRUE (items[0].header);
     EXPECT_EQ (items[0].text, "EL CLAUSTRO");
@@ -135,7 +120,7 @@ TEST_F (EditorModules, TheClaustroMenuNamesEachModuleItSwitches)
 
     // Names without " ON" stay whole.
     set (59, 1.0f);
-    const auto lfo = itemsOf (editor->makeModuleMenu (zone ("LFO")).menu);
+    const auto lfo = rowsOf (editor->makeModuleMenu (zone ("LFO")).menu);
     EXPECT_EQ (lfo[1].text, "TURN ON LFO 1");
     EXPECT_EQ (lfo[2].text, "TURN OFF LFO 2  (EVERY SETTING STAYS)");
 }
@@ -144,7 +129,7 @@ TEST_F (EditorModules, TurningLuzOffIsOneNamedStepThatSaysEverySettingStays)
 {
     ASSERT_FLOAT_EQ (plain (0), 1.0f);
     auto m = editor->makeModuleMenu (zone ("LA LUZ"));
-    const auto items = itemsOf (m.menu);
+    const auto items = rowsOf (m.menu);
     ASSERT_EQ (items.size(), 5u);
     EXPECT_EQ (items[0].text, "LA LUZ");
     EXPECT_EQ (items[1].text, "TURN OFF  (EVERY SETTING STAYS)");
@@ -161,7 +146,7 @@ TEST_F (EditorModules, TurningLuzOffIsOneNamedStepThatSaysEverySettingStays)
 
     // Read afresh: the same zone now offers TURN ON.
     auto again = editor->makeModuleMenu (zone ("LA LUZ"));
-    EXPECT_EQ (itemsOf (again.menu)[1].text, "TURN ON");
+    EXPECT_EQ (rowsOf (again.menu)[1].text, "TURN ON");
     again.onResult (100);
     EXPECT_FLOAT_EQ (plain (0), 1.0f);
     EXPECT_EQ (editor->getStatus(), "LA LUZ  ON   (UNDO TAKES IT BACK)");
@@ -216,7 +201,7 @@ TEST_F (EditorModules, ResetPutsTheZoneBackAndSwitchesItsFirstModuleOn)
 
 TEST_F (EditorModules, AZoneWithoutOnKeysOffersOnlyReset)
 {
-    const auto items = itemsOf (editor->makeModuleMenu (zone ("EL ALIENTO")).menu);
+    const auto items = rowsOf (editor->makeModuleMenu (zone ("EL ALIENTO")).menu);
     ASSERT_EQ (items.size(), 2u);
     EXPECT_EQ (items[1].id, 1);
     EXPECT_EQ (items[1].text, "RESET EL ALIENTO  (back to the start; UNDO takes it back)");

@@ -10,7 +10,7 @@
 
 namespace
 {
-const auto settingsFile = oruk::test::editorSettingsFile;
+using oruk::test::editorSettingsFile;
 
 /** Starts each test with no view settings file and the initial skin. */
 class EditorShell : public ::testing::Test
@@ -18,14 +18,14 @@ class EditorShell : public ::testing::Test
 protected:
     void SetUp() override
     {
-        settingsFile().deleteFile();
+        editorSettingsFile().deleteFile();
         oruk::quarin::currentSkin() = oruk::quarin::Skin::space;
     }
 
     void TearDown() override
     {
         editor.reset();
-        settingsFile().deleteFile();
+        editorSettingsFile().deleteFile();
     }
 
     void store (std::initializer_list<std::pair<const char*, juce::var>> keys)
@@ -71,8 +71,8 @@ TEST_F (EditorShell, FirstStartIsTheDesignSizeInNocheWithDecipheringOnAndEveryTi
     EXPECT_EQ (e.getConstrainer()->getMaximumHeight(), 1512);
     EXPECT_EQ (e.tooltipWindow.getName(), "tooltip");
     // The view settings are a file of their own, never the standalone shell's.
-    EXPECT_NE (settingsFile(), juce::File ("~/.config/ORUK QUARIN.settings"));
-    EXPECT_EQ (settingsFile().getFileName(), "ORUK QUARIN.settings");
+    EXPECT_NE (editorSettingsFile(), juce::File ("~/.config/ORUK QUARIN.settings"));
+    EXPECT_EQ (editorSettingsFile().getFileName(), "ORUK QUARIN.settings");
     EXPECT_EQ (e.tooltipWindow.getParentComponent(), &e);
     EXPECT_EQ (e.creditsSpot.getParentComponent(), &e.content);
     EXPECT_EQ (&e.getLookAndFeel(), &e.lookAndFeel);
