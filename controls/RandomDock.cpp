@@ -16,6 +16,9 @@ const char* const kAmountTip = "AMOUNT: subtle (a nudge from where it is) .. wil
 void makePill (juce::Button& key)
 {
     key.getProperties().set ("style", "pill");
+    // A clicked key would take the keyboard focus and turn Return into a click on itself
+    // (flipping a chip); the dock keeps the focus, so Return rolls and Escape closes.
+    key.setWantsKeyboardFocus (false);
 }
 
 // The leading decimal integer of a stored text: white space and a sign first, reading stops

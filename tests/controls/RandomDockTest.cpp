@@ -269,6 +269,24 @@ TEST_F (DockTest, KeysOnlyPlainEscapeAndReturn)
     EXPECT_EQ (rec.calls, std::vector<std::string> ({ "close", "original" }));
 }
 
+TEST_F (DockTest, KeysLeaveTheKeyboardFocusToTheDock)
+{
+    // A key holding the focus takes Return as a click on itself: after ticking a chip,
+    // Return would flip that chip back instead of rolling.
+    EXPECT_TRUE (dock.getWantsKeyboardFocus());
+    std::vector<juce::Button*> keys { &dock.actionKey, &dock.closeKey, &dock.originalKey };
+    for (auto& chip : dock.chipKeys)
+        keys.push_back (chip.get());
+    for (auto& quick : dock.quickKeys)
+        keys.push_back (quick.first.get());
+    RandomDock radios { tenChips(), {}, {}, radioWords() };
+    for (auto& key : radios.radioKeys)
+        keys.push_back (key.get());
+
+    for (auto* key : keys)
+        EXPECT_FALSE (key->getWantsKeyboardFocus()) << key->getButtonText();
+}
+
 TEST_F (DockTest, StateTextRoundTrip)
 {
     dock.amountSlider.setValue (60.0, juce::dontSendNotification);
