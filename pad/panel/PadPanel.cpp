@@ -136,6 +136,9 @@ Panel::Panel (Engine& engineToUse, Style styleToUse, MidiRequest midi, Say say)
 Panel::~Panel()
 {
     stopTimer();
+    // Closed with the mouse still down on the surface: no release will come, so let go
+    // here, or the axis gestures stay open and the drive and the touch's end stay held off.
+    engine.letGo();
 }
 
 //==============================================================================

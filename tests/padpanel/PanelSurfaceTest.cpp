@@ -414,3 +414,34 @@ TEST_F (PanelRig, PaintsInEveryModeWithTheInstrumentLook)
     EXPECT_GT (img.getPixelAt (5, 150).getAlpha(), 200);
     p->setLookAndFeel (nullptr);
 }
+
+TEST_F (PanelRig, ClosingDuringAHoldLetsGoOfThePad)
+{
+    // The panel can go while the mouse is still down on the square (Escape, a skin
+    // change, an overlay opened by MIDI): no release will ever reach it then.
+    const int tx = pad.axisTarget (0);
+    ASSERT_GE (tx, 0);
+    const float sx = target (tx).getValue();
+    press (padPoint (0.2f, 0.9f));
+    ticks (3);
+    ASSERT_TRUE (pad.pressed);
+    ASSERT_TRUE (pad.touching);
+
+    panel.reset();
+    EXPECT_FALSE (pad.pressed);
+    EXPECT_FALSE (pad.touching);
+    EXPECT_NEAR (target (tx).getValue(), sx, 1e-6);
+    for (int a = 0; a < 4; ++a)
+        EXPECT_EQ (gestures.open (hostIndex (axis (a))), 0) << "axis " << a;
+    EXPECT_EQ (gestures.open (hostIndex (target (tx))), 0);
+
+    // With DRIVE on, the drive takes the dot again once the panel is gone.
+    panel = makePanel (pad);
+    panel->driveKey.onClick();
+    press (padPoint (0.7f, 0.4f));
+    panel.reset();
+    EXPECT_FALSE (pad.pressed);
+    const float before = axis (0).getValue();
+    ticks (4);
+    EXPECT_NE (axis (0).getValue(), before);
+}
