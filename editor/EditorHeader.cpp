@@ -1,6 +1,7 @@
 // Header keys, the preset menu and arrows, saving a user preset, and the credits page.
 
 #include "editor/OrukQuarinEditor.h"
+#include "editor/SaveName.h"
 #include "model/FactoryPresets.h"
 #include "processor/OrukQuarinProcessor.h"
 
@@ -201,7 +202,7 @@ bool OrukQuarinEditor::writePreset (const juce::File& chosen)
 {
     if (chosen.getFullPathName().isEmpty())
         return false;
-    const auto file = chosen.withFileExtension ("quarin");
+    const auto file = oruk::quarin::edit::savedAs (chosen, "quarin");
     if (file.getFullPathName().isEmpty())
         return false;
 

@@ -1,6 +1,7 @@
 // BITÁCORA: the voyage menu, factory and user voyages, and saving a voyage file.
 
 #include "editor/OrukQuarinEditor.h"
+#include "editor/SaveName.h"
 #include "model/Voyages.h"
 #include "processor/OrukQuarinProcessor.h"
 
@@ -239,7 +240,7 @@ bool OrukQuarinEditor::writeVoyageFile (const juce::File& chosen)
 {
     if (chosen == juce::File())
         return false;
-    const auto file = chosen.withFileExtension (".voyage");
+    const auto file = oruk::quarin::edit::savedAs (chosen, "voyage");
     const auto name = file.getFileNameWithoutExtension();
 
     juce::XmlElement root ("BITACORA");

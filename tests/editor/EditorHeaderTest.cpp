@@ -400,3 +400,35 @@ TEST_F (EditorHeader, TheCreditsPageClosesWhateverOverlayIsOpen)
         EXPECT_FALSE (e.creditsPage.isVisible());
     }
 }
+
+TEST_F (EditorHeader, ADotInATypedNameIsPartOfTheNameAndNeverOverwritesAnotherPreset)
+{
+    const auto folder = OrukQuarinProcessor::getUserPresetFolder();
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+    // The presets a careless save could land on.
+    for (const auto* name : { "Pad 2.quarin", "Coro v1.quarin", "Mr.quarin" })
+        ASSERT_TRUE (folder.getChildFile (name).replaceWithText ("mine"));
+
+    struct Case
+    {
+        const char* typed;
+        const char* file;
+        const char* held;
+    };
+    const Case cases[] {
+        { "Pad 2.5", "Pad 2.5.quarin", "Pad 2.5" },
+        { "Coro v1.2", "Coro v1.2.quarin", "Coro v1.2" },
+        { "Mr. Sandman", "Mr. Sandman.quarin", "Mr. Sandman" },
+        { "Pad 2.5.quarin", "Pad 2.5.quarin", "Pad 2.5" },
+        { "Noche.txt", "Noche.quarin", "Noche" },
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (editor->writePreset (folder.getChildFile (c.typed))) << c.typed;
+        EXPECT_TRUE (folder.getChildFile (c.file).existsAsFile()) << c.typed;
+        EXPECT_EQ (processor.held.presetName, c.held) << c.typed;
+        EXPECT_EQ (editor->getStatus(), "SAVED  |  " + juce::String (c.held).toUpperCase() + "  |  MY PRESETS");
+    }
+    for (const auto* name : { "Pad 2.quarin", "Coro v1.quarin", "Mr.quarin" })
+        EXPECT_EQ (folder.getChildFile (name).loadFileAsString(), "mine") << name;
+}

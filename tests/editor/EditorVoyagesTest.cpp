@@ -414,3 +414,15 @@ TEST_F (Voyages, TheSaveDialogStartsAtTheVoyageNameOrMyVoyage)
     EXPECT_FALSE (folder().getChildFile ("Dusk.txt").exists());
     EXPECT_EQ (processor.voyageName, "Dusk");
 }
+
+TEST_F (Voyages, ADotInATypedNameIsPartOfTheNameAndNeverOverwritesAnotherVoyage)
+{
+    ASSERT_TRUE (folder().createDirectory().wasOk());
+    ASSERT_TRUE (folder().getChildFile ("Tide 2.voyage").replaceWithText ("mine"));
+
+    ASSERT_TRUE (editor->writeVoyageFile (folder().getChildFile ("Tide 2.5")));
+    EXPECT_TRUE (folder().getChildFile ("Tide 2.5.voyage").existsAsFile());
+    EXPECT_EQ (folder().getChildFile ("Tide 2.voyage").loadFileAsString(), "mine");
+    EXPECT_EQ (processor.voyageName, "Tide 2.5");
+    EXPECT_EQ (editor->getStatus(), juce::String::fromUTF8 ("BIT\xc3\x81" "CORA  |  SAVED  |  TIDE 2.5  |  MY VOYAGES"));
+}
