@@ -172,6 +172,9 @@ void OrukQuarinEditor::bindControls()
     K (positionKnob, 43, "FERRY");
     setUpKeepKey();
     setUpVoyageKey();
+    vaivenStrip.setTooltip ("THE SHORES. A is always the knobs. Click B .. H to take a preset (or the knobs as they are "
+                            "now) as a shore. Drag along the line to send the ferry between them: the sound crosses, the "
+                            "knobs never move. Shores live in the song, not in presets");
     vaivenStrip.say = sayer();
     content.addAndMakeVisible (vaivenStrip);
 

@@ -105,3 +105,12 @@ TEST_F (EditorTooltips, RangesAreGivenWhereTheParameterHasAUnit)
             EXPECT_TRUE (OrukQuarinEditor::controlTip (i).contains (" .. ")) << i;
     }
 }
+
+TEST_F (EditorTooltips, TheVaivenStripExplainsTheShores)
+{
+    EXPECT_EQ (editor->vaivenStrip.getTooltip(),
+               "THE SHORES. A is always the knobs. Click B .. H to take a preset (or the knobs as they are now) as a "
+               "shore. Drag along the line to send the ferry between them: the sound crosses, the knobs never move. "
+               "Shores live in the song, not in presets");
+    EXPECT_TRUE (editor->vaivenStrip.say != nullptr);
+}
