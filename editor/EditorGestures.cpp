@@ -39,6 +39,11 @@ bool ignoredPress (const juce::MouseEvent& e)
 
 void OrukQuarinEditor::gestureStart()
 {
+    // A release whose late naming is still waiting may have changes the parameter state
+    // has not recorded yet: they belong to that release's step, not to this one.
+    if (lateNamingFor == gestureCount)
+        nameLate (gestureCount);
+
     for (size_t i = 0; i < gestureSnapshot.size(); ++i)
         gestureSnapshot[i] = plainValue (*processor.params[i]);
     ++gestureCount;
@@ -102,12 +107,25 @@ void OrukQuarinEditor::mouseUp (const juce::MouseEvent& e)
     // The parameter state records its changes on its own timer; when it had not yet done
     // so at the release, try once more, unless another gesture has begun by then.
     const int count = gestureCount;
+    lateNamingFor = count;
     juce::Component::SafePointer<OrukQuarinEditor> self (this);
     juce::Timer::callAfterDelay (300, [self, count]
                                  {
-                                     if (self != nullptr && self->gestureCount == count)
-                                         self->nameGesture();
+                                     if (self != nullptr)
+                                         self->nameLate (count);
                                  });
+}
+
+void OrukQuarinEditor::nameLate (int count)
+{
+    if (gestureCount != count)
+        return;
+    if (lateNamingFor == count)
+        lateNamingFor = -1;
+    // The state's timer slows to one pass in 500 ms when idle, later than this naming:
+    // record now, so a click is never left as an unnamed step.
+    processor.flushParameterTree();
+    nameGesture();
 }
 
 void OrukQuarinEditor::nameGesture()

@@ -116,6 +116,9 @@ public:
     // Gesture naming (EditorGestures)
     void gestureStart();
     void nameGesture();
+    /** The naming 300 ms after a release of gesture count: records what the parameter state
+        has not yet recorded, then names the step; nothing once another gesture began. */
+    void nameLate (int count);
     void feel (oruk::quarin::edit::Knob& knob, const juce::String& label);
 
     // Module zones (EditorModules)
@@ -394,6 +397,8 @@ public:
     // 22 to 26
     std::array<float, oruk::quarin::kNumParams> gestureSnapshot {};
     int gestureCount = 0;
+    /** The gesture whose release still waits for its late naming; -1 for none. */
+    int lateNamingFor = -1;
     juce::String statusText;
     std::uint32_t statusSaidAt = 0;
     oruk::quarin::edit::Meters meterSnapshot;

@@ -306,3 +306,56 @@ TEST_F (EditorGestures, ADeletedEditorIsNeverNamedLate)
     EXPECT_EQ (stepLabel(), "");
     editor = std::make_unique<OrukQuarinEditor> (processor);
 }
+
+TEST_F (EditorGestures, TwoQuickClicksAreTwoStepsEachNamedForItsOwnChange)
+{
+    // The parameter state records on its own timer, often after the second click began.
+    setPlain (0, 1.0f);
+    setPlain (8, 0.0f);
+    record();
+    processor.undoManager.clearUndoHistory();
+
+    press (editor->luzToggle);
+    release (editor->luzToggle);
+    press (editor->vozToggle);
+    release (editor->vozToggle);
+    record();
+    oruk::test::pump (400);
+
+    EXPECT_EQ (plain (0), 0.0f);
+    EXPECT_EQ (plain (8), 1.0f);
+    ASSERT_EQ (steps(), 2);
+    auto& luz = static_cast<juce::AudioProcessorParameter&> (*processor.params[0]);
+    auto& voz = static_cast<juce::AudioProcessorParameter&> (*processor.params[8]);
+    EXPECT_EQ (stepLabel(), "VOZ  " + voz.getText (0.0f, 24) + " > " + voz.getText (1.0f, 24));
+
+    // Undo takes back the second click alone.
+    processor.undoManager.undo();
+    EXPECT_EQ (plain (8), 0.0f);
+    EXPECT_EQ (plain (0), 0.0f);
+    EXPECT_EQ (oruk::quarin::ui::HistoryPanel::labelOf (processor.undoManager.getUndoDescription()),
+               "LUZ  " + luz.getText (1.0f, 24) + " > " + luz.getText (0.0f, 24));
+}
+
+TEST_F (EditorGestures, TheLateNamingNeverWaitsForTheStatesTimer)
+{
+    // A click whose change the parameter state has not recorded when the late naming runs.
+    setPlain (19, 0.0f);
+    record();
+    processor.undoManager.clearUndoHistory();
+
+    press (editor->vidrioToggle);
+    release (editor->vidrioToggle);
+    EXPECT_EQ (steps(), 0);
+    editor->nameLate (editor->gestureCount);
+
+    auto& vidrio = static_cast<juce::AudioProcessorParameter&> (*processor.params[19]);
+    EXPECT_EQ (steps(), 1);
+    EXPECT_EQ (stepLabel(), "VIDRIO  " + vidrio.getText (0.0f, 24) + " > " + vidrio.getText (1.0f, 24));
+
+    // A gesture begun since then keeps the late naming away.
+    press (editor->content, { 5.0f, 860.0f });
+    setPlain (20, 1000.0f);
+    editor->nameLate (editor->gestureCount - 1);
+    EXPECT_EQ (steps(), 1);
+}
