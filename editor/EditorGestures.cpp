@@ -47,6 +47,9 @@ void OrukQuarinEditor::gestureStart()
     for (size_t i = 0; i < gestureSnapshot.size(); ++i)
         gestureSnapshot[i] = plainValue (*processor.params[i]);
     ++gestureCount;
+    // Moves of the last gesture that the parameter state has not recorded yet are filed
+    // into its step first, so undoing this one never takes them back too.
+    processor.flushParameterTree();
     processor.undoManager.beginNewTransaction();
 }
 
