@@ -190,11 +190,17 @@ void OrukQuarinEditor::savePreset()
                                                        folder.getChildFile (processor.held.presetName + ".quarin"),
                                                        "*.quarin", true);
     juce::Component::SafePointer<OrukQuarinEditor> safe (this);
-    fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
+    fileChooser->launchAsync (oruk::quarin::edit::kSaveChooserFlags,
                               [safe] (const juce::FileChooser& chooser)
                               {
-                                  if (safe != nullptr)
-                                      safe->writePreset (chooser.getResult());
+                                  if (safe == nullptr)
+                                      return;
+                                  const auto chosen = chooser.getResult();
+                                  oruk::quarin::edit::saveAsking (safe.getComponent(), chosen, "quarin", [safe, chosen]
+                                                                  {
+                                                                      if (safe != nullptr)
+                                                                          safe->writePreset (chosen);
+                                                                  });
                               });
 }
 

@@ -224,7 +224,7 @@ void OrukQuarinEditor::saveVoyage()
     OrukQuarinProcessor::getVoyageFolder().createDirectory();
     fileChooser = std::make_unique<juce::FileChooser> ("Save this VAIVEN voyage", proposedVoyageFile(), "*.voyage");
     juce::Component::SafePointer<OrukQuarinEditor> safe (this);
-    fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
+    fileChooser->launchAsync (oruk::quarin::edit::kSaveChooserFlags,
                               [safe] (const juce::FileChooser& chooser)
                               {
                                   if (safe == nullptr)
@@ -232,7 +232,11 @@ void OrukQuarinEditor::saveVoyage()
                                   const auto chosen = chooser.getResult();
                                   if (chosen == juce::File())
                                       return;
-                                  safe->writeVoyageFile (chosen);
+                                  oruk::quarin::edit::saveAsking (safe.getComponent(), chosen, "voyage", [safe, chosen]
+                                                                  {
+                                                                      if (safe != nullptr)
+                                                                          safe->writeVoyageFile (chosen);
+                                                                  });
                               });
 }
 

@@ -2,6 +2,7 @@
 // credits page, and the UNDO and REDO keys.
 
 #include "editor/OrukQuarinEditor.h"
+#include "editor/SaveName.h"
 #include "model/FactoryPresets.h"
 #include "processor/OrukQuarinProcessor.h"
 #include "support/MenuRows.h"
@@ -431,4 +432,32 @@ TEST_F (EditorHeader, ADotInATypedNameIsPartOfTheNameAndNeverOverwritesAnotherPr
     }
     for (const auto* name : { "Pad 2.quarin", "Coro v1.quarin", "Mr.quarin" })
         EXPECT_EQ (folder.getChildFile (name).loadFileAsString(), "mine") << name;
+}
+
+TEST(SaveDialogs, AskBeforeTheyReplaceAFile)
+{
+    // Presets and voyages are saved through a dialog that must not replace a file unasked.
+    using juce::FileBrowserComponent;
+    const int flags = oruk::quarin::edit::kSaveChooserFlags;
+    EXPECT_NE (flags & FileBrowserComponent::saveMode, 0);
+    EXPECT_NE (flags & FileBrowserComponent::canSelectFiles, 0);
+    EXPECT_NE (flags & FileBrowserComponent::warnAboutOverwriting, 0);
+    EXPECT_EQ (flags & FileBrowserComponent::openMode, 0);
+}
+
+TEST (SaveDialogs, AFileTheDialogNeverNamedIsNotReplacedUnasked)
+{
+    using oruk::quarin::edit::replacesUnasked;
+    const auto folder = oruk::test::scratchFolder ("save-unasked");
+    ASSERT_TRUE (folder.getChildFile ("Dawn.quarin").replaceWithText ("mine"));
+    ASSERT_TRUE (folder.getChildFile ("Dusk.quarin").replaceWithText ("mine"));
+
+    // The dialog answered with a name whose ".quarin" file is already there: ask first.
+    EXPECT_TRUE (replacesUnasked (folder.getChildFile ("Dawn"), "quarin"));
+    EXPECT_TRUE (replacesUnasked (folder.getChildFile ("Dusk.txt"), "quarin"));
+    // The dialog itself asked about the very file, or nothing is there to lose.
+    EXPECT_FALSE (replacesUnasked (folder.getChildFile ("Dawn.quarin"), "quarin"));
+    EXPECT_FALSE (replacesUnasked (folder.getChildFile ("Noon"), "quarin"));
+    EXPECT_FALSE (replacesUnasked (folder.getChildFile ("Dawn.5"), "quarin"));
+    EXPECT_FALSE (replacesUnasked (juce::File(), "quarin"));
 }
