@@ -76,6 +76,8 @@ void OrukQuarinEditor::choice (juce::ComboBox& box, int index, const juce::Strin
     box.getProperties().set ("midiTarget", index);
 
     comboAttachments.push_back (attach<APVTS::ComboBoxAttachment> (processor.apvts, spec.id, box));
+    // Runs after the attachment has set the parameter: a pick from the list is named then.
+    box.onChange = [this, &box] { choicePicked (box); };
 
     content.addAndMakeVisible (box);
     if (! inVaivenBlock (index))

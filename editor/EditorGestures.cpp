@@ -98,6 +98,27 @@ void OrukQuarinEditor::mouseDown (const juce::MouseEvent& e)
     }
 
     gestureStart();
+
+    // A choice box's list opens at this press and its pick comes later, through the box.
+    pickingBox = nullptr;
+    for (auto* c = e.eventComponent; c != nullptr && c != &content; c = c->getParentComponent())
+        if (auto* box = dynamic_cast<juce::ComboBox*> (c))
+        {
+            pickingBox = box;
+            pickingGesture = gestureCount;
+            break;
+        }
+}
+
+void OrukQuarinEditor::choicePicked (juce::ComboBox& box)
+{
+    // Only the pick from the list this gesture opened; the box also follows its parameter
+    // when it is moved from elsewhere.
+    if (pickingBox.getComponent() != &box || pickingGesture != gestureCount)
+        return;
+    pickingBox = nullptr;
+    processor.flushParameterTree();
+    nameGesture();
 }
 
 void OrukQuarinEditor::mouseUp (const juce::MouseEvent& e)

@@ -119,6 +119,9 @@ public:
     /** The naming 300 ms after a release of gesture count: records what the parameter state
         has not yet recorded, then names the step; nothing once another gesture began. */
     void nameLate (int count);
+    /** A choice box's change: names the step when it is the pick from the list the
+        current gesture opened on that box. */
+    void choicePicked (juce::ComboBox& box);
     void feel (oruk::quarin::edit::Knob& knob, const juce::String& label);
 
     // Module zones (EditorModules)
@@ -399,6 +402,9 @@ public:
     int gestureCount = 0;
     /** The gesture whose release still waits for its late naming; -1 for none. */
     int lateNamingFor = -1;
+    /** The choice box the current gesture pressed, whose list's pick names the step. */
+    juce::Component::SafePointer<juce::ComboBox> pickingBox;
+    int pickingGesture = -1;
     juce::String statusText;
     std::uint32_t statusSaidAt = 0;
     oruk::quarin::edit::Meters meterSnapshot;

@@ -359,3 +359,31 @@ TEST_F (EditorGestures, TheLateNamingNeverWaitsForTheStatesTimer)
     editor->nameLate (editor->gestureCount - 1);
     EXPECT_EQ (steps(), 1);
 }
+
+TEST_F (EditorGestures, AChoicePickedFromItsListIsNamedWhenItIsPicked)
+{
+    // The list is a window of its own: the editor sees the press that opened it, not the
+    // pick, which comes later through the box.
+    auto& box = editor->modelBox;
+    setPlain (1, 0.0f);
+    record();
+    processor.undoManager.clearUndoHistory();
+
+    editor->mouseDown (oruk::test::mouseOn (box, middleOf (box), kLeft));
+    editor->mouseUp (oruk::test::mouseOn (box, middleOf (box), kLeft));
+    oruk::test::pump (400); // the user reads the list
+    box.setSelectedId (5);  // HALO
+    oruk::test::pump (50);
+
+    EXPECT_EQ (plain (1), 4.0f);
+    EXPECT_EQ (steps(), 1);
+    EXPECT_EQ (stepLabel(), juce::String::fromUTF8 ("MODEL  CORO > HALO"));
+
+    // The same box moved from elsewhere later (MIDI, a host) is no pick of the user's.
+    press (editor->content, { 5.0f, 860.0f });
+    release (editor->content);
+    setPlain (1, 2.0f);
+    oruk::test::pump (50);
+    EXPECT_EQ (box.getSelectedId(), 3);
+    EXPECT_EQ (steps(), 1);
+}
