@@ -35,7 +35,40 @@ bool ignoredPress (const juce::MouseEvent& e)
             return true;
     return dynamic_cast<oruk::quarin::edit::VaivenStrip*> (c) != nullptr;
 }
+/** A parameter's name, two spaces, its old and its new value text. */
+juce::String changeLabel (int index, const juce::RangedAudioParameter& p, float from, float to)
+{
+    return oruk::quarin::getParamSpec (index).name.toUpperCase() + "  " + valueText (p, from) + " > "
+           + valueText (p, to);
+}
 } // namespace
+
+void OrukQuarinEditor::nameAltReset (const juce::MouseEvent& e)
+{
+    auto* knob = dynamic_cast<oruk::quarin::edit::Knob*> (e.eventComponent);
+    if (knob == nullptr || ! knob->isDoubleClickReturnEnabled()
+        || e.mods.withoutMouseButtons() != juce::ModifierKeys (juce::ModifierKeys::altModifier))
+        return;
+    const int index = (int) knob->getProperties().getWithDefault ("midiTarget", -1);
+    if (index < 0 || index >= oruk::quarin::kNumParams)
+        return;
+
+    // The parameter state has not recorded the reset yet: its tree still holds the value
+    // the knob had before the click.
+    const auto& p = *processor.params[(size_t) index];
+    const auto entry = processor.apvts.state.getChildWithProperty ("id", p.paramID);
+    if (! entry.isValid() || ! entry.hasProperty ("value"))
+        return;
+    const float before = (float) entry.getProperty ("value");
+    const float now = plainValue (p);
+    if (std::abs (now - before) <= 1.0e-6f)
+        return;
+
+    processor.flushParameterTree();
+    auto& undo = processor.undoManager;
+    if (undo.getNumActionsInCurrentTransaction() > 0 && undo.getCurrentTransactionName().isEmpty())
+        undo.setCurrentTransactionName (oruk::quarin::ui::HistoryPanel::name (changeLabel (index, p, before, now)));
+}
 
 void OrukQuarinEditor::gestureStart()
 {
@@ -97,6 +130,9 @@ void OrukQuarinEditor::mouseDown (const juce::MouseEvent& e)
         // A pop-up click that opened nothing counts as a press.
     }
 
+    // An alt-click has already put a knob back to its default, in the knob's own handler:
+    // the snapshot below would no longer see the change.
+    nameAltReset (e);
     gestureStart();
 
     // A choice box's list opens at this press and its pick comes later, through the box.
@@ -168,8 +204,7 @@ void OrukQuarinEditor::nameGesture()
     {
         const int i = changed.front();
         const auto& p = *processor.params[(size_t) i];
-        label = oruk::quarin::getParamSpec (i).name.toUpperCase() + "  " + valueText (p, gestureSnapshot[(size_t) i])
-                + " > " + valueText (p, plainValue (p));
+        label = changeLabel (i, p, gestureSnapshot[(size_t) i], plainValue (p));
     }
     else if (changed.size() > 1)
     {

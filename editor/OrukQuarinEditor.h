@@ -122,6 +122,9 @@ public:
     /** A choice box's change: names the step when it is the pick from the list the
         current gesture opened on that box. */
     void choicePicked (juce::ComboBox& box);
+    /** Names the step of a knob's alt-click back to its default, which the knob made in its
+        own press handler, before the editor's. */
+    void nameAltReset (const juce::MouseEvent& e);
     void feel (oruk::quarin::edit::Knob& knob, const juce::String& label);
 
     // Module zones (EditorModules)

@@ -387,3 +387,23 @@ TEST_F (EditorGestures, AChoicePickedFromItsListIsNamedWhenItIsPicked)
     EXPECT_EQ (box.getSelectedId(), 3);
     EXPECT_EQ (steps(), 1);
 }
+
+TEST_F (EditorGestures, AnAltClickBackToTheDefaultIsNamedFromWhereTheKnobWas)
+{
+    // The knob goes back to its default inside its own press handler, before the editor's.
+    auto& knob = editor->outKnob; // OUT, default 0 dB
+    setPlain (40, -12.0f);
+    record();
+    processor.undoManager.clearUndoHistory();
+
+    const int alt = kLeft | juce::ModifierKeys::altModifier;
+    press (knob, alt);
+    release (knob, alt);
+    oruk::test::pump (400);
+
+    EXPECT_NEAR (plain (40), 0.0f, 1e-4);
+    EXPECT_EQ (steps(), 1);
+    EXPECT_EQ (stepLabel(), "OUT  -12.0 dB > 0.0 dB");
+    processor.undoManager.undo();
+    EXPECT_NEAR (plain (40), -12.0f, 1e-4);
+}
