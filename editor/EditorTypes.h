@@ -88,6 +88,9 @@ using WindowView = ::WindowView;
 //==============================================================================
 using Toggle = Learnable<juce::TextButton>;
 using Knob = Learnable<Slider>;
+/** A choice box that leaves right- and ctrl-clicks to the MIDI-learn menu: on Linux the
+    toolkit's box would open its list on a ctrl-click as well. */
+using Choice = Learnable<juce::ComboBox>;
 using LearnIconKey = Learnable<IconKey>;
 using Dock = oruk::quarin::ui::RandomDock;
 } // namespace oruk::quarin::edit

@@ -248,7 +248,7 @@ public:
     oruk::quarin::edit::Toggle mixLockToggle { "LOCK" }; // 53
     // LA LUZ
     oruk::quarin::edit::Toggle luzToggle;        // 0
-    juce::ComboBox modelBox;                     // 1
+    oruk::quarin::edit::Choice modelBox;         // 1
     oruk::quarin::edit::Knob formKnob;           // 2
     oruk::quarin::edit::Knob voicesKnob;         // 3
     oruk::quarin::edit::Knob octaveKnob;         // 7
@@ -257,7 +257,7 @@ public:
     oruk::quarin::edit::Knob motionKnob;         // 6
     // LA VOZ
     oruk::quarin::edit::Toggle vozToggle;        // 8
-    juce::ComboBox modeBox;                      // 9
+    oruk::quarin::edit::Choice modeBox;          // 9
     juce::TextButton loadKey { "LOAD" };
     juce::TextButton emptyKey { "EMPTY" };
     juce::TextButton recInKey { "REC IN" };
@@ -289,7 +289,7 @@ public:
     oruk::quarin::edit::Knob widthKnob;          // 31
     // EL ESPACIO
     oruk::quarin::edit::Toggle espacioToggle;    // 32
-    juce::ComboBox spaceTypeBox;                 // 33
+    oruk::quarin::edit::Choice spaceTypeBox;     // 33
     oruk::quarin::edit::Knob spaceSizeKnob;      // 34
     oruk::quarin::edit::Knob spaceDecayKnob;     // 35
     oruk::quarin::edit::Knob preDelayKnob;       // 36
@@ -301,10 +301,10 @@ public:
     oruk::quarin::edit::Knob padXKnob;           // 51
     oruk::quarin::edit::Knob padYKnob;           // 52
     bool padLayout = false;
-    juce::ComboBox routeBox;                     // 44
-    juce::ComboBox crossingBox;                  // 48
-    juce::ComboBox tideRateBox;                  // 46
-    juce::ComboBox tideShapeBox;                 // 47
+    oruk::quarin::edit::Choice routeBox;         // 44
+    oruk::quarin::edit::Choice crossingBox;      // 48
+    oruk::quarin::edit::Choice tideRateBox;      // 46
+    oruk::quarin::edit::Choice tideShapeBox;     // 47
     oruk::quarin::edit::Knob positionKnob;       // 43
     juce::TextButton keepKey { "KEEP" };
     juce::TextButton voyageKey;
@@ -326,10 +326,10 @@ public:
     oruk::quarin::edit::Knob feedbackKnob;       // 83
     oruk::quarin::edit::Knob walkKnob;           // 84
     oruk::quarin::edit::Knob echoMixKnob;        // 85
-    juce::ComboBox echoTimeBox;                  // 82
+    oruk::quarin::edit::Choice echoTimeBox;      // 82
     // LA CELOSÍA
     oruk::quarin::edit::Toggle celosiaToggle;    // 110
-    juce::ComboBox filterTypeBox;                // 111
+    oruk::quarin::edit::Choice filterTypeBox;    // 111
     oruk::quarin::edit::Knob cutoffKnob;         // 112
     oruk::quarin::edit::Knob resonanceKnob;      // 113
     oruk::quarin::edit::Knob filterEnvKnob;      // 114
@@ -363,9 +363,9 @@ public:
     oruk::quarin::edit::Knob glowKnob;           // 109
     // LFO: switches 54, 59, 64; waves 55, 60, 65; rates 56, 61, 66; targets 57, 62, 67; depths 58, 63, 68
     std::array<oruk::quarin::edit::Toggle, 3> lfoToggles;
-    std::array<juce::ComboBox, 3> lfoWaveBoxes;
-    std::array<juce::ComboBox, 3> lfoRateBoxes;
-    std::array<juce::ComboBox, 3> lfoTargetBoxes;
+    std::array<oruk::quarin::edit::Choice, 3> lfoWaveBoxes;
+    std::array<oruk::quarin::edit::Choice, 3> lfoRateBoxes;
+    std::array<oruk::quarin::edit::Choice, 3> lfoTargetBoxes;
     std::array<oruk::quarin::edit::Knob, 3> lfoDepthKnobs;
 
     // 8

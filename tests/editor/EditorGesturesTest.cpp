@@ -407,3 +407,26 @@ TEST_F (EditorGestures, AnAltClickBackToTheDefaultIsNamedFromWhereTheKnobWas)
     processor.undoManager.undo();
     EXPECT_NEAR (plain (40), -12.0f, 1e-4);
 }
+
+TEST_F (EditorGestures, ACtrlClickOnAChoiceBoxOpensItsMidiMenuAndNotItsList)
+{
+    const oruk::test::LentDisplay screen;
+    auto& box = editor->spaceTypeBox;
+    const int count = editor->gestureCount;
+
+    // The box marks its list as opening at the press (it shows it a moment later).
+    press (box, kLeft | juce::ModifierKeys::ctrlModifier);
+    EXPECT_FALSE (box.isPopupActive());
+    release (box, kLeft | juce::ModifierKeys::ctrlModifier);
+    EXPECT_FALSE (box.isPopupActive());
+    EXPECT_EQ (editor->gestureCount, count);
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()); // the MIDI menu
+    oruk::test::pump (20);
+
+    // A plain click still opens the list.
+    press (box);
+    EXPECT_TRUE (box.isPopupActive());
+    release (box);
+    oruk::test::pump (20);
+    box.hidePopup();
+}
