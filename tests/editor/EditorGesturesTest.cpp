@@ -372,8 +372,9 @@ TEST_F (EditorGestures, AChoicePickedFromItsListIsNamedWhenItIsPicked)
     editor->mouseDown (oruk::test::mouseOn (box, middleOf (box), kLeft));
     editor->mouseUp (oruk::test::mouseOn (box, middleOf (box), kLeft));
     oruk::test::pump (400); // the user reads the list
-    box.setSelectedId (5);  // HALO
-    oruk::test::pump (50);
+    // The pick, as the list's answer gives it (at once here, so the editor tick, which
+    // rewrites the box's caption, cannot come in between).
+    box.setSelectedId (5, juce::sendNotificationSync); // HALO
 
     EXPECT_EQ (plain (1), 4.0f);
     EXPECT_EQ (steps(), 1);
