@@ -131,7 +131,9 @@ TEST_F (Paint, TheInputMeterFillsByLevel)
         EXPECT_LE (blended, 1) << "level " << c.level;
         // The bar fills from the bottom up.
         if (c.filledRows > 0)
+        {
             EXPECT_EQ (image.getPixelAt (399, 531), bar) << "level " << c.level;
+        }
     }
 }
 

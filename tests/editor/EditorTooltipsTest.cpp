@@ -41,7 +41,9 @@ TEST_F (EditorTooltips, EveryControlShowsItsFixedTextThatStartsWithANameInCapita
         // Only the three LFOs share texts.
         const bool lfoShared = i >= 55 && i <= 68 && (i - 54) % 5 != 0;
         if (! lfoShared || i < 60)
+        {
             EXPECT_TRUE (seen.insert (tip).second) << tip;
+        }
     }
 }
 
@@ -102,7 +104,9 @@ TEST_F (EditorTooltips, RangesAreGivenWhereTheParameterHasAUnit)
         const auto& spec = oruk::quarin::getParamSpec (i);
         // TEMPO's text is about the clock, not its range.
         if (spec.kind == 0 && spec.unit.isNotEmpty() && spec.unit != "%" && i != 49)
+        {
             EXPECT_TRUE (OrukQuarinEditor::controlTip (i).contains (" .. ")) << i;
+        }
     }
 }
 

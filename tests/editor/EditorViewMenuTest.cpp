@@ -423,8 +423,12 @@ TEST_F (EditorView, KeepWithNoShoreKeepsTheKnobsAndStillSwitchesVaivenOff)
     editor->keepBlend();
     const auto after = plainValues (processor);
     for (int i = 0; i < oruk::quarin::kNumParams; ++i)
+    {
         if (i != 42 && i != 43 && i != 45 && i != 51 && i != 52)
+        {
             EXPECT_TRUE (oruk::test::close (after[(size_t) i], before[(size_t) i])) << i;
+        }
+    }
     EXPECT_EQ (after[42], 0.0f);
     EXPECT_EQ (undoLabel(), vaiven + "  KEEP");
 }

@@ -228,7 +228,9 @@ TEST_F (Voyages, AFactoryVoyageIsOneStepThatMovesOnlyVaivenAndForgetsTheRoll)
     const auto after = plainValues (processor);
     for (int i = 0; i < OrukQuarinProcessor::kNumParams; ++i)
         if (i < 42 || i > 52 || i == 49)
+        {
             EXPECT_TRUE (close (after[(size_t) i], before[(size_t) i])) << "parameter " << i;
+        }
 
     processor.undoManager.undo();
     EXPECT_LT (plain (42), 0.5f);

@@ -116,7 +116,9 @@ void compare (const Case& cs, const oruk::quarin::Sample* sample, double rate = 
             break;
     }
     if (cs.releaseAt < cs.chunks)
+    {
         EXPECT_FALSE (ev.active) << "the release must end within the run";
+    }
     EXPECT_GT (loudest, 1e-4) << "the case must make a sound";
 }
 

@@ -194,7 +194,9 @@ TEST (EngineVoz, SamplesThatCannotPlayAreSilent)
         EXPECT_EQ (peak (out), 0.0);
         EXPECT_EQ (h.engine->activeVoices.load(), 1);
         if (c.frames == 0)
+        {
             EXPECT_EQ (h.engine->playPosition.load(), -1.0f);
+        }
     }
 }
 

@@ -256,7 +256,9 @@ TEST (Samples, RatesUpTo768kHzAreSound)
         const auto s = p.readSampleFile (monoWav ("Rate.wav", 1000, rate));
         EXPECT_EQ (s != nullptr, sound) << rate;
         if (s != nullptr)
+        {
             EXPECT_EQ (s->rate, (double) rate);
+        }
     }
 }
 

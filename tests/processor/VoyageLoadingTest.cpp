@@ -110,7 +110,9 @@ TEST_F (VoyageLoad, ClaraboyaAtInitMatchesTheWorkedExampleValueByValue)
         EXPECT_EQ (after[(size_t) index], value) << getParamSpec (index).name;
     for (int i = 0; i < kNum; ++i)
         if (std::none_of (std::begin (vaiven), std::end (vaiven), [i] (const auto& e) { return e.first == i; }))
+        {
             EXPECT_EQ (after[(size_t) i], knobs[(size_t) i]) << getParamSpec (i).name;
+        }
 
     EXPECT_EQ (p.voyageName, "Claraboya");
     EXPECT_EQ (labels (p), juce::StringArray { juce::String::fromUTF8 ("BITÁCORA  CLARABOYA") });
@@ -271,7 +273,9 @@ TEST_F (VoyageLoad, EditsMovePositionsClampAndRoundForDiscreteParameters)
     EXPECT_TRUE (close (p.shores[7]->values[22], knobs[22]));
     for (int i = 0; i < kNum; ++i)
         if (i != 94)
+        {
             EXPECT_EQ (p.shores[1]->values[(size_t) i], knobs[(size_t) i]) << getParamSpec (i).name;
+        }
 }
 
 TEST_F (VoyageLoad, RejectedLinesLeaveTheirSlotsEmptyAndTheRestApplies)

@@ -275,8 +275,8 @@ namespace
 {
 /** Bytes JUCE's XML parser alone never finishes with (a processing instruction inside an
     element, followed by text), and malformed UTF-8 around them. */
-const char kLoopingXml[] = "<?xml version=\"1.0\"?><P><??>0";
-const char kBrokenUtf8[] = "<MIDI_MAP version=\"2\"><LINK channel=\"1\" cc=\"1\" param=\"tint\" mo\xb5\xb5\xb5\xb1\xb5=\"x\"/><??>\xc3";
+const char kLoopingXml[] = "<?xml version=\"1.0\"?><P><?" "?>0";
+const char kBrokenUtf8[] = "<MIDI_MAP version=\"2\"><LINK channel=\"1\" cc=\"1\" param=\"tint\" mo\xb5\xb5\xb5\xb1\xb5=\"x\"/><?" "?>\xc3";
 } // namespace
 
 TEST (BadInput, TextStepKeepsGoodTextAndMendsBrokenBytes)
@@ -319,7 +319,7 @@ TEST (BadInput, StateThatStallsTheXmlParserChangesNothing)
 {
     OrukQuarinProcessor p;
     setPlain (p, pid::tint, 2000.0f);
-    for (const char* text : { "<?xml version=\"1.0\"?><ORUK_QUARIN presetName=\"X\"><??>0", kBrokenUtf8 })
+    for (const char* text : { "<?xml version=\"1.0\"?><ORUK_QUARIN presetName=\"X\"><?" "?>0", kBrokenUtf8 })
     {
         juce::MemoryBlock block;
         const auto length = (juce::uint32) std::strlen (text);
