@@ -35,6 +35,7 @@ bool ignoredPress (const juce::MouseEvent& e)
             return true;
     return dynamic_cast<oruk::quarin::edit::VaivenStrip*> (c) != nullptr;
 }
+
 /** A parameter's name, two spaces, its old and its new value text. */
 juce::String changeLabel (int index, const juce::RangedAudioParameter& p, float from, float to)
 {

@@ -431,3 +431,24 @@ TEST_F (EditorGestures, ACtrlClickOnAChoiceBoxOpensItsMidiMenuAndNotItsList)
     oruk::test::pump (20);
     box.hidePopup();
 }
+
+TEST_F (EditorGestures, ADoubleClickBackToTheDefaultIsNamedAfterItsRelease)
+{
+    // The knob goes back to its default after the second release, so only the late
+    // naming sees the change.
+    auto& knob = editor->outKnob;
+    setPlain (40, -12.0f);
+    record();
+    processor.undoManager.clearUndoHistory();
+
+    press (knob);
+    release (knob);
+    press (knob);
+    release (knob);
+    knob.mouseDoubleClick (oruk::test::mouseOn (knob, middleOf (knob), kLeft, middleOf (knob), 2));
+    oruk::test::pump (400);
+
+    EXPECT_NEAR (plain (40), 0.0f, 1e-4);
+    EXPECT_EQ (steps(), 1);
+    EXPECT_EQ (stepLabel(), "OUT  -12.0 dB > 0.0 dB");
+}
