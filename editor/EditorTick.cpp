@@ -329,6 +329,12 @@ void OrukQuarinEditor::updateHeardMarks()
     {
         const int heardChoice = juce::roundToInt (processor.heardValues[(size_t) index].load());
         const int rawChoice = juce::roundToInt (processor.rawValues[(size_t) index]->load());
+
+        // A pick from the list that has not reached the parameter yet: the box's notification
+        // reads the choice back from its label, so a caption written now would turn the pick
+        // into the first choice. The label catches up on a later tick.
+        if ((int) box->getSelectedIdAsValue().getValue() != rawChoice + 1)
+            continue;
         const bool show = fresh && heardChoice != rawChoice;
         const auto& names = oruk::quarin::getParamSpec (index).choices;
         const int shown = show ? heardChoice : rawChoice;

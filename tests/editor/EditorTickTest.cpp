@@ -462,3 +462,18 @@ TEST_F (EditorTick, TheTitleIsPaintedOnceMoreWhenItHasSettled)
     EXPECT_TRUE (editor->titleCaption.cells.empty());
     EXPECT_EQ (editor->titleCaption.shown (juce::Time::getMillisecondCounterHiRes()), "QUARIN");
 }
+
+TEST_F (EditorTick, APickFromAChoiceListSurvivesATickBeforeItReachesTheParameter)
+{
+    set (1, 2.0f);  // MODEL: CRISTAL
+    settle();
+    ASSERT_EQ (editor->modelBox.getSelectedId(), 3);
+
+    // The list hands the box HALO; the box tells its attachment later, from the message loop.
+    editor->modelBox.setSelectedId (5, juce::sendNotificationAsync);
+    tick();  // a tick that runs before that notification
+    settle();
+
+    EXPECT_EQ (juce::roundToInt (processor.rawValues[1]->load()), 4) << "HALO, not the first model";
+    EXPECT_EQ (editor->modelBox.getText(), "HALO");
+}
