@@ -495,6 +495,7 @@ TEST_F (FerryTest, PublishingWhileMorphingNeverTearsAShore)
 
     constexpr int publications = 20000;
     std::atomic<bool> done { false };
+    std::atomic<int> blocksSeen { 0 };
     std::thread messageThread ([&] {
         for (int g = 1; g <= publications; ++g)
         {
@@ -503,6 +504,11 @@ TEST_F (FerryTest, PublishingWhileMorphingNeverTearsAShore)
             ferry.publish (1, n);
             if (g % 97 == 0)
                 std::this_thread::yield();
+            // Now and then wait for a block, so a busy machine cannot run every publication
+            // before the audio side has looked once.
+            if (g % 997 == 0)
+                for (const int seen = blocksSeen.load(); blocksSeen.load() == seen;)
+                    std::this_thread::yield();
         }
         done = true;
     });
@@ -525,6 +531,7 @@ TEST_F (FerryTest, PublishingWhileMorphingNeverTearsAShore)
             ++changes;
         last = first;
         ++blocks;
+        blocksSeen.store (blocks);
     }
     messageThread.join();
 
