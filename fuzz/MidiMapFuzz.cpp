@@ -9,19 +9,7 @@ extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv)
     // Map files as the instrument writes them: every kind of link, and a controller map.
     {
         auto& p = oruk::fuzz::processor();
-        auto map = oruk::test::robust::mapTree();
-        juce::ValueTree controllerMap ("CONTROLLER_MAP");
-        controllerMap.setProperty ("name", "PAD CONTROLLER", nullptr);
-        juce::ValueTree link ("LINK");
-        link.setProperty ("channel", 2, nullptr);
-        link.setProperty ("cc", 20, nullptr);
-        link.setProperty ("param", "spaceMix", nullptr);
-        link.setProperty ("mode", "relative-signbit", nullptr);
-        link.setProperty ("min", 0.2, nullptr);
-        link.setProperty ("max", 0.8, nullptr);
-        link.setProperty ("pickup", true, nullptr);
-        controllerMap.appendChild (link, nullptr);
-        map.appendChild (controllerMap, nullptr);
+        const auto map = oruk::test::robust::mapTreeWithControllerMap();
         p.midiMap->fromTree (map, false);
         if (corpus != juce::File())
             p.midiMap->writeFile (corpus.getChildFile ("map.xml"));

@@ -6,34 +6,6 @@
 
 #include <algorithm>
 
-namespace
-{
-/** Empties every shore slot; undo puts the earlier set back. */
-class ShoresSwap : public juce::UndoableAction
-{
-public:
-    using Set = std::array<std::optional<OrukQuarinProcessor::Shore>, 8>;
-
-    ShoresSwap (OrukQuarinProcessor& p, Set was) : processor (p), before (std::move (was)) {}
-
-    bool perform() override
-    {
-        processor.putShores (Set {});
-        return true;
-    }
-
-    bool undo() override
-    {
-        processor.putShores (before);
-        return true;
-    }
-
-private:
-    OrukQuarinProcessor& processor;
-    Set before;
-};
-} // namespace
-
 juce::StringArray OrukQuarinProcessor::applyReset (const juce::StringArray& parts)
 {
     // Knob moves not yet filed belong to the step they were made in, not to this one.
@@ -65,7 +37,7 @@ juce::StringArray OrukQuarinProcessor::applyReset (const juce::StringArray& part
 
     if (clearShores)
     {
-        undoManager.perform (new ShoresSwap (*this, shores));
+        changeShores ({}, {});  // joins the RESET step
         voyageName = {};
     }
     return result;

@@ -137,20 +137,7 @@ TEST (BadInput, DamagedPresetFilesLoadOnlySaneValues)
 TEST (BadInput, DamagedMidiMapFilesMapOnlyToRealTargets)
 {
     Busy busy;
-    juce::ValueTree map = mapTree();
-    juce::ValueTree controllerMap ("CONTROLLER_MAP");
-    controllerMap.setProperty ("name", "PAD CONTROLLER", nullptr);
-    juce::ValueTree link ("LINK");
-    link.setProperty ("channel", 2, nullptr);
-    link.setProperty ("cc", 20, nullptr);
-    link.setProperty ("param", "spaceMix", nullptr);
-    link.setProperty ("mode", "relative-signbit", nullptr);
-    link.setProperty ("min", 0.2, nullptr);
-    link.setProperty ("max", 0.8, nullptr);
-    link.setProperty ("invert", true, nullptr);
-    link.setProperty ("pickup", true, nullptr);
-    controllerMap.appendChild (link, nullptr);
-    map.appendChild (controllerMap, nullptr);
+    const auto map = mapTreeWithControllerMap();
     busy.p.midiMap->fromTree (map, false);
     const auto file = scratchFolder().getChildFile ("seed map.xml");
     ASSERT_TRUE (busy.p.midiMap->writeFile (file));

@@ -172,6 +172,27 @@ inline juce::ValueTree mapTree()
     return map;
 }
 
+/** mapTree() with a controller map of one link on channel 2, CC 20 to SPACE MIX, using
+    every option a controller-map link can carry. */
+inline juce::ValueTree mapTreeWithControllerMap()
+{
+    auto map = mapTree();
+    juce::ValueTree controllerMap ("CONTROLLER_MAP");
+    controllerMap.setProperty ("name", "PAD CONTROLLER", nullptr);
+    juce::ValueTree link ("LINK");
+    link.setProperty ("channel", 2, nullptr);
+    link.setProperty ("cc", 20, nullptr);
+    link.setProperty ("param", "spaceMix", nullptr);
+    link.setProperty ("mode", "relative-signbit", nullptr);
+    link.setProperty ("min", 0.2, nullptr);
+    link.setProperty ("max", 0.8, nullptr);
+    link.setProperty ("invert", true, nullptr);
+    link.setProperty ("pickup", true, nullptr);
+    controllerMap.appendChild (link, nullptr);
+    map.appendChild (controllerMap, nullptr);
+    return map;
+}
+
 /** A host transport: playing at 120 BPM in 4/4, advanced by the caller. */
 class PlayHead : public juce::AudioPlayHead
 {
