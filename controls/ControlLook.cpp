@@ -4,6 +4,8 @@
 // "heard" value shows with the next repaint.
 #include "controls/LookAndFeel.h"
 
+#include "controls/Descifre.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -160,9 +162,35 @@ void LookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, b
     if (style == "roll")
         area.removeFromLeft (std::min (6, area.getWidth())); // room for the dot
 
-    g.setFont (font (size));
+    const auto f = font (size);
     g.setColour (colour);
-    g.drawFittedText (button.getButtonText(), area, juce::Justification::centred, 1, 0.75f);
+    auto text = button.getButtonText();
+
+    // A closing "▾" (a menu key) is drawn as a path: the text typeface has no such glyph.
+    const auto arrow = juce::String::charToString ((juce::juce_wchar) 0x25BE);
+    if (! text.endsWith (arrow))
+    {
+        descifre::draw (g, text, f, area.toFloat(), juce::Justification::centred, 0.75f);
+        return;
+    }
+    text = text.dropLastCharacters (1).trimEnd();
+    const float a = std::round (0.5f * size), gap = text.isEmpty() ? 0.0f : std::round (0.35f * size);
+    const float tw = descifre::widthOf (text, f);
+    auto room = area.toFloat();
+    float left = room.getCentreX() - (tw + gap + a) / 2.0f;
+    if (tw + gap + a > room.getWidth())
+    {
+        left = room.getX();
+        descifre::draw (g, text, f, room.withTrimmedRight (gap + a), juce::Justification::centred, 0.75f);
+    }
+    else
+    {
+        descifre::draw (g, text, f, { left, room.getY(), tw, room.getHeight() }, juce::Justification::centredLeft);
+    }
+    const float ax = std::min (room.getRight() - a, left + tw + gap), ay = room.getCentreY() - 0.2f * a;
+    juce::Path triangle;
+    triangle.addTriangle (ax, ay, ax + a, ay, ax + 0.5f * a, ay + 0.6f * a);
+    g.fillPath (triangle);
 }
 
 // ---------------------------------------------------------------------------------------

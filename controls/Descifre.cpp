@@ -135,6 +135,91 @@ juce::Typeface::Ptr kanaTypeface()
     return face;
 }
 
+bool isKana (int c)
+{
+    return c >= 0x30A0 && c <= 0x30FF;
+}
+
+juce::GlyphArrangement arrange (const juce::String& shown, const juce::Font& font)
+{
+    juce::GlyphArrangement glyphs;
+    const auto face = kanaTypeface();
+    const auto kanaFont = face == nullptr ? font
+                                          : juce::Font (face)
+                                                .withHeight (font.getHeight())
+                                                .withHorizontalScale (font.getHorizontalScale())
+                                                .withExtraKerningFactor (font.getExtraKerningFactor());
+    // Runs of one typeface each, laid out one after another.
+    const auto points = utf8::codePoints (shown);
+    float x = 0.0f;
+    size_t i = 0;
+    while (i < points.size())
+    {
+        const bool kana = face != nullptr && isKana (points[i]);
+        std::vector<int> run;
+        while (i < points.size() && (face != nullptr && isKana (points[i])) == kana)
+            run.push_back (points[i++]);
+        const auto& runFont = kana ? kanaFont : font;
+        const auto text = utf8::fromCodePoints (run);
+        glyphs.addLineOfText (runFont, text, x, 0.0f);
+        x += runFont.getStringWidthFloat (text);
+    }
+    return glyphs;
+}
+
+float widthOf (const juce::String& shown, const juce::Font& font)
+{
+    for (auto c : utf8::codePoints (shown))
+        if (isKana (c) && kanaTypeface() != nullptr)
+        {
+            auto glyphs = arrange (shown, font);
+            const int n = glyphs.getNumGlyphs();
+            return n == 0 ? 0.0f : glyphs.getGlyph (n - 1).getRight();
+        }
+    return font.getStringWidthFloat (shown);
+}
+
+void draw (juce::Graphics& g, const juce::String& shown, const juce::Font& font, juce::Rectangle<float> area,
+           juce::Justification justification, float minimumHorizontalScale)
+{
+    bool anyKana = false;
+    for (auto c : utf8::codePoints (shown))
+        anyKana = anyKana || isKana (c);
+    if (! anyKana || kanaTypeface() == nullptr)
+    {
+        g.setFont (font);
+        g.drawFittedText (shown, area.getSmallestIntegerContainer(), justification, 1, minimumHorizontalScale);
+        return;
+    }
+
+    auto glyphs = arrange (shown, font);
+    const int n = glyphs.getNumGlyphs();
+    if (n == 0)
+        return;
+    float width = glyphs.getGlyph (n - 1).getRight();
+    if (width > area.getWidth() && width > 0.0f)
+    {
+        const float scale = std::max (minimumHorizontalScale, area.getWidth() / width);
+        glyphs.stretchRangeOfGlyphs (0, n, scale);
+        width *= scale;
+    }
+
+    float x = area.getX();
+    if (justification.testFlags (juce::Justification::horizontallyCentred))
+        x += (area.getWidth() - width) / 2.0f;
+    else if (justification.testFlags (juce::Justification::right))
+        x += area.getWidth() - width;
+
+    float top = area.getY();
+    if (justification.testFlags (juce::Justification::verticallyCentred))
+        top += (area.getHeight() - font.getHeight()) / 2.0f;
+    else if (justification.testFlags (juce::Justification::bottom))
+        top += area.getHeight() - font.getHeight();
+
+    glyphs.moveRangeOfGlyphs (0, n, x, top + font.getAscent());
+    glyphs.draw (g);
+}
+
 void Text::set (const juce::String& newText, double nowMs)
 {
     text = newText;

@@ -21,6 +21,24 @@ int kanaOf (int codePoint);
 /** The embedded katakana subset; null when it cannot be made (tried once per run). */
 juce::Typeface::Ptr kanaTypeface();
 
+/** True for the katakana block, the code points the letters' own typefaces lack. */
+bool isKana (int codePoint);
+
+/** A caption's shown text on one line from x = 0 on the baseline y = 0: the katakana in
+    `kanaTypeface()` and everything else in `font`, both at the font's height, scale and
+    kerning. */
+juce::GlyphArrangement arrange (const juce::String& shown, const juce::Font& font);
+
+/** The width `arrange` gives the text. */
+float widthOf (const juce::String& shown, const juce::Font& font);
+
+/** Draws a caption's shown text on one line in the current colour, placed in `area` by
+    `justification` (vertically by the letters' font), squeezed down to
+    `minimumHorizontalScale` when it is wider. Text without katakana goes through
+    `Graphics::drawFittedText` as before. */
+void draw (juce::Graphics& g, const juce::String& shown, const juce::Font& font, juce::Rectangle<float> area,
+           juce::Justification justification, float minimumHorizontalScale = 1.0f);
+
 namespace kana
 {
 /** The embedded TrueType subset holding the katakana of `kanaOf`. */

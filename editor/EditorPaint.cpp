@@ -117,10 +117,17 @@ void OrukQuarinEditor::paintTitle (juce::Graphics& g, float x, juce::Colour plai
         else
         {
             g.setColour (plain.withMultipliedAlpha (0.7f));
-            g.setFont (LookAndFeel::heading (20.0f));
-            g.drawText (juce::String::charToString (sign),
-                        juce::Rectangle<float> (lx - 4.0f, 16.5f, glyph.extent * 0.3125f + 8.0f, 23.0f),
-                        juce::Justification::centred, false);
+            const juce::Rectangle<float> cell (lx - 4.0f, 16.5f, glyph.extent * 0.3125f + 8.0f, 23.0f);
+            const auto signText = juce::String::charToString (sign);
+            if (oruk::descifre::isKana ((int) sign))
+            {
+                oruk::descifre::draw (g, signText, LookAndFeel::heading (20.0f), cell, juce::Justification::centred);
+            }
+            else
+            {
+                g.setFont (LookAndFeel::heading (20.0f));
+                g.drawText (signText, cell, juce::Justification::centred, false);
+            }
         }
         units += glyph.advance;
     }

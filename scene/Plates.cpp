@@ -1,5 +1,7 @@
 #include "scene/Ink.h"
 
+#include "controls/Descifre.h"
+
 #include <algorithm>
 
 namespace oruk::anima::plates
@@ -23,7 +25,7 @@ void plate (juce::Graphics& g, const juce::String& text, float x, float y, juce:
 
     font = font.withHeight (std::max (font.getHeight(), small ? 10.0f : 14.0f));
     g.setFont (font);
-    const float tw = font.getStringWidthFloat (text);
+    const float tw = oruk::descifre::widthOf (text, font);
     const float fh = font.getHeight();
 
     const float left = x - (rightAligned ? tw : 0.0f) - 4.0f;
@@ -32,7 +34,14 @@ void plate (juce::Graphics& g, const juce::String& text, float x, float y, juce:
     g.fillRect (juce::Rectangle<float> (left, top, tw + 8.0f, fh + 3.0f));
 
     g.setColour (textColour (ink, dim));
-    g.drawText (text, juce::Rectangle<float> (left + 4.0f, top - 1.0f, std::max (tw, 0.0f), std::max (fh + 3.0f, 0.0f)),
-                rightAligned ? juce::Justification::centredRight : juce::Justification::centredLeft, false);
+    const juce::Rectangle<float> area (left + 4.0f, top - 1.0f, std::max (tw, 0.0f), std::max (fh + 3.0f, 0.0f));
+    const auto justification = rightAligned ? juce::Justification::centredRight : juce::Justification::centredLeft;
+    bool kana = false;
+    for (auto c : text)
+        kana = kana || oruk::descifre::isKana ((int) c);
+    if (kana)
+        oruk::descifre::draw (g, text, font, area, justification);
+    else
+        g.drawText (text, area, justification, false);
 }
 } // namespace oruk::anima::plates

@@ -3,6 +3,11 @@
 // their corners at a few sizes and skins.
 #include "scene/PaintFixture.h"
 
+#include "controls/Descifre.h"
+#include "controls/LookAndFeel.h"
+#include "scene/Ink.h"
+#include "support/GlyphRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -176,4 +181,22 @@ TEST_F (PanePaint, TheLowerRightShowsTheKnobReadoutOrElseTheTipDimmed)
     // The text of the last change stands in for the tip.
     touch.text = "MOVE  0.20";
     EXPECT_GT (lit (render(), lowerRightArea(), 0.3f), 5);
+}
+
+// A knob's caption deciphering in the readout plate: its katakana come from the embedded
+// katakana typeface, not as boxes of the heading typeface.
+TEST (PlateText, KatakanaOfADecipheringCaptionAreDrawnInTheirOwnTypeface)
+{
+    const auto kana = oruk::descifre::kanaTypeface();
+    ASSERT_NE (kana, nullptr);
+    const auto shown = juce::String::fromUTF8 ("\xe3\x82\xa2TT\xe3\x82\xa2" "CK  0.20 s");
+    const juce::Font heading = oruk::quarin::LookAndFeel::heading (13.0f);
+    juce::Image image (juce::Image::ARGB, 400, 40, true);
+    oruk::test::GlyphRecorder recorder (image);
+    {
+        juce::Graphics g (recorder);
+        oruk::anima::plates::plate (g, shown, 390.0f, 30.0f, heading, oruk::anima::Ink {}, true, false, false);
+    }
+    EXPECT_EQ (recorder.missing(), juce::String());
+    EXPECT_EQ (recorder.drawn[kana->getName() + " " + kana->getStyle()], std::set<int> { 0x30A2 });
 }
