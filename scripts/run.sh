@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and starts the standalone application.
+# Installs what is needed, builds the standalone application alone, and starts it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+build=${QUARIN_BUILD_DIR:-$root/build}
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh"
-app=$(find "${QUARIN_BUILD_DIR:-$root/build}" -type f -name "ORUK QUARIN" -perm -u+x | head -n 1)
+QUARIN_TARGETS=OrukQuarin_Standalone "$root/scripts/build.sh"
+app=$(find "$build" -type f -name "ORUK QUARIN" -perm -u+x | head -n 1)
 exec "$app"

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs the whole test suite through CTest.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/common.sh"
 build=${QUARIN_BUILD_DIR:-$root/build}
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
-ctest --test-dir "$build" --output-on-failure --parallel "${QUARIN_JOBS:-$(nproc)}" "$@"
-# A bounded run of the state fuzzer (its own clang build in build-fuzz); QUARIN_SKIP_FUZZ=1 leaves it out.
+ctest --test-dir "$build" --output-on-failure --parallel "$(quarin_jobs)" "$@"
+# A bounded run of the fuzzers (its own clang build in build-fuzz); QUARIN_SKIP_FUZZ=1 leaves it out.
 if [ "${QUARIN_SKIP_FUZZ:-0}" != 1 ]; then
     "$root/scripts/fuzz.sh"
 fi
