@@ -1,75 +1,45 @@
-// Real-time factor of the engine alone in its worst case: 12 voices at the largest unison of one
-// LA LUZ model, LA VOZ smearing with eight grains busy, glass and CELOSIA on, 64-sample sub-blocks
-// at 48 kHz, with denormals flushed as in the processor. The reported realtime_x is audio seconds
-// rendered per CPU second.
-#include "engine/Engine.h"
-#include "model/ParamTable.h"
+// Real-time factors of the engine alone, each case beside the same case on the engine pinned for
+// comparison ("today"), measured in the same run:
+//   worst/model:M/rate:R   every module on at its costliest (EngineCases.h), 12 notes, per LA LUZ model
+//   preset/NAME            the costliest factory presets under a 12-note chord at 48 kHz
+//   notes/N                the voices alone (worst case, ÓRGANO) with 1 to 24 notes at 48 kHz
+//   rate/R                 the worst case (ÓRGANO) and "Endurance" from 44.1 to 192 kHz
+// scripts/bench-engine.sh runs them and prints the factors side by side. ENGINE_BENCH_OFF lists
+// parameter indices to switch off in the worst case, to see what each part costs.
+#include "EngineCases.h"
 
-#include <benchmark/benchmark.h>
-
-#include <cmath>
-#include <cstdlib>
-#include <memory>
+void enginebench::runNow (benchmark::State& state, const Spec& spec) { runCase (state, spec); }
 
 namespace
 {
-constexpr double kRate = 48000.0;
-constexpr int kSubBlock = 64;
+std::string rateName (double rate) { return std::to_string ((int) rate); }
 
-std::unique_ptr<oruk::quarin::Sample> benchSample()
+void add (const std::string& name, const enginebench::Spec& spec)
 {
-    auto s = std::make_unique<oruk::quarin::Sample>();
-    s->rate = 44100.0;
-    s->audio.setSize (2, 44100 * 4);
-    juce::Random random (7);
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < s->audio.getNumSamples(); ++i)
-            s->audio.setSample (c, i, 0.3f * (float) std::sin (0.05 * i * (c + 1)) + 0.1f * (random.nextFloat() - 0.5f));
-    s->makeOverview();
-    return s;
+#ifdef QUARIN_PINNED_BENCH
+    benchmark::RegisterBenchmark (("engine/" + name + "/today").c_str(),
+                                  [spec] (benchmark::State& s) { enginebench::runPinned (s, spec); })
+        ->Unit (benchmark::kMicrosecond);
+#endif
+    benchmark::RegisterBenchmark (("engine/" + name + "/now").c_str(),
+                                  [spec] (benchmark::State& s) { enginebench::runNow (s, spec); })
+        ->Unit (benchmark::kMicrosecond);
 }
 
-void engineWorstCase (benchmark::State& state)
+const bool registered = []
 {
-    const int model = (int) state.range (0);
-    const juce::ScopedNoDenormals noDenormals; // as the processor runs it
-    auto values = oruk::quarin::defaultValues();
-    values[1] = (float) model;
-    values[3] = 8.0f;    // largest unison
-    values[8] = 1.0f;    // LA VOZ on
-    values[9] = 3.0f;    // SMEAR
-    values[13] = 1000.0f; // long grains...
-    values[15] = 1.0f;   // ...started densely: all eight grains stay busy
-    values[19] = 1.0f;   // glass
-    values[110] = 1.0f;  // CELOSIA
-    values[111] = 0.0f;  // LOW 24, the costlier type
-    if (const char* off = std::getenv ("ENGINE_BENCH_OFF"))
-        for (auto index : juce::StringArray::fromTokens (off, ",", ""))
-            values[(size_t) index.getIntValue()] = 0.0f;
-
-    oruk::quarin::Engine engine;
-    engine.prepare (kRate, kSubBlock);
-    auto sample = benchSample();
-    engine.sample.store (sample.get());
-
-    juce::AudioBuffer<float> out (2, kSubBlock);
-    oruk::quarin::Transport transport;
-    juce::MidiBuffer chord;
-    for (int i = 0; i < 12; ++i)
-        chord.addEvent (juce::MidiMessage::noteOn (1, 40 + 3 * i, (juce::uint8) 100), 0);
-    engine.process (values, out, nullptr, chord, transport);
-    const juce::MidiBuffer none;
-    for (int i = 0; i < 200; ++i) // let every grain get going
-        engine.process (values, out, nullptr, none, transport);
-
-    for (auto _ : state)
+    for (double rate : { 48000.0, 96000.0 })
+        for (int model = 0; model < 5; ++model)
+            add ("worst/model:" + std::to_string (model) + "/rate:" + rateName (rate), { "", model, rate, 12, false });
+    for (const char* name : { "Endurance", "Cuerdas Setenta" })
+        add (std::string ("preset/") + name, { name, 0, 48000.0, 12, false });
+    for (int notes : { 1, 4, 8, 12, 24 })
+        add ("notes/" + std::to_string (notes), { "", 1, 48000.0, notes, true });
+    for (double rate : { 44100.0, 48000.0, 88200.0, 96000.0, 192000.0 })
     {
-        engine.process (values, out, nullptr, none, transport);
-        benchmark::DoNotOptimize (out.getReadPointer (0));
+        add ("rate/" + rateName (rate) + "/worst:1", { "", 1, rate, 12, false });
+        add ("rate/" + rateName (rate) + "/Endurance", { "Endurance", 0, rate, 12, false });
     }
-    state.counters["realtime_x"] = benchmark::Counter ((double) state.iterations() * kSubBlock / kRate,
-                                                      benchmark::Counter::kIsRate);
-    state.counters["voices"] = (double) engine.activeVoices.load();
-}
-BENCHMARK (engineWorstCase)->DenseRange (0, 4)->ArgName ("model")->Unit (benchmark::kMicrosecond);
+    return true;
+}();
 } // namespace

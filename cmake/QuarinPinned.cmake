@@ -1,7 +1,7 @@
 # Today's engine, frozen: the engine and model sources at a pinned commit, extracted from git into
 # the build folder and built as a library of their own, so the reference renders and the benchmarks
-# can hold the current engine against the output and speed it had at that commit. Its symbols live
-# only in the executables that link it, never beside quarin_engine.
+# can hold the current engine against the output and speed it had at that commit. Its namespace is
+# renamed (oruk becomes oruk_pinned), so a benchmark can link it beside today's engine.
 #
 # A checkout without that commit in its history (a shallow clone, a source archive) builds no
 # pinned library; QUARIN_PINNED_MISSING then says why and the tests that need it skip.
@@ -34,11 +34,18 @@ elseif(NOT EXISTS ${pinned_root}/.extracted)
     endif()
 endif()
 
+# Sources that include the pinned engine's headers: only the pinned tree and JUCE, so none of today's
+# headers take the pinned ones' place, and the renamed namespace. Linking quarin_pinned_engine
+# passes neither on, so a program can link both engines.
+function(quarin_compile_as_pinned target)
+    target_include_directories(${target} PRIVATE ${pinned_root})
+    target_compile_definitions(${target} PRIVATE oruk=oruk_pinned)
+endfunction()
+
 if(QUARIN_PINNED_MISSING STREQUAL "")
     file(GLOB pinned_sources ${pinned_root}/engine/*.cpp ${pinned_root}/model/*.cpp)
     add_library(quarin_pinned_engine STATIC ${pinned_sources})
-    # Only the pinned tree and JUCE: none of today's headers may take the pinned ones' place.
-    target_include_directories(quarin_pinned_engine PUBLIC ${pinned_root})
+    quarin_compile_as_pinned(quarin_pinned_engine)
     target_link_libraries(quarin_pinned_engine PUBLIC quarin_juce)
     target_compile_options(quarin_pinned_engine PRIVATE -w)
     set_target_properties(quarin_pinned_engine PROPERTIES POSITION_INDEPENDENT_CODE ON)
