@@ -1,3 +1,4 @@
+#include "editor/ProcessorGui.h"
 #include "editor/WindowFit.h"
 #include "processor/OrukQuarinProcessor.h"
 
@@ -59,5 +60,7 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
                 holder->showAudioSettingsDialog();
         };
     }
-    return new OrukQuarinProcessor();
+    auto* processor = new OrukQuarinProcessor();
+    oruk::quarin::installGui (*processor);
+    return processor;
 }

@@ -2,29 +2,15 @@
 
 #include "controls/LookAndFeel.h"
 #include "controls/Skins.h"
+#include "model/StepNames.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace oruk::quarin::ui
 {
 namespace
 {
-constexpr juce::juce_wchar kSeparator = 0x1f;
 const char* const kNow = "NOW   ";
-
-/** The milliseconds a step name carries after its separator, 0 when there are none.
-    Only the leading digits count; more than 18 of them cannot be a time. */
-juce::int64 millisOf (const juce::String& stepName)
-{
-    const int cut = stepName.indexOfChar (kSeparator);
-    if (cut < 0)
-        return 0;
-    const auto digits = stepName.substring (cut + 1).initialSectionContainingOnly ("0123456789");
-    if (digits.isEmpty() || digits.length() > 18)
-        return 0;
-    return digits.getLargeIntValue();
-}
 
 /** Redo rows are dimmed towards the panel, but never below a contrast of 3 against it. */
 juce::Colour redoColour (const Palette& p)
@@ -43,18 +29,12 @@ juce::String stepsText (const char* lead, int count)
 
 juce::String HistoryPanel::name (const juce::String& label)
 {
-    using namespace std::chrono;
-    const auto micros = duration_cast<microseconds> (system_clock::now().time_since_epoch()).count();
-    const auto seconds = micros / 1000000;
-    const auto millis = seconds * 1000 + (micros - seconds * 1000000) / 1000;
-    return label + juce::String::charToString (kSeparator) + juce::String ((juce::int64) millis);
+    return steps::name (label);
 }
 
 juce::String HistoryPanel::labelOf (const juce::String& stepName)
 {
-    const int cut = stepName.indexOfChar (kSeparator);
-    const auto label = cut < 0 ? stepName : stepName.substring (0, cut);
-    return label.isEmpty() ? juce::String ("CHANGE") : label;
+    return steps::labelOf (stepName);
 }
 
 HistoryPanel::HistoryPanel (juce::UndoManager& undoManager)
@@ -120,7 +100,7 @@ juce::String HistoryPanel::rowTime (int row) const
 {
     if (isOpenedRow (row))
         return {};
-    const auto millis = millisOf (nameOfRow (row));
+    const auto millis = steps::millisOf (nameOfRow (row));
     return millis > 0 ? juce::Time (millis).formatted ("%H:%M:%S") : juce::String();
 }
 

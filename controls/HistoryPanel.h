@@ -1,6 +1,6 @@
 #pragma once
-// The undo history: the names every undo step is opened under, and the HISTORY overlay
-// that lists the steps and steps the undo manager to a clicked row.
+// The undo history: the HISTORY overlay that lists the undo steps and steps the undo
+// manager to a clicked row.
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -15,13 +15,9 @@ namespace oruk::quarin::ui
 class HistoryPanel : public juce::Component, public juce::ListBoxModel, public juce::Timer
 {
 public:
-    /** Undo-step names: a label, the unit separator U+001F and the time the step was
-        named in milliseconds since 1970, so two steps with one label stay distinct.
-        label + U+001F + the current wall-clock time in milliseconds, in decimal. */
+    /** Undo-step names, as steps::name and steps::labelOf make and read them
+        (model/StepNames.h): label + U+001F + the wall-clock time in milliseconds. */
     static juce::String name (const juce::String& label);
-
-    /** The part before the first U+001F (all of it when there is none);
-        "CHANGE" when that part is empty. */
     static juce::String labelOf (const juce::String& stepName);
 
     explicit HistoryPanel (juce::UndoManager& undoManager);

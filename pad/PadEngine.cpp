@@ -370,7 +370,8 @@ void Engine::timerCallback()
     else if (touching && ! pressed && juce::Time::getMillisecondCounter() - touchedAt > 400u)
         endTouch();
 
-    windowSideJob (juce::Process::isForegroundProcess());
+    if (windowSideJob)
+        windowSideJob();
 }
 
 void Engine::cornerBlend()
@@ -449,34 +450,6 @@ void Engine::driveStep (double dt)
         a->setValueNotifyingHost ((float) juce::jlimit (0.0, 1.0, dot.x));
     if (auto* a = axes[1])
         a->setValueNotifyingHost ((float) juce::jlimit (0.0, 1.0, dot.y));
-}
-
-void Engine::windowSideJob (bool applicationActive)
-{
-    static const bool sandboxed = juce::SystemStats::isRunningInAppExtensionSandbox();
-    if (sandboxed)
-        return;
-
-    if (! applicationActive && ! inactive)
-    {
-        inactive = true;
-        juce::PopupMenu::dismissAllActiveMenus();
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* c = desktop.getComponent (i); c != nullptr && c->isVisible() && c->isAlwaysOnTop())
-            {
-                lowered.emplace_back (c);
-                c->setAlwaysOnTop (false);
-            }
-    }
-    else if (applicationActive && inactive)
-    {
-        inactive = false;
-        for (auto& c : lowered)
-            if (c != nullptr)
-                c->setAlwaysOnTop (true);
-        lowered.clear();
-    }
 }
 
 //==============================================================================

@@ -3,7 +3,6 @@
 #include "pad/PadTemplate.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
-#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
 #include <atomic>
@@ -102,9 +101,10 @@ public:
     /** May run on the audio thread: only compares ids and raises atomic flags. */
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
-    /** Lowers always-on-top windows while the application is in the background and
-        gives them back when it returns; the tick calls it with the foreground state. */
-    void windowSideJob (bool applicationActive);
+    /** Run at the end of every tick. The application sets it to lower its always-on-top
+        windows while it is in the background and give them back when it returns: the pad
+        engine itself knows no windows. */
+    std::function<void()> windowSideJob;
 
     juce::AudioProcessorValueTreeState& apvts;
     Setup setup;
@@ -132,8 +132,6 @@ public:
     juce::Point<float> driftFrom { 0.0f, 0.0f };
     juce::Point<float> driftTo { 0.0f, 0.0f };
     juce::Random random;
-    bool inactive = false;
-    std::vector<juce::Component::SafePointer<juce::Component>> lowered;
 
 private:
     float axisValue (int axis) const;

@@ -1,10 +1,9 @@
 #include "processor/OrukQuarinProcessor.h"
 
-#include "controls/HistoryPanel.h"
-#include "editor/OrukQuarinEditor.h"
 #include "model/FactoryPresets.h"
 #include "model/Lfo.h"
 #include "model/Locale.h"
+#include "model/StepNames.h"
 #include "processor/BlockFlow.h"
 #include "processor/PadSetup.h"
 #include "processor/SndfileAudioFormat.h"
@@ -94,11 +93,6 @@ OrukQuarinProcessor::~OrukQuarinProcessor()
 {
     // First, so the timer cannot run while members are going.
     stopTimer();
-}
-
-juce::AudioProcessorEditor* OrukQuarinProcessor::createEditor()
-{
-    return new OrukQuarinEditor (*this);
 }
 
 //==============================================================================
@@ -293,7 +287,7 @@ void OrukQuarinProcessor::loadFactoryPreset (int index)
     if (isInit)
         voyageName = {};
 
-    setValues (values, oruk::quarin::ui::HistoryPanel::name ("PRESET  " + preset.name));
+    setValues (values, oruk::quarin::steps::name ("PRESET  " + preset.name));
 
     held = { preset.name, index };
     addHeldStep (previous);

@@ -68,6 +68,12 @@ public:
     OrukQuarinProcessor();
     ~OrukQuarinProcessor() override;
 
+    /** Makes the editor: the application and the plug-ins install the editor library's
+        oruk::quarin::makeEditor here (through installGui), so the processor builds and runs without the GUI
+        above it. Without a maker the processor has no editor. */
+    using EditorMaker = juce::AudioProcessorEditor* (*) (OrukQuarinProcessor&);
+    EditorMaker editorMaker = nullptr;
+
     //==============================================================================
     const juce::String getName() const override { return "ORUK QUARIN"; }
     void prepareToPlay (double sampleRate, int expectedBlockSize) override;
@@ -78,8 +84,8 @@ public:
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return false; }
     bool isMidiEffect() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override { return true; }
+    juce::AudioProcessorEditor* createEditor() override { return editorMaker != nullptr ? editorMaker (*this) : nullptr; }
+    bool hasEditor() const override { return editorMaker != nullptr; }
     int getNumPrograms() override;
     int getCurrentProgram() override { return held.factory; }
     void setCurrentProgram (int index) override;
@@ -97,7 +103,7 @@ public:
     /** Writes knob moves the parameter state has not yet filed into its tree now, so they
         stay in the undo step they were made in. */
     void flushParameterTree();
-    /** Opens a new undo step called name (made by HistoryPanel::name), after filing pending
+    /** Opens a new undo step called name (made by steps::name), after filing pending
         knob moves in the step that was open. */
     void beginStep (const juce::String& name);
 

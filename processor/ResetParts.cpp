@@ -2,7 +2,7 @@
 
 #include "processor/OrukQuarinProcessor.h"
 
-#include "controls/HistoryPanel.h"
+#include "model/StepNames.h"
 
 #include <algorithm>
 
@@ -33,7 +33,7 @@ juce::StringArray OrukQuarinProcessor::applyReset (const juce::StringArray& part
     if (result.isEmpty())
         return result;
 
-    setValues (values, oruk::quarin::ui::HistoryPanel::name ("RESET  " + result.joinIntoString (" ")));
+    setValues (values, oruk::quarin::steps::name ("RESET  " + result.joinIntoString (" ")));
 
     if (clearShores)
     {

@@ -3,9 +3,9 @@
 
 #include "processor/OrukQuarinProcessor.h"
 
-#include "controls/HistoryPanel.h"
 #include "model/FactoryPresets.h"
 #include "model/Lfo.h"
+#include "model/StepNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -291,7 +291,7 @@ void OrukQuarinProcessor::roll (const juce::StringArray& parts, float amount)
 
     rollBase = work;
 
-    beginStep (oruk::quarin::ui::HistoryPanel::name (
+    beginStep (oruk::quarin::steps::name (
         "RANDOM  " + parts.joinIntoString (" ") + "  (" + strengthWord (amount) + ")"));
 
     if (vaiven)

@@ -3,7 +3,7 @@
 
 #include "processor/OrukQuarinProcessor.h"
 
-#include "controls/HistoryPanel.h"
+#include "model/StepNames.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -283,7 +283,7 @@ void OrukQuarinProcessor::swapSample (std::shared_ptr<Sample> newSample, const j
         std::shared_ptr<Sample> before, after;
     };
 
-    beginStep (oruk::quarin::ui::HistoryPanel::name (label));
+    beginStep (oruk::quarin::steps::name (label));
     undoManager.perform (new SampleSwap (*this, sample, std::move (newSample)));
 }
 

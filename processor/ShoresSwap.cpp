@@ -1,5 +1,5 @@
+#include "model/StepNames.h"
 #include "processor/OrukQuarinProcessor.h"
-#include "controls/HistoryPanel.h"
 
 namespace
 {
@@ -64,6 +64,6 @@ std::array<std::optional<OrukQuarinProcessor::Shore>, 8> OrukQuarinProcessor::sh
 void OrukQuarinProcessor::changeShores (const std::array<std::optional<Shore>, 8>& set, const juce::String& label)
 {
     if (label.isNotEmpty())
-        beginStep (oruk::quarin::ui::HistoryPanel::name (label));
+        beginStep (oruk::quarin::steps::name (label));
     undoManager.perform (new ShoresSwap (*this, shores, set));
 }

@@ -2,7 +2,7 @@
 
 #include "processor/OrukQuarinProcessor.h"
 
-#include "controls/HistoryPanel.h"
+#include "model/StepNames.h"
 
 namespace
 {
@@ -14,7 +14,7 @@ void OrukQuarinProcessor::toggleHold()
     auto& hold = *params[(size_t) kHoldIndex];
     const bool turnOn = hold.convertFrom0to1 (hold.getValue()) < 0.5f;
 
-    beginStep (oruk::quarin::ui::HistoryPanel::name (turnOn ? "HOLD  ON" : "HOLD  OFF"));
+    beginStep (oruk::quarin::steps::name (turnOn ? "HOLD  ON" : "HOLD  OFF"));
     hold.beginChangeGesture();
     hold.setValueNotifyingHost (hold.convertTo0to1 (turnOn ? 1.0f : 0.0f));
     hold.endChangeGesture();

@@ -3,7 +3,7 @@
 
 #include "processor/OrukQuarinProcessor.h"
 
-#include "controls/HistoryPanel.h"
+#include "model/StepNames.h"
 #include "model/Voyages.h"
 
 #include <algorithm>
@@ -58,7 +58,7 @@ void OrukQuarinProcessor::loadVoyage (const oruk::bitacora::Voyage& voyage)
     newValues[51] = voyage.padX;
     newValues[52] = voyage.padY;
 
-    setValues (newValues, oruk::quarin::ui::HistoryPanel::name (juce::String::fromUTF8 ("BITÁCORA") + "  " + upperName));
+    setValues (newValues, oruk::quarin::steps::name (juce::String::fromUTF8 ("BITÁCORA") + "  " + upperName));
     changeShores (set, {});
     voyageName = voyage.name;
 

@@ -1,5 +1,6 @@
 // The editor shell: canvas scaling, view settings, skins, sizes and the status callback.
 
+#include "editor/ProcessorGui.h"
 #include "editor/OrukQuarinEditor.h"
 #include "processor/OrukQuarinProcessor.h"
 #include "tests/editor/OpenEditor.h"
@@ -235,8 +236,11 @@ TEST_F (EditorShell, TheProcessorSpeaksThroughTheEditorWhileItLives)
 
 TEST_F (EditorShell, TheProcessorMakesTheEditorAndOutlivesIt)
 {
+    oruk::quarin::installGui (processor);
+    EXPECT_TRUE (processor.hasEditor());
     std::unique_ptr<juce::AudioProcessorEditor> made (processor.createEditor());
     ASSERT_NE (dynamic_cast<OrukQuarinEditor*> (made.get()), nullptr);
+    EXPECT_TRUE (processor.onSay != nullptr);
     auto* look = &made->getLookAndFeel();
     made.reset();
     EXPECT_TRUE (processor.onSay == nullptr);

@@ -2,9 +2,9 @@
 // fresh processor, the clamps and defaults on reading, blocks that change nothing,
 // foreign roots, the sample read back from its file, and no undo step after a restore.
 // User preset files and the folders of the user's files.
-#include "controls/HistoryPanel.h"
 #include "model/FactoryPresets.h"
 #include "model/ParamTable.h"
+#include "model/StepNames.h"
 #include "processor/OrukQuarinProcessor.h"
 
 #include "support/ProcessorKnobs.h"
@@ -21,7 +21,6 @@
 #include <unistd.h>
 
 using oruk::quarin::getParamSpec;
-using oruk::quarin::ui::HistoryPanel;
 
 namespace
 {
@@ -575,7 +574,7 @@ TEST (PluginState, NoUndoStepAppearsAfterARestore)
     {
         SCOPED_TRACE (block == &own ? "own root" : "foreign root");
         OrukQuarinProcessor q;
-        q.setValues ([] { auto v = oruk::quarin::defaultValues(); v[5] = 0.9f; return v; }(), HistoryPanel::name ("EDIT"));
+        q.setValues ([] { auto v = oruk::quarin::defaultValues(); v[5] = 0.9f; return v; }(), oruk::quarin::steps::name ("EDIT"));
         // A knob moved just before the restore, not yet copied into the tree.
         setPlain (q, 7, getParamSpec (7).max);
         setPlain (q, 2, 0.3f);

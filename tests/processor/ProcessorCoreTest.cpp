@@ -1,8 +1,8 @@
 // The processor's class-level behaviour: construction state, programs, buses,
 // undo-step names and the preset operations that setCurrentProgram stands on.
-#include "controls/HistoryPanel.h"
 #include "model/FactoryPresets.h"
 #include "model/ParamTable.h"
+#include "model/StepNames.h"
 #include "processor/OrukQuarinProcessor.h"
 
 #include "support/ProcessorKnobs.h"
@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 using oruk::quarin::getParamSpec;
-using oruk::quarin::ui::HistoryPanel;
 
 namespace
 {
@@ -32,7 +31,9 @@ TEST (ProcessorCore, FreshProcessorHoldsTheDefaults)
     EXPECT_TRUE (p.acceptsMidi());
     EXPECT_FALSE (p.producesMidi());
     EXPECT_FALSE (p.isMidiEffect());
-    EXPECT_TRUE (p.hasEditor());
+    // The editor library installs its maker; the processor alone has none.
+    EXPECT_FALSE (p.hasEditor());
+    EXPECT_EQ (p.createEditor(), nullptr);
     EXPECT_EQ (p.apvts.state.getType().toString(), "ORUK_QUARIN");
 
     for (int i = 0; i < oruk::quarin::kNumParams; ++i)
@@ -169,7 +170,7 @@ TEST (ProcessorCore, SelectingAnotherProgramLoadsIt)
     p.setCurrentProgram (3);
     EXPECT_EQ (p.getCurrentProgram(), 3);
     EXPECT_EQ (p.held.presetName, presets[3].name);
-    EXPECT_EQ (HistoryPanel::labelOf (p.undoManager.getUndoDescriptions()[0]), "PRESET  " + presets[3].name);
+    EXPECT_EQ (oruk::quarin::steps::labelOf (p.undoManager.getUndoDescriptions()[0]), "PRESET  " + presets[3].name);
 }
 
 TEST (ProcessorCore, LoadingInitIsOneNamedStepThatUndoesValuesAndIdentity)
@@ -207,7 +208,7 @@ TEST (ProcessorCore, LoadingInitIsOneNamedStepThatUndoesValuesAndIdentity)
 
     const auto names = p.undoManager.getUndoDescriptions();
     ASSERT_EQ (names.size(), 1);
-    EXPECT_EQ (HistoryPanel::labelOf (names[0]), "PRESET  INIT");
+    EXPECT_EQ (oruk::quarin::steps::labelOf (names[0]), "PRESET  INIT");
     EXPECT_TRUE (names[0].startsWith ("PRESET  INIT" + kSeparator));
 
     ASSERT_TRUE (p.undoManager.undo());
@@ -256,24 +257,24 @@ TEST (ProcessorCore, SetValuesTouchesOnlyParametersThatDiffer)
     for (int i = 0; i < oruk::quarin::kNumParams; ++i)
         current[(size_t) i] = plainOf (p, i);
 
-    p.setValues (current, HistoryPanel::name ("SAME"));
+    p.setValues (current, oruk::quarin::steps::name ("SAME"));
     EXPECT_EQ (counter.changes, 0);
     EXPECT_FALSE (p.undoManager.canUndo());
 
     auto tiny = current;
     tiny[2] += 1.0e-6f * 0.5f;   // within 1e-6: not sent
     tiny[5] = std::numeric_limits<float>::quiet_NaN();   // never sent
-    p.setValues (tiny, HistoryPanel::name ("TINY"));
+    p.setValues (tiny, oruk::quarin::steps::name ("TINY"));
     EXPECT_EQ (counter.changes, 0);
 
     auto moved = current;
     moved[2] = 0.75f;
     moved[49] = 100.0f;
-    p.setValues (moved, HistoryPanel::name ("MOVED"));
+    p.setValues (moved, oruk::quarin::steps::name ("MOVED"));
     EXPECT_EQ (counter.changes, 2);
     EXPECT_EQ (counter.gestures, 2);
     ASSERT_TRUE (p.undoManager.canUndo());
-    EXPECT_EQ (HistoryPanel::labelOf (p.undoManager.getUndoDescriptions()[0]), "MOVED");
+    EXPECT_EQ (oruk::quarin::steps::labelOf (p.undoManager.getUndoDescriptions()[0]), "MOVED");
 
     for (auto* param : p.params)
         param->removeListener (&counter);
@@ -282,7 +283,7 @@ TEST (ProcessorCore, SetValuesTouchesOnlyParametersThatDiffer)
 TEST (HistoryNames, NameAndLabel)
 {
     const auto before = juce::Time::currentTimeMillis();
-    const auto name = HistoryPanel::name ("A");
+    const auto name = oruk::quarin::steps::name ("A");
     const auto after = juce::Time::currentTimeMillis();
 
     ASSERT_EQ (name.substring (0, 2), "A" + kSeparator);
@@ -292,12 +293,12 @@ TEST (HistoryNames, NameAndLabel)
     EXPECT_GE (digits.getLargeIntValue(), before - 1);
     EXPECT_LE (digits.getLargeIntValue(), after + 1);
 
-    EXPECT_EQ (HistoryPanel::labelOf (name), "A");
-    EXPECT_EQ (HistoryPanel::labelOf (""), "CHANGE");
-    EXPECT_EQ (HistoryPanel::labelOf (kSeparator + "123"), "CHANGE");
-    EXPECT_EQ (HistoryPanel::labelOf ("NO SEPARATOR"), "NO SEPARATOR");
-    EXPECT_EQ (HistoryPanel::labelOf ("HOLD  ON" + kSeparator + "1" + kSeparator + "2"), "HOLD  ON");
-    EXPECT_EQ (HistoryPanel::name ("lower").upToFirstOccurrenceOf (kSeparator, false, false), "lower");
+    EXPECT_EQ (oruk::quarin::steps::labelOf (name), "A");
+    EXPECT_EQ (oruk::quarin::steps::labelOf (""), "CHANGE");
+    EXPECT_EQ (oruk::quarin::steps::labelOf (kSeparator + "123"), "CHANGE");
+    EXPECT_EQ (oruk::quarin::steps::labelOf ("NO SEPARATOR"), "NO SEPARATOR");
+    EXPECT_EQ (oruk::quarin::steps::labelOf ("HOLD  ON" + kSeparator + "1" + kSeparator + "2"), "HOLD  ON");
+    EXPECT_EQ (oruk::quarin::steps::name ("lower").upToFirstOccurrenceOf (kSeparator, false, false), "lower");
 }
 
 TEST (ProcessorCore, UserPresetFolderIsUnderTheMusicFolder)
@@ -329,17 +330,6 @@ TEST (ProcessorCore, StateRoundTripsTheParameters)
     const char junk[] = "not a state";
     q.setStateInformation (junk, (int) sizeof (junk));
     EXPECT_NEAR (plainOf (q, 2), 0.66f, 1.0e-6f);
-}
-
-TEST (ProcessorCore, EditorInstallsAndClearsTheStatusSink)
-{
-    OrukQuarinProcessor p;
-    {
-        std::unique_ptr<juce::AudioProcessorEditor> editor (p.createEditor());
-        ASSERT_NE (editor, nullptr);
-        EXPECT_TRUE ((bool) p.onSay);
-    }
-    EXPECT_FALSE ((bool) p.onSay);
 }
 
 TEST (ProcessorCore, LoadingABankPresetKeepsThePerformanceSettings)
@@ -380,7 +370,7 @@ TEST (ProcessorCore, LoadingABankPresetKeepsThePerformanceSettings)
     EXPECT_EQ (p.voyageName, "CROSSING");
     EXPECT_EQ (p.getCurrentProgram(), index);
     EXPECT_EQ (p.held.presetName, preset.name);
-    EXPECT_EQ (HistoryPanel::labelOf (p.undoManager.getUndoDescriptions()[0]), "PRESET  " + preset.name);
+    EXPECT_EQ (oruk::quarin::steps::labelOf (p.undoManager.getUndoDescriptions()[0]), "PRESET  " + preset.name);
 
     ASSERT_TRUE (p.undoManager.undo());
     EXPECT_EQ (p.getCurrentProgram(), 0);

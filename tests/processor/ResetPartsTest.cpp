@@ -1,7 +1,7 @@
 // RESET of parts: each name's parameters back to the table defaults, the shores emptied
 // with SHORES, one named undo step, and what it never touches.
-#include "controls/HistoryPanel.h"
 #include "model/ParamTable.h"
+#include "model/StepNames.h"
 #include "processor/OrukQuarinProcessor.h"
 
 #include "support/ProcessorKnobs.h"
@@ -12,7 +12,6 @@
 #include <set>
 
 using oruk::quarin::getParamSpec;
-using oruk::quarin::ui::HistoryPanel;
 using Values = OrukQuarinProcessor::Values;
 using Set = std::array<std::optional<OrukQuarinProcessor::Shore>, 8>;
 
@@ -60,7 +59,7 @@ juce::StringArray labels (const OrukQuarinProcessor& p)
 {
     juce::StringArray out;
     for (const auto& n : p.undoManager.getUndoDescriptions())
-        out.add (HistoryPanel::labelOf (n));
+        out.add (oruk::quarin::steps::labelOf (n));
     return out;
 }
 } // namespace

@@ -1,10 +1,10 @@
 // RANDOM roll: which parameters each part may move, the limits it keeps, the blend by
 // strength, the step's name, the random shores of VAIVEN, one undo step, and the roll
 // memories behind the ORIGINAL switch.
-#include "controls/HistoryPanel.h"
 #include "model/Bitacora.h"
 #include "model/FactoryPresets.h"
 #include "model/ParamTable.h"
+#include "model/StepNames.h"
 #include "model/Voyages.h"
 #include "processor/OrukQuarinProcessor.h"
 
@@ -19,7 +19,6 @@
 #include <vector>
 
 using oruk::quarin::getParamSpec;
-using oruk::quarin::ui::HistoryPanel;
 using Values = OrukQuarinProcessor::Values;
 using Set = std::array<std::optional<OrukQuarinProcessor::Shore>, 8>;
 
@@ -41,7 +40,7 @@ std::set<int> range (int from, int to)
 juce::String lastLabel (const OrukQuarinProcessor& p)
 {
     const auto names = p.undoManager.getUndoDescriptions();
-    return names.isEmpty() ? juce::String() : HistoryPanel::labelOf (names[0]);
+    return names.isEmpty() ? juce::String() : oruk::quarin::steps::labelOf (names[0]);
 }
 
 int shoreCount (const OrukQuarinProcessor& p)
@@ -405,7 +404,7 @@ TEST (Roll, OriginalIsTheSoundBeforeTheFirstRollOfASeries)
     EXPECT_FALSE (p.atOriginal);
 
     // The editor shows the ORIGINAL (with a knob moved there); a roll now starts a new series from it.
-    p.setValues (*p.beforeRoll, HistoryPanel::name ("ORIGINAL"));
+    p.setValues (*p.beforeRoll, oruk::quarin::steps::name ("ORIGINAL"));
     p.atOriginal = true;
     const Values back = plainValues (p);
     for (int i = 0; i < kNum; ++i)

@@ -1,7 +1,7 @@
 // LA VOZ samples: every sound format read from files made here, the limits on length,
 // mono and non-finite data, files that are not sound, the status texts, and the swap
 // as an undo step that keeps replaced samples alive on the retired list.
-#include "controls/HistoryPanel.h"
+#include "model/StepNames.h"
 #include "processor/OrukQuarinProcessor.h"
 #include "processor/ProcessorTakes.h"
 #include "support/AllocationCounter.h"
@@ -19,7 +19,6 @@
 #include <sys/types.h>
 
 using oruk::quarin::Sample;
-using oruk::quarin::ui::HistoryPanel;
 
 namespace
 {
@@ -285,7 +284,7 @@ TEST (Samples, ChoirIsNamedAsTheFileSpellsItAndSaidInCapitals)
     EXPECT_EQ (log.said, juce::StringArray { "LA VOZ  |  CHOIR  |  2.0 S  |  SET ROOT TO THE NOTE IT IS" });
     const auto steps = p.undoManager.getUndoDescriptions();
     ASSERT_EQ (steps.size(), 1);
-    EXPECT_EQ (HistoryPanel::labelOf (steps[0]), "LA VOZ  Choir");
+    EXPECT_EQ (oruk::quarin::steps::labelOf (steps[0]), "LA VOZ  Choir");
 }
 
 TEST (Samples, SilentStretchesReadBackBesideSound)
@@ -545,7 +544,7 @@ TEST (Samples, SwapsUndoAndRedoAndEveryReplacedSampleIsRetired)
     const auto retiredNow = p.retired.size();
     p.swapSample (nullptr, "EMPTY");
     EXPECT_EQ (p.retired.size(), retiredNow);
-    EXPECT_EQ (HistoryPanel::labelOf (p.undoManager.getUndoDescriptions()[0]), "EMPTY");
+    EXPECT_EQ (oruk::quarin::steps::labelOf (p.undoManager.getUndoDescriptions()[0]), "EMPTY");
 }
 
 TEST (Samples, AReplacedSampleIsFreedOnlyAfterItsRetirementAndItsSteps)

@@ -1,6 +1,6 @@
 // The processor's shores: publication to the ferry, the VAIVEN element, the shores
 // change as one undo step, and the morph heard in the block flow.
-#include "controls/HistoryPanel.h"
+#include "model/StepNames.h"
 #include "processor/OrukQuarinProcessor.h"
 #include "support/AllocationCounter.h"
 
@@ -100,7 +100,7 @@ TEST_F (Shores, ChangeIsOneNamedUndoStep)
     processor.changeShores (second, "SHORE  CUATRO");
 
     auto& undo = processor.undoManager;
-    EXPECT_EQ (oruk::quarin::ui::HistoryPanel::labelOf (undo.getUndoDescription()), "SHORE  CUATRO");
+    EXPECT_EQ (oruk::quarin::steps::labelOf (undo.getUndoDescription()), "SHORE  CUATRO");
     EXPECT_TRUE (processor.shores[4].has_value());
     EXPECT_FALSE (processor.ferry.present[1]);
 
@@ -109,7 +109,7 @@ TEST_F (Shores, ChangeIsOneNamedUndoStep)
     EXPECT_FALSE (processor.shores[4].has_value());
     EXPECT_TRUE (processor.ferry.present[1]);
     EXPECT_FALSE (processor.ferry.present[4]);
-    EXPECT_EQ (oruk::quarin::ui::HistoryPanel::labelOf (undo.getUndoDescription()), "SHORE  UNO");
+    EXPECT_EQ (oruk::quarin::steps::labelOf (undo.getUndoDescription()), "SHORE  UNO");
 
     ASSERT_TRUE (undo.undo());
     for (int slot = 0; slot < 8; ++slot)
@@ -125,14 +125,14 @@ TEST_F (Shores, EmptyLabelJoinsTheOpenStep)
 {
     auto& undo = processor.undoManager;
     undo.clearUndoHistory();
-    undo.beginNewTransaction (oruk::quarin::ui::HistoryPanel::name ("RANDOM  ALL"));
+    undo.beginNewTransaction (oruk::quarin::steps::name ("RANDOM  ALL"));
     Set set;
     set[5] = shoreWith ("CINCO", 3000.0f);
     processor.changeShores (set, {});
     processor.changeShores (Set {}, {});
     processor.changeShores (set, {});
 
-    EXPECT_EQ (oruk::quarin::ui::HistoryPanel::labelOf (undo.getUndoDescription()), "RANDOM  ALL");
+    EXPECT_EQ (oruk::quarin::steps::labelOf (undo.getUndoDescription()), "RANDOM  ALL");
     ASSERT_TRUE (undo.undo());
     EXPECT_FALSE (undo.canUndo()) << "all three changes were one step";
     for (const auto& slot : processor.shores)

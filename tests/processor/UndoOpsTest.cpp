@@ -1,8 +1,8 @@
 // The processor's undoable operations: preset keeps, preset identity steps, HOLD and
 // the REC IN switch of the take recorder.
-#include "controls/HistoryPanel.h"
 #include "model/FactoryPresets.h"
 #include "model/ParamTable.h"
+#include "model/StepNames.h"
 #include "processor/OrukQuarinProcessor.h"
 
 #include "support/ProcessorKnobs.h"
@@ -15,7 +15,6 @@
 #include <vector>
 
 using oruk::quarin::getParamSpec;
-using oruk::quarin::ui::HistoryPanel;
 using Values = OrukQuarinProcessor::Values;
 
 namespace
@@ -45,7 +44,7 @@ std::vector<juce::String> labels (const juce::StringArray& names)
 {
     std::vector<juce::String> out;
     for (const auto& n : names)
-        out.push_back (HistoryPanel::labelOf (n));
+        out.push_back (oruk::quarin::steps::labelOf (n));
     return out;
 }
 
@@ -173,7 +172,7 @@ TEST (Undo, HeldStepAloneOpensThePendingStepAndItsFirstPerformChangesNothing)
         same[(size_t) i] = plainOf (p, i);
 
     // Nothing differs: the step stays empty until the held change joins it, under its name.
-    p.setValues (same, HistoryPanel::name ("KEEP"));
+    p.setValues (same, oruk::quarin::steps::name ("KEEP"));
     EXPECT_FALSE (p.undoManager.canUndo());
 
     const auto previous = p.held;
@@ -199,8 +198,8 @@ TEST (Undo, SetValuesIsOneStepThatUndoesAndRedoes)
     v[30] = farFrom (30, v[30]);
     v[41] = 1.0f;
 
-    p.setValues (v, HistoryPanel::name ("SEVERAL"));
-    p.setValues (start, HistoryPanel::name ("BACK"));
+    p.setValues (v, oruk::quarin::steps::name ("SEVERAL"));
+    p.setValues (start, oruk::quarin::steps::name ("BACK"));
     EXPECT_EQ (labels (p.undoManager.getUndoDescriptions()), (std::vector<juce::String> { "BACK", "SEVERAL" }));
 
     ASSERT_TRUE (p.undoManager.undo());
@@ -357,14 +356,14 @@ TEST (Undo, UndoOfAStepKeepsAKnobMovedInTheStepBefore)
               for (int i = 0; i < oruk::quarin::kNumParams; ++i)
                   v[(size_t) i] = plainOf (p, i);
               v[kVoices] = 2.0f;
-              p.setValues (v, HistoryPanel::name ("SEVERAL"));
+              p.setValues (v, oruk::quarin::steps::name ("SEVERAL"));
           } },
         { "hold", [] (OrukQuarinProcessor& p) { p.toggleHold(); } },
     };
     for (const auto& [what, operation] : operations)
     {
         OrukQuarinProcessor p;
-        p.undoManager.beginNewTransaction (HistoryPanel::name ("KNOBS"));
+        p.undoManager.beginNewTransaction (oruk::quarin::steps::name ("KNOBS"));
         setPlain (p, kRoot, 67.0f);
         setPlain (p, kVoices, 7.0f);
         setPlain (p, kForm, 0.9f);

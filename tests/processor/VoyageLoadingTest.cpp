@@ -1,9 +1,9 @@
 // Factory voyage loading: shores built from the knobs' sound by edit lines and preset lines,
 // the VAIVÉN settings, the step's accented name, one undo step, and the roll memories.
-#include "controls/HistoryPanel.h"
 #include "model/Bitacora.h"
 #include "model/FactoryPresets.h"
 #include "model/ParamTable.h"
+#include "model/StepNames.h"
 #include "model/Voyages.h"
 #include "processor/OrukQuarinProcessor.h"
 
@@ -16,7 +16,6 @@
 
 using oruk::bitacora::Voyage;
 using oruk::quarin::getParamSpec;
-using oruk::quarin::ui::HistoryPanel;
 using Values = OrukQuarinProcessor::Values;
 using Set = std::array<std::optional<OrukQuarinProcessor::Shore>, 8>;
 
@@ -51,7 +50,7 @@ juce::StringArray labels (const OrukQuarinProcessor& p)
 {
     juce::StringArray out;
     for (const auto& n : p.undoManager.getUndoDescriptions())
-        out.add (HistoryPanel::labelOf (n));
+        out.add (oruk::quarin::steps::labelOf (n));
     return out;
 }
 

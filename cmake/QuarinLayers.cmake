@@ -1,0 +1,55 @@
+# The project's libraries from the bottom up: each may link only libraries listed before
+# it, so dependencies point one way and no two libraries need each other. The model, the
+# engine and their tests stay below the GUI: they may not reach quarin_juce. Checked when
+# the build is configured, so a back-link stops the build.
+set(quarin_layers
+    quarin_juce_core quarin_model quarin_engine
+    quarin_juce quarin_resources quarin_pad quarin_processor
+    quarin_controls quarin_scene quarin_pad_panel quarin_editor)
+set(quarin_gui_free quarin_model quarin_engine quarin_tests_model quarin_tests_engine)
+
+# Every target that target links, directly or through others.
+function(quarin_reached target out)
+    set(seen)
+    set(todo ${target})
+    while(todo)
+        list(POP_FRONT todo current)
+        if(NOT TARGET ${current})
+            continue()
+        endif()
+        get_target_property(type ${current} TYPE)
+        set(links)
+        if(NOT type STREQUAL "INTERFACE_LIBRARY")
+            get_target_property(links ${current} LINK_LIBRARIES)
+        endif()
+        get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
+        foreach(link IN LISTS links interface)
+            if(link AND NOT link MATCHES "-NOTFOUND$" AND NOT link IN_LIST seen)
+                list(APPEND seen ${link})
+                list(APPEND todo ${link})
+            endif()
+        endforeach()
+    endwhile()
+    set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+function(quarin_check_layers)
+    foreach(target IN LISTS quarin_layers)
+        list(FIND quarin_layers ${target} level)
+        get_target_property(links ${target} LINK_LIBRARIES)
+        foreach(link IN LISTS links)
+            list(FIND quarin_layers ${link} linked)
+            if(linked GREATER_EQUAL level)
+                message(FATAL_ERROR "${target} links ${link}, which is not below it")
+            endif()
+        endforeach()
+    endforeach()
+    foreach(target IN LISTS quarin_gui_free)
+        if(TARGET ${target})
+            quarin_reached(${target} reached)
+            if(quarin_juce IN_LIST reached)
+                message(FATAL_ERROR "${target} reaches quarin_juce (the GUI modules)")
+            endif()
+        endif()
+    endforeach()
+endfunction()
