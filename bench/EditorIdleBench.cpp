@@ -4,7 +4,8 @@
 // as the Linux window paints them. Reported: CPU time of the tick and its painting per
 // second of editor time ("core", 1 = one core), and the painted pixels per second,
 // at each drawing rate and size, with nothing sounding, with a six-note chord held, and
-// with the seven CLAUSTRO modules that move in silence switched on.
+// with the seven CLAUSTRO modules that move in silence switched on; each beside the same
+// editor with its painting economies switched off, as it painted before them ("before").
 #include "editor/OrukQuarinEditor.h"
 #include "processor/OrukQuarinProcessor.h"
 #include "tests/support/RepaintPeer.h"
@@ -115,6 +116,8 @@ void editorTicks (benchmark::State& state)
     const float scale = state.range (0) == 0 ? 1.0f : 1.75f;
     const int rate = (int) state.range (1);
     const auto sound = (Sound) state.range (2);
+    const bool before = state.range (3) != 0;
+    oruk::quarin::ui::sparePainting() = ! before;
 
     Rig rig (scale, rate, sound);
     auto due = std::chrono::steady_clock::now();
@@ -135,10 +138,12 @@ void editorTicks (benchmark::State& state)
     state.counters["Mpx_per_s"] = (double) rig.pixels / editorSeconds * 1.0e-6;
     static const char* const rates[] { "30fps", "15fps", "still" };
     static const char* const sounds[] { "idle", "chord", "modules" };
-    state.SetLabel (juce::String (scale, 2).toStdString() + "x " + rates[rate] + " " + sounds[sound]);
+    state.SetLabel (juce::String (scale, 2).toStdString() + "x " + rates[rate] + " " + sounds[sound]
+                    + (before ? " before" : ""));
+    oruk::quarin::ui::sparePainting() = true;
 }
 BENCHMARK (editorTicks)
-    ->ArgsProduct ({ { 0, 1 }, { 0, 1, 2 }, { idle, chord, modules } })
+    ->ArgsProduct ({ { 0, 1 }, { 0, 1, 2 }, { idle, chord, modules }, { 0, 1 } })
     ->Iterations (1)
     ->UseRealTime()
     ->Unit (benchmark::kMillisecond);

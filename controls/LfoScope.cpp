@@ -9,11 +9,14 @@ LfoScope::LfoScope (OrukQuarinProcessor& p, int lfoIndex)
     setInterceptsMouseClicks (false, false);
 }
 
-void LfoScope::push (float value)
+bool LfoScope::push (float value)
 {
+    const bool same = value == ring[(size_t) ((head + kLength - 1) % kLength)];
+    const bool unchanged = same && equalRun >= kLength;
+    equalRun = same ? juce::jmin (equalRun + 1, kLength) : 1;
     ring[(size_t) head] = value;
     head = (head + 1) % kLength;
-    repaint();
+    return ! unchanged;
 }
 
 void LfoScope::paint (juce::Graphics& g)

@@ -18,13 +18,15 @@ public:
 
     void paint (juce::Graphics& g) override;
 
-    /** Adds the newest output (-1..1), dropping the oldest, and repaints. */
-    void push (float value);
+    /** Adds the newest output (-1..1), dropping the oldest; true when the trace changed
+        (not when a value joins a ring that holds only that value). The owner repaints. */
+    bool push (float value);
 
     OrukQuarinProcessor& processor;
     int index;
     std::array<float, kLength> ring {};
     int head = 0; // the slot written next, which holds the oldest value
+    int equalRun = kLength; // the newest values that equal each other, up to the ring's length
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LfoScope)
 };

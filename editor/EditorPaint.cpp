@@ -62,6 +62,12 @@ juce::String voicesName (int model)
 }
 } // namespace oruk::quarin
 
+float OrukQuarinEditor::inputMeterFill (float input)
+{
+    const float dB = input > 0.0f ? juce::jmax (20.0f * std::log10 (input), -60.0f) : -60.0f;
+    return juce::jlimit (0.0f, 1.0f, (dB + 60.0f) / 60.0f);
+}
+
 juce::String OrukQuarinEditor::knobCaption (const juce::Component& knobComponent, const juce::String& label,
                                             bool& active) const
 {
@@ -239,8 +245,7 @@ void OrukQuarinEditor::paintContent (juce::Graphics& g)
         g.drawRoundedRectangle (box, 3.0f, 1.0f);
 
         const float level = m.input;
-        const float dB = level > 0.0f ? juce::jmax (20.0f * std::log10 (level), -60.0f) : -60.0f;
-        const float n = juce::jlimit (0.0f, 1.0f, (dB + 60.0f) / 60.0f);
+        const float n = inputMeterFill (level);
         auto inner = juce::Rectangle<float> (box.getX() + 2.0f, box.getY() + 2.0f, juce::jmax (0.0f, box.getWidth() - 4.0f),
                                              juce::jmax (0.0f, box.getHeight() - 4.0f));
         const auto bar = inner.removeFromBottom (inner.getHeight() * n);

@@ -1,6 +1,8 @@
 // The 33 ms tick: the editor catches up with the audio thread and the processor.
-// Every caption, mark and panel is compared with what it last showed and repainted only
-// when that changed; the VAIVÉN strip, the LFO scopes and the input meter move every tick.
+// Every caption, mark, meter and panel is compared with what it last showed and repainted
+// only when that changed; what moves by itself (meters, scopes, the VAIVÉN strip, the play
+// position, the heard marks) is drawn at the picture's drawing rate: every tick at 30 FPS,
+// every second tick at 15 FPS, every eighth at STILL.
 
 #include "editor/OrukQuarinEditor.h"
 #include "model/Lfo.h"
@@ -43,12 +45,45 @@ void repaintClipped (juce::Component& canvas, juce::Rectangle<int> area)
     if (! area.isEmpty())
         canvas.repaint (area);
 }
+
+/** Everything the VAIVÉN strip draws from the processor, in one comparable record. */
+OrukQuarinEditor::Moving::Strip stripLook (const OrukQuarinProcessor& p)
+{
+    OrukQuarinEditor::Moving::Strip look;
+    for (int i = 0; i < 11; ++i)
+        look.values[(size_t) i] = p.rawValues[(size_t) (42 + i)]->load (std::memory_order_relaxed);
+    look.values[11] = p.ferry.lineNow.load (std::memory_order_relaxed);
+    look.values[12] = p.ferry.padNow[0].load (std::memory_order_relaxed);
+    look.values[13] = p.ferry.padNow[1].load (std::memory_order_relaxed);
+    for (size_t slot = 0; slot < p.shores.size() && slot < look.shores.size(); ++slot)
+        look.shores[slot] = p.shores[slot].has_value() ? p.shores[slot]->name : juce::String();
+    return look;
+}
 } // namespace
+
+bool OrukQuarinEditor::Moving::Strip::operator== (const Strip& other) const
+{
+    return values == other.values && shores == other.shores;
+}
+
+bool OrukQuarinEditor::movingFrame() const
+{
+    if (! oruk::quarin::ui::sparePainting())
+        return true;
+    const int count = windowView.pane.frameCount;
+    switch (windowView.pane.animaRate)
+    {
+        case 1: return count % 2 == 0;
+        case 2: return count % oruk::quarin::ui::AnimaPane::kStillFrames == 0;
+        default: return true;
+    }
+}
 
 void OrukQuarinEditor::timerCallback()
 {
     const auto raw = [this] (int i) { return processor.rawValues[(size_t) i]->load(); };
     const auto on = [&raw] (int i) { return raw (i) > 0.5f; };
+    const bool spare = oruk::quarin::ui::sparePainting();
 
     // 1. The standalone window keeps its shape.
     if (inStandalone())
@@ -124,11 +159,12 @@ void OrukQuarinEditor::timerCallback()
             m.claustro[i] = engine.meters[i].load();
     }
 
-    // 10. The window picture paces itself.
+    // 10. The window picture paces itself; what moves by itself elsewhere keeps its frames.
     windowView.pane.tick (meterSnapshot);
+    const bool frame = movingFrame();
 
     // 11.
-    if (std::abs (meterSnapshot.playhead - sampleView.playhead) > 0.002f)
+    if (frame && std::abs (meterSnapshot.playhead - sampleView.playhead) > 0.002f)
     {
         sampleView.playhead = meterSnapshot.playhead;
         sampleView.repaint();
@@ -144,7 +180,17 @@ void OrukQuarinEditor::timerCallback()
         else
             setCaption (recInKey, "REC IN");
         setLit (recInKey, state == 1 || state == 2);
-        repaintClipped (content, inputMeterBox.expanded (2, 12));
+
+        // The bar in quarter pixels of the canvas, and its colour.
+        const int look = juce::roundToInt (inputMeterFill (meterSnapshot.input) * 4.0f * (float) inputMeterBox.getHeight())
+                         * 4 + (meterSnapshot.input > 0.89f ? 1 : 0) + (state == 2 ? 2 : 0);
+        moving.inputDue = moving.inputDue || look != moving.input;
+        moving.input = look;
+        if (! spare || (frame && moving.inputDue))
+        {
+            moving.inputDue = false;
+            repaintClipped (content, inputMeterBox.expanded (2, 12));
+        }
     }
 
     // 13.
@@ -162,7 +208,19 @@ void OrukQuarinEditor::timerCallback()
     }
 
     // 15.
-    vaivenStrip.repaint();
+    {
+        auto look = stripLook (processor);
+        if (! (look == moving.strip))
+        {
+            moving.strip = std::move (look);
+            moving.stripDue = true;
+        }
+        if (! spare || (frame && moving.stripDue))
+        {
+            moving.stripDue = false;
+            vaivenStrip.repaint();
+        }
+    }
 
     // 16. VAIVÉN's block changes its layout with PAD.
     if (on (50) != padLayout)
@@ -189,13 +247,22 @@ void OrukQuarinEditor::timerCallback()
     }
 
     // 19.
-    updateHeardMarks();
+    if (frame)
+        updateHeardMarks();
 
-    // 20.
-    for (auto& scope : lfoScopes)
+    // 20. Every tick feeds the traces, so they span the same time at every rate.
+    for (size_t k = 0; k < lfoScopes.size(); ++k)
     {
+        auto& scope = lfoScopes[k];
         const int lfo = juce::jlimit (0, 2, scope.index);
-        scope.push (processor.lfoNow[(size_t) lfo].load());
+        const bool lit = on (54 + 5 * lfo);
+        moving.scopeDue[k] = scope.push (processor.lfoNow[(size_t) lfo].load()) || moving.scopeDue[k] || lit != moving.scopeLit[k];
+        moving.scopeLit[k] = lit;
+        if (! spare || (frame && moving.scopeDue[k]))
+        {
+            moving.scopeDue[k] = false;
+            scope.repaint();
+        }
     }
 
     // 21. The module panels are drawn lit or dim.

@@ -421,6 +421,29 @@ public:
     std::array<bool, 8> shownLights {};
     int shownModel = -1;
 
+    /** What the tick last drew of the parts that move by themselves, and whether a change
+        still waits for the next frame of the drawing rate. */
+    struct Moving
+    {
+        struct Strip
+        {
+            std::array<float, 14> values {}; // VAIVÉN's parameters 42 to 52, the ferry's line and pad
+            std::array<juce::String, 8> shores;
+            bool operator== (const Strip& other) const;
+        };
+        Strip strip;
+        bool stripDue = true;
+        int input = -1;
+        bool inputDue = true;
+        std::array<bool, 3> scopeLit {};
+        std::array<bool, 3> scopeDue { true, true, true };
+    } moving;
+    /** True on the ticks the drawing rate draws what moves by itself: the window
+        picture's frames (every one at 30 FPS, every second at 15, every eighth at STILL). */
+    bool movingFrame() const;
+    /** The lit share (0..1) of the input meter for an input level: -60 to 0 dB. */
+    static float inputMeterFill (float input);
+
 private:
     JUCE_DECLARE_NON_COPYABLE (OrukQuarinEditor)
 };

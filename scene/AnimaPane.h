@@ -18,6 +18,11 @@ class WindowView;
 
 namespace oruk::quarin::ui
 {
+/** On unless a benchmark measures the editor as it painted before its economies: every
+    repaint skipped because nothing changed, every cached layer and the mended drawing
+    rates depend on it. */
+bool& sparePainting();
+
 class AnimaPane
 {
 public:
@@ -59,6 +64,9 @@ public:
     /** Queues a note code for the audio thread; a full ring drops it. */
     void push (int note, bool on);
 
+    /** At STILL, ticks between two frames drawn for changed values (under four a second). */
+    static constexpr int kStillFrames = 8;
+
     std::function<juce::String()> caption;
     std::function<void (const juce::String&)> say;
     int animaRate = 0;
@@ -91,8 +99,18 @@ public:
     int lastPetal = -1;
     juce::Point<float> pressAt;
     float glows[12] {};
+    /** Whether anything moved at the last step: the user, a shown value or the animation. */
+    bool moved = false;
 
 private:
+    /** True when a value the picture shows (the heard parameter values, the HOLD latch,
+        the caption) differs from the last tick's; remembers the new ones. */
+    bool shownChanged();
+    float shownValues[oruk::quarin::kNumParams] {};
+    bool shownHold = false;
+    juce::String shownCaption;
+    bool changePending = false;
+
     JUCE_DECLARE_NON_COPYABLE (AnimaPane)
 };
 } // namespace oruk::quarin::ui

@@ -31,14 +31,16 @@ bool AnimaPane::stepAt (const oruk::anima::Meters& snapshot, double now, bool sh
     const float dt = lastStep == 0.0 ? 1.0f / 30.0f : (float) juce::jlimit (0.0, 0.1, (now - lastStep) * 0.001);
     lastStep = now;
 
-    bool moved = false;
+    // Three kinds of movement: the user acting on the picture, a value it shows changing,
+    // and the animation of what sounds or of a module that moves by itself.
+    bool acted = false, changed = false, animated = false;
     for (int i = 0; i < 12; ++i)
     {
         const float target = clamp01 (meters.levels[i]);
         const float before = levels[i];
         const float rate = levels[i] < target ? 6.0f : 3.0f;
         levels[i] += std::min (rate * dt, 1.0f) * (target - levels[i]);
-        moved = moved || std::abs (levels[i] - before) > 0.001f;
+        changed = changed || std::abs (levels[i] - before) > 0.001f;
     }
 
     const float quick = std::min (5.0f * dt, 1.0f);
@@ -48,21 +50,22 @@ bool AnimaPane::stepAt (const oruk::anima::Meters& snapshot, double now, bool sh
 
     for (auto& glow : glows)
     {
-        moved = moved || glow > 0.0f;
+        acted = acted || glow > 0.0f;
         glow = std::max (0.0f, glow - 2.5f * dt);
     }
 
     for (int i = 0; i < 12; ++i)
-        moved = moved || meters.claustro[i] > 0.002f;
+        animated = animated || meters.claustro[i] > 0.002f;
     for (int index : kMovingSwitches)
-        moved = moved || raw (index) >= 0.5f;
-    moved = moved || meters.claustro[12] > 0.002f || meters.claustro[16] > 0.002f;
+        animated = animated || raw (index) >= 0.5f;
+    animated = animated || meters.claustro[12] > 0.002f || meters.claustro[16] > 0.002f;
     for (int note : held)
-        moved = moved || note >= 0;
+        animated = animated || note >= 0;
 
     scene.advance (dt, levels, meters.peak, bounds.getWidth(), bounds.getHeight(), heard (22));
 
-    moved = moved || touch.active != nullptr || (! knobCaption.cells.empty() && knobCaption.end > now);
+    acted = acted || touch.active != nullptr || (! knobCaption.cells.empty() && knobCaption.end > now);
+    moved = acted || changed || animated;
 
     const double fdt = lastFrame == 0.0 ? 1.0 / 30.0 : juce::jlimit (0.0, 0.2, (now - lastFrame) * 0.001);
     lastFrame = now;
@@ -73,9 +76,57 @@ bool AnimaPane::stepAt (const oruk::anima::Meters& snapshot, double now, bool sh
     frameCount += 1;
     switch (animaRate)
     {
-        case 1: return frameCount % 2 == 0 || moved;  // 15 frames a second, more while moving
-        case 2: return moved;                         // still unless something moves
-        default: return true;                         // 30 frames a second
+        case 1:
+            // 15 frames a second, moving or not.
+            if (! sparePainting())
+                return frameCount % 2 == 0 || moved;
+            return frameCount % 2 == 0;
+        case 2:
+        {
+            if (! sparePainting())
+                return moved;
+            // Still: at once for the user's hand; a changed value at most every eighth tick
+            // (under four frames a second); the picture's own motion never.
+            changePending = changePending || changed || shownChanged();
+            if (acted)
+                return true;
+            if (changePending && frameCount % kStillFrames == 0)
+            {
+                changePending = false;
+                return true;
+            }
+            return false;
+        }
+        default: return true; // 30 frames a second
     }
+}
+
+bool AnimaPane::shownChanged()
+{
+    bool differs = meters.holdLatched != shownHold;
+    shownHold = meters.holdLatched;
+    if (processor != nullptr)
+        for (int i = 0; i < kNumParams; ++i)
+        {
+            const float v = heard (i);
+            differs = differs || v != shownValues[i];
+            shownValues[i] = v;
+        }
+    if (caption)
+    {
+        auto text = caption();
+        if (text != shownCaption)
+        {
+            shownCaption = std::move (text);
+            differs = true;
+        }
+    }
+    return differs;
+}
+
+bool& sparePainting()
+{
+    static bool on = true;
+    return on;
 }
 } // namespace oruk::quarin::ui

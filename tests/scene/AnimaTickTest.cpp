@@ -28,12 +28,17 @@ struct Ticker
         return pane.stepAt (meters, now, showing);
     }
 
-    // Runs until the picture settles (or gives up); returns the ticks taken.
+    // Runs until the picture has not painted for sixteen ticks (or gives up); returns the
+    // ticks taken.
     int settle (const Meters& meters = {})
     {
+        int quiet = 0;
         for (int i = 0; i < 400; ++i)
-            if (! tick (meters))
-                return i;
+        {
+            quiet = tick (meters) ? 0 : quiet + 1;
+            if (quiet == 16)
+                return i + 1;
+        }
         return -1;
     }
 };
@@ -122,29 +127,154 @@ TEST (AnimaTick, StillModeStopsRepaintingOnceEverythingHasSettled)
     t.pane.animaRate = 2;
     t.pane.levels[2] = 0.8f;
     t.pane.glows[0] = 0.5f;
-    EXPECT_TRUE (t.tick());
-    const int ticks = t.settle();
-    ASSERT_GT (ticks, 0);
-    for (int i = 0; i < 20; ++i)
-        EXPECT_FALSE (t.tick());
+    EXPECT_TRUE (t.tick()); // the glow of a press: the user's hand is drawn at once
+    for (int i = 0; i < 300; ++i)
+        t.tick();
+    for (int i = 0; i < 40; ++i)
+        EXPECT_FALSE (t.tick()) << i;
     // The picture clock and frame count still run while shown.
-    EXPECT_GT (t.pane.frameCount, ticks + 20);
+    EXPECT_EQ (t.pane.frameCount, 341);
 }
 
-TEST (AnimaTick, HalfRateRepaintsEverySecondTickOfAStillPicture)
+TEST (AnimaTick, HalfRateRepaintsEverySecondTickMovingOrNot)
 {
+    oruk::anima::Zone zone;
+    const std::function<void (AnimaPane&)> states[] = {
+        [] (AnimaPane&) {},
+        [] (AnimaPane& p) { p.held[4] = 64; },
+        [&zone] (AnimaPane& p) { p.touch.active = &zone; },
+        [] (AnimaPane& p) { p.glows[1] = 1.0f; },
+    };
+    for (size_t k = 0; k < std::size (states); ++k)
+    {
+        Ticker t;
+        t.pane.animaRate = 1;
+        states[k](t.pane);
+        int painted = 0;
+        for (int i = 0; i < 30; ++i)
+        {
+            const bool paints = t.tick (loud (i % 2 == 0 ? 0.9f : 0.1f));
+            EXPECT_EQ (paints, (i + 1) % 2 == 0) << k << " tick " << i;
+            painted += paints ? 1 : 0;
+        }
+        EXPECT_EQ (painted, 15) << k;
+        t.pane.touch.active = nullptr;
+    }
+}
+
+TEST (AnimaTick, StillDrawsTheUsersHandAtOnceAndChangedValuesAtMostFourTimesASecond)
+{
+    // The hand: a press's glow, a pressed zone, a caption deciphering: the next tick paints.
+    oruk::anima::Zone zone;
+    struct Case
+    {
+        const char* what;
+        std::function<void (AnimaPane&)> set;
+    };
+    const Case hands[] = {
+        { "a glowing petal", [] (AnimaPane& p) { p.glows[3] = 0.01f; } },
+        { "a pressed zone", [&zone] (AnimaPane& p) { p.touch.active = &zone; } },
+        { "a caption still deciphering",
+          [] (AnimaPane& p)
+          {
+              p.knobCaption.cells.resize (3);
+              p.knobCaption.end = kStart + 1.0e9;
+          } },
+    };
+    for (const auto& c : hands)
+    {
+        Ticker t;
+        t.pane.animaRate = 2;
+        t.settle();
+        ASSERT_FALSE (t.tick()) << c.what;
+        c.set (t.pane);
+        EXPECT_TRUE (t.tick()) << c.what;
+        t.pane.touch.active = nullptr;
+    }
+
+    // Sound that keeps changing the levels: one frame in each eighth tick, never more.
     Ticker t;
-    t.pane.animaRate = 1;
-    std::vector<bool> painted;
-    for (int i = 0; i < 10; ++i)
-        painted.push_back (t.tick());
-    for (int i = 0; i < 10; ++i)
-        EXPECT_EQ (painted[(size_t) i], (i + 1) % 2 == 0) << i;
-    // While something moves every tick repaints.
+    t.pane.animaRate = 2;
+    t.settle();
+    int painted = 0;
+    for (int i = 0; i < 64; ++i)
+    {
+        const bool paints = t.tick (loud (i % 2 == 0 ? 0.9f : 0.1f));
+        EXPECT_EQ (paints, t.pane.frameCount % AnimaPane::kStillFrames == 0) << i;
+        painted += paints ? 1 : 0;
+    }
+    EXPECT_EQ (painted, 8);
+
+    // The HOLD latch is shown: its change paints within eight ticks, once.
+    Meters latched;
+    latched.holdLatched = true;
+    for (int i = 0; i < 200; ++i)
+        t.tick (latched);
+    painted = 0;
+    latched.holdLatched = false;
+    for (int i = 0; i < 16; ++i)
+        painted += t.tick (latched) ? 1 : 0;
+    EXPECT_EQ (painted, 1);
+
+    // A caption whose time is over is no hand.
+    t.pane.knobCaption.cells.resize (3);
+    t.pane.knobCaption.end = t.now;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_FALSE (t.tick (latched));
+}
+
+TEST (AnimaTick, StillIgnoresTheAnimationOfWhatSoundsAndOfModulesThatMoveByThemselves)
+{
+    OrukQuarinProcessor processor;
+    struct Case
+    {
+        const char* what;
+        std::function<void (AnimaPane&, Meters&)> set;
+    };
+    const Case cases[] = {
+        { "a harp string", [] (AnimaPane&, Meters& m) { m.claustro[7] = 0.3f; } },
+        { "the echoes", [] (AnimaPane&, Meters& m) { m.claustro[12] = 0.3f; } },
+        { "the bell", [] (AnimaPane&, Meters& m) { m.claustro[16] = 0.3f; } },
+        { "a held petal", [] (AnimaPane& p, Meters&) { p.held[11] = 71; } },
+        { "CORTEJO", [&processor] (AnimaPane&, Meters&) { setPlain (processor, 73, 1.0f); } },
+        { "VELADORA", [&processor] (AnimaPane&, Meters&) { setPlain (processor, 106, 1.0f); } },
+    };
+    for (const auto& c : cases)
+    {
+        for (int index : { 73, 106 })
+            setPlain (processor, index, 0.0f);
+        Ticker t;
+        t.pane.processor = &processor;
+        t.pane.animaRate = 2;
+        t.settle();
+        Meters m;
+        c.set (t.pane, m);
+        // The switch itself is a shown value: one frame draws the module's object lit.
+        int painted = 0;
+        for (int i = 0; i < 30; ++i)
+            painted += t.tick (m) ? 1 : 0;
+        EXPECT_LE (painted, 1) << c.what;
+        for (int i = 0; i < 60; ++i)
+            EXPECT_FALSE (t.tick (m)) << c.what;
+        EXPECT_TRUE (t.pane.moved) << c.what;
+        t.pane.held[11] = -1;
+    }
+    for (int index : { 73, 106 })
+        setPlain (processor, index, 0.0f);
+}
+
+TEST (AnimaTick, WithoutSparePaintingTheRatesPaintAsBeforeTheirMending)
+{
+    oruk::quarin::ui::sparePainting() = false;
+    Ticker t;
     t.pane.held[4] = 64;
+    t.pane.animaRate = 1;
     EXPECT_TRUE (t.tick());
+    EXPECT_TRUE (t.tick());
+    t.pane.animaRate = 2;
     EXPECT_TRUE (t.tick());
     t.pane.held[4] = -1;
+    oruk::quarin::ui::sparePainting() = true;
 }
 
 TEST (AnimaTick, FullRateAndUnknownRatesRepaintEveryTick)
@@ -172,81 +302,6 @@ TEST (AnimaTick, HiddenViewNeitherPaintsNorCountsFramesButKeepsStepping)
     // The frame step is measured from the last tick, hidden or not: no jump when shown again.
     t.tick (loud (1.0f), true);
     EXPECT_NEAR (t.pane.frameClock - frameClock, 1.0 / 30.0, 1e-9);
-}
-
-TEST (AnimaTick, EachSignOfMovementKeepsAStillPictureRepainting)
-{
-    oruk::anima::Zone zone;
-    struct Case
-    {
-        const char* what;
-        std::function<void (AnimaPane&, Meters&)> set;
-    };
-    const Case cases[] = {
-        { "a harp string", [] (AnimaPane&, Meters& m) { m.claustro[7] = 0.01f; } },
-        { "the echoes", [] (AnimaPane&, Meters& m) { m.claustro[12] = 0.01f; } },
-        { "the bell", [] (AnimaPane&, Meters& m) { m.claustro[16] = 0.01f; } },
-        { "a held petal", [] (AnimaPane& p, Meters&) { p.held[11] = 71; } },
-        { "a glowing petal", [] (AnimaPane& p, Meters&) { p.glows[3] = 0.01f; } },
-        { "a pressed zone", [&zone] (AnimaPane& p, Meters&) { p.touch.active = &zone; } },
-        { "a caption still deciphering",
-          [] (AnimaPane& p, Meters&)
-          {
-              p.knobCaption.cells.resize (3);
-              p.knobCaption.end = kStart + 1.0e9;
-          } },
-    };
-    for (const auto& c : cases)
-    {
-        Ticker t;
-        t.pane.animaRate = 2;
-        t.settle();
-        ASSERT_FALSE (t.tick()) << c.what;
-        Meters m;
-        c.set (t.pane, m);
-        EXPECT_TRUE (t.tick (m)) << c.what;
-        t.pane.held[11] = -1;
-        t.pane.touch.active = nullptr;
-    }
-
-    // Below the thresholds, or a caption whose time is over, nothing moves.
-    Ticker t;
-    t.pane.animaRate = 2;
-    t.settle();
-    Meters quiet;
-    quiet.claustro[7] = 0.002f;
-    quiet.claustro[12] = 0.002f;
-    quiet.claustro[13] = 0.9f;  // meters the step does not watch
-    t.pane.knobCaption.cells.resize (3);
-    t.pane.knobCaption.end = t.now;
-    EXPECT_FALSE (t.tick (quiet));
-}
-
-TEST (AnimaTick, ModulesThatMoveInSilenceKeepTheStillPictureRepainting)
-{
-    OrukQuarinProcessor processor;
-    for (int index : { 73, 77, 86, 90, 98, 102, 106 })
-    {
-        Ticker t;
-        t.pane.processor = &processor;
-        t.pane.animaRate = 2;
-        for (int other : { 73, 77, 86, 90, 98, 102, 106 })
-            setPlain (processor, other, 0.0f);
-        t.settle();
-        ASSERT_FALSE (t.tick()) << index;
-        setPlain (processor, index, 1.0f);
-        EXPECT_TRUE (t.tick()) << index;
-        EXPECT_TRUE (t.tick()) << index;
-        setPlain (processor, index, 0.0f);
-        EXPECT_FALSE (t.tick()) << index;
-    }
-    // Other switches do not count: EÓLICA's strings move only with their meters.
-    Ticker t;
-    t.pane.processor = &processor;
-    t.pane.animaRate = 2;
-    setPlain (processor, 69, 1.0f);
-    t.settle();
-    EXPECT_FALSE (t.tick());
 }
 
 TEST (AnimaTick, SunFollowsTheHeardLightWhileFreshElseTheKnob)

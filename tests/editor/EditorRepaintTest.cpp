@@ -1,0 +1,175 @@
+// What the 33 ms tick asks the window to repaint: nothing while nothing changes, only the
+// parts that changed, and what moves by itself at the pace its drawing rate names.
+
+#include "tests/editor/OpenEditor.h"
+#include "tests/support/RepaintPeer.h"
+
+namespace
+{
+using oruk::test::OpenEditor;
+
+class EditorRepaint : public OpenEditor
+{
+protected:
+    void SetUp() override
+    {
+        OpenEditor::SetUp();
+        editor->stopTimer();
+        host = std::make_unique<oruk::test::PeerHost> (*editor);
+        // The title has deciphered in; the tests start from a settled editor.
+        editor->titleCaption.cells.clear();
+    }
+
+    void TearDown() override
+    {
+        host.reset();
+        OpenEditor::TearDown();
+    }
+
+    void rate (int r) { editor->viewChosen (40 + r); }
+
+    /** Ticks n times (33 ms apart on the picture's clock) and forgets what they dirtied. */
+    void settle (int n = 40)
+    {
+        for (int i = 0; i < n; ++i)
+            editor->timerCallback();
+        window().forget();
+    }
+
+    oruk::test::RepaintPeer& window() { return host->window(); }
+
+    /** Where a child of the canvas lies in the window. */
+    juce::Rectangle<int> inWindow (juce::Component& c) const
+    {
+        return host->getLocalArea (&c, c.getLocalBounds());
+    }
+
+    bool dirtied (juce::Rectangle<int> area) { return window().pending().intersects (area); }
+
+    /** Ticks once and tells whether area was asked to repaint; forgets the rest. */
+    bool tickDirties (juce::Rectangle<int> area)
+    {
+        editor->timerCallback();
+        const bool hit = dirtied (area);
+        window().forget();
+        return hit;
+    }
+
+    std::unique_ptr<oruk::test::PeerHost> host;
+};
+
+TEST_F (EditorRepaint, AStillPictureWithNothingSoundingRepaintsNothing)
+{
+    rate (2);
+    settle();
+    for (int i = 0; i < 60; ++i)
+        editor->timerCallback();
+    EXPECT_EQ (window().requests(), 0);
+    EXPECT_EQ (window().pendingArea(), 0);
+}
+
+TEST_F (EditorRepaint, AtThirtyFramesOnlyThePictureRepaintsWhileNothingElseChanges)
+{
+    rate (0);
+    settle();
+    const auto picture = inWindow (editor->windowView);
+    for (int i = 0; i < 30; ++i)
+    {
+        editor->timerCallback();
+        ASSERT_EQ (window().pending().getBounds(), picture) << i;
+        window().forget();
+    }
+}
+
+TEST_F (EditorRepaint, AnLfoTraceAndTheInputMeterRepaintOnlyWhenTheyChange)
+{
+    rate (0);
+    settle();
+    const auto scope = inWindow (editor->lfoScopes[0]);
+
+    // A still LFO: its trace is a flat line once the ring holds only that value.
+    processor.lfoNow[0] = 0.5f;
+    EXPECT_TRUE (tickDirties (scope));
+    for (int i = 0; i < oruk::quarin::edit::LfoScope::kLength; ++i)
+        editor->timerCallback();
+    window().forget();
+    EXPECT_FALSE (tickDirties (scope));
+    processor.lfoNow[0] = 0.25f;
+    EXPECT_TRUE (tickDirties (scope));
+
+    // The input meter: a new level draws a new bar, the same level nothing.
+    const auto meter = host->getLocalArea (&editor->content, editor->inputMeterBox);
+    processor.engine.inputLevel = 0.5f;
+    EXPECT_TRUE (tickDirties (meter));
+    EXPECT_FALSE (tickDirties (meter));
+    processor.engine.inputLevel = 0.0f;
+    EXPECT_TRUE (tickDirties (meter));
+}
+
+TEST_F (EditorRepaint, TheVaivenStripRepaintsWhenWhatItShowsChanges)
+{
+    rate (0);
+    settle();
+    const auto strip = inWindow (editor->vaivenStrip);
+    EXPECT_FALSE (tickDirties (strip));
+    set (43, 0.5f); // POSITION
+    EXPECT_TRUE (tickDirties (strip));
+    EXPECT_FALSE (tickDirties (strip));
+    processor.ferry.lineNow = 0.75f;
+    EXPECT_TRUE (tickDirties (strip));
+    EXPECT_FALSE (tickDirties (strip));
+}
+
+TEST_F (EditorRepaint, EachDrawingRateRepaintsAsOftenAsItsNameSays)
+{
+    // Moving all the time: the sound's levels and an LFO trace change at every tick.
+    set (54, 1.0f);
+    struct Case
+    {
+        int rate;
+        int pictureFrames; // in 30 ticks, about a second
+        int scopeFrames;
+    };
+    for (const auto& c : { Case { 0, 30, 30 }, Case { 1, 15, 15 }, Case { 2, 4, 4 } })
+    {
+        rate (c.rate);
+        settle();
+        const auto picture = inWindow (editor->windowView);
+        const auto scope = inWindow (editor->lfoScopes[0]);
+        int pictureFrames = 0, scopeFrames = 0;
+        for (int i = 0; i < 30; ++i)
+        {
+            for (auto& level : processor.engine.pitchClassLevels)
+                level = i % 2 == 0 ? 0.9f : 0.1f;
+            processor.lfoNow[0] = i % 2 == 0 ? 0.8f : -0.8f;
+            editor->timerCallback();
+            pictureFrames += dirtied (picture) ? 1 : 0;
+            scopeFrames += dirtied (scope) ? 1 : 0;
+            window().forget();
+        }
+        if (c.rate == 2)
+        {
+            EXPECT_GE (pictureFrames, 3) << c.rate;
+            EXPECT_GE (scopeFrames, 3) << c.rate;
+        }
+        EXPECT_LE (pictureFrames, c.pictureFrames) << c.rate;
+        EXPECT_LE (scopeFrames, c.scopeFrames) << c.rate;
+        if (c.rate != 2)
+        {
+            EXPECT_EQ (pictureFrames, c.pictureFrames) << c.rate;
+            EXPECT_EQ (scopeFrames, c.scopeFrames) << c.rate;
+        }
+    }
+}
+
+TEST_F (EditorRepaint, AtStillModulesThatMoveByThemselvesRepaintNothing)
+{
+    rate (2);
+    for (int index : { 73, 77, 86, 90, 98, 102, 106 })
+        set (index, 1.0f);
+    settle();
+    for (int i = 0; i < 60; ++i)
+        editor->timerCallback();
+    EXPECT_EQ (window().pendingArea(), 0);
+}
+} // namespace
