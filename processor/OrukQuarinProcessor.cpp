@@ -40,11 +40,21 @@ void replaceNonFinite (oruk::quarin::Values& values) noexcept
 } // namespace
 
 //==============================================================================
+/** Input, Output and the optional Side In. As an LV2 plug-in there is no Side In: JUCE's LV2
+    wrapper switches every bus on and reads each input port without a null check, so a host
+    that leaves the optional side ports unconnected would crash it on the first block. */
+juce::AudioProcessor::BusesProperties OrukQuarinProcessor::busesFor (WrapperType type)
+{
+    auto buses = BusesProperties()
+                     .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                     .withOutput ("Output", juce::AudioChannelSet::stereo(), true);
+    if (type != wrapperType_LV2)
+        buses = buses.withInput ("Side In", juce::AudioChannelSet::stereo(), false);
+    return buses;
+}
+
 OrukQuarinProcessor::OrukQuarinProcessor()
-    : juce::AudioProcessor (BusesProperties()
-                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
-                                .withInput ("Side In", juce::AudioChannelSet::stereo(), false)),
+    : juce::AudioProcessor (busesFor (juce::PluginHostType::getPluginLoadedAs())),
       apvts (*this, &undoManager, "ORUK_QUARIN", createLayout())
 {
     oruk::quarin::ensureUtf8CharacterLocale();

@@ -211,6 +211,8 @@ public:
     bool rollRequest = false;
 
 private:
+    /** Input, Output and, except as an LV2 plug-in, the optional Side In. */
+    static BusesProperties busesFor (WrapperType type);
     /** The events of this block: the host's buffer itself when nothing needs filtering
         or adding, otherwise midiScratch. */
     const juce::MidiBuffer& gatherEvents (juce::MidiBuffer& midi);

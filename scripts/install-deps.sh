@@ -10,6 +10,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb x11-utils xauth sox sndfile-programs
     clang libclang-rt-14-dev python3
+    liblilv-dev lilv-utils
 )
 missing=()
 for p in "${packages[@]}"; do
