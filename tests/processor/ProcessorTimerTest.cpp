@@ -161,6 +161,31 @@ TEST (ProcessorTimer, SilenceHintFourSecondsAfterArming)
     juce::PluginHostType::jucePlugInClientCurrentWrapperType = previous;
 }
 
+// As a VST3 or LV2 plug-in in a host other than Live, the silence hint points at the track's
+// MIDI routing, and the LV2 build has no side input (its wrapper cannot leave one unconnected).
+TEST (ProcessorTimer, SilenceHintInAPluginHostPointsAtTheTrack)
+{
+    const auto previous = juce::PluginHostType::jucePlugInClientCurrentWrapperType;
+    for (auto type : { juce::AudioProcessor::wrapperType_VST3, juce::AudioProcessor::wrapperType_LV2 })
+    {
+        juce::PluginHostType::jucePlugInClientCurrentWrapperType = type;
+        juce::AudioProcessor::setTypeOfNextNewPlugin (type);
+        {
+            TimerRig rig;
+            EXPECT_EQ (rig.processor.wrapperType, type);
+            EXPECT_EQ (rig.processor.getBusCount (true), type == juce::AudioProcessor::wrapperType_LV2 ? 1 : 2);
+            auto& map = *rig.processor.midiMap;
+            map.armLearn (10);
+            map.learnStartMs -= 4000;
+            const auto texts = rig.tick();
+            ASSERT_EQ (texts.size(), 1);
+            EXPECT_EQ (texts[0], "MIDI LEARN  |  NO MIDI REACHES QUARIN  |  CHECK YOUR CONTROLLER SENDS TO THIS TRACK");
+        }
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    }
+    juce::PluginHostType::jucePlugInClientCurrentWrapperType = previous;
+}
+
 TEST (ProcessorTimer, WorksWithoutAStatusCallback)
 {
     TimerRig rig;
