@@ -1,17 +1,10 @@
 #!/usr/bin/env bash
-# Builds the LV2 and VST3 plug-ins (configuring ./build first when needed) and copies
+# Builds the LV2 and VST3 plug-ins into ./build (or $QUARIN_BUILD_DIR) and copies
 # their bundles to ~/.lv2 and ~/.vst3, replacing an earlier install of the same bundle.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUARIN_BUILD_DIR:-$root/build}
-export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=time_macros
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    generator=()
-    command -v ninja >/dev/null && generator=(-G Ninja)
-    cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=${QUARIN_BUILD_TYPE:-Release} \
-        -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
-fi
-cmake --build "$build" --target OrukQuarin_LV2 OrukQuarin_VST3 --parallel "${QUARIN_JOBS:-$(nproc)}"
+QUARIN_TARGETS="OrukQuarin_LV2 OrukQuarin_VST3" bash "$root/scripts/build.sh"
 
 artefacts="$build/app/OrukQuarin_artefacts"
 install_bundle() { # bundle-name destination-folder
