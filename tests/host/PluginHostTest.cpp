@@ -115,7 +115,9 @@ TEST_P (PluginHost, ExposesTheParametersWithTheirIdsNamesAndValueTexts)
         ASSERT_NE (p, nullptr);
         // VST3 hosts list the parameters in the instrument's order.
         if (GetParam() == Format::vst3)
+        {
             EXPECT_EQ (all[i], p);
+        }
         EXPECT_EQ (p->getName (1024), expectedName (i));
         EXPECT_TRUE (p->isAutomatable());
         EXPECT_TRUE (p->getText (p->getValue(), 1024).isNotEmpty());
@@ -148,8 +150,12 @@ TEST_P (PluginHost, ExposesTheParametersWithTheirIdsNamesAndValueTexts)
     for (int i = 0; i < kHostParams; ++i)
         names.add (expectedName (i));
     for (auto* p : all)
+    {
         if (std::find (params.begin(), params.end(), p) == params.end())
+        {
             EXPECT_FALSE (names.contains (p->getName (1024))) << p->getName (1024);
+        }
+    }
 }
 
 TEST_P (PluginHost, ListsTheFactoryProgramsAndSwitchesBetweenThem)
