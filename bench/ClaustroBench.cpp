@@ -12,6 +12,7 @@
 
 namespace
 {
+namespace pid = oruk::quarin::pid;
 using oruk::quarin::Claustro;
 
 constexpr double kRate = 48000.0;
@@ -19,8 +20,9 @@ constexpr int kChunk = 64;
 
 struct ModuleSwitch { int on; int mix; };
 constexpr ModuleSwitch kModules[10] = {
-    { 102, 105 }, { 69, 72 }, { 94, 97 }, { 73, 76 }, { 86, 89 },
-    { 77, 80 },   { 81, 85 }, { 90, 93 }, { 98, -1 }, { 106, -1 },
+    { pid::bocaOn, pid::bocaMix }, { pid::eolicaOn, pid::eolicaMix }, { pid::campanarioOn, pid::campanarioMix },
+    { pid::cortejoOn, pid::cortejoMix }, { pid::mantoOn, pid::mantoMix }, { pid::ascensionOn, pid::ascensionMix },
+    { pid::peregrinoOn, pid::peregrinoMix }, { pid::susurroOn, pid::susurroMix }, { pid::respiroOn, -1 }, { pid::veladoraOn, -1 },
 };
 
 struct ChainRig
@@ -146,11 +148,11 @@ void claustroPeregrinoIdleWorstChunk (benchmark::State& state)
     {
         state.PauseTiming();
         auto rig = std::make_unique<ChainRig> (6);
-        rig->values[82] = 7.0f;
+        rig->values[pid::peregrinoTime] = 7.0f;
         rig->hearing.bpm = 20.0;
         for (long i = 0; i < 48000L * 23 / kChunk; ++i)
             rig->step (i);
-        rig->values[81] = 0.0f;
+        rig->values[pid::peregrinoOn] = 0.0f;
         state.ResumeTiming();
         worst = 0.0;
         double sum = 0.0;

@@ -1,8 +1,7 @@
-// The chain frame (preparation, reset, gate and mix law, random draws) and its first three
+// The chain frame (preparation, reset and the order of the modules) and its first three
 // modules: BOCA (moving vowel formants), EÓLICA (twelve sympathetic strings) and
 // CAMPANARIO (two struck bells).
 #include "engine/Claustro.h"
-#include "engine/ClaustroShared.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,60 +29,174 @@ constexpr float kBellLevel[8] = { 0.9f, 0.7f, 0.65f, 0.35f, 0.8f, 0.3f, 0.22f, 0
 } // namespace
 
 //==============================================================================
-
-void Claustro::Ring::size (int atLeast)
-{
-    data.assign ((size_t) powerOfTwoAtLeast (std::max (1, atLeast)), 0.0f);
-    mask = (int) data.size() - 1;
-    pos = 0;
-}
-
-void Claustro::Ring::clear()
-{
-    std::fill (data.begin(), data.end(), 0.0f);
-    pos = 0;
-}
-
-
-
-void Claustro::cleanInput (float* left, float* right, int n) noexcept
-{
-    for (int i = 0; i < n; ++i)
-    {
-        left[i] = finiteOr0 (left[i]);
-        right[i] = finiteOr0 (right[i]);
-    }
-}
-
-//==============================================================================
 Claustro::Claustro()
 {
-    meters[18] = 0.5f;
+    shared.meters[18] = 0.5f;
 }
 
 void Claustro::prepare (double rate)
 {
-    sampleRate = rate > 0.0 ? rate : 48000.0;
-    const float R = (float) sampleRate;
-    mixRate = 1.0f - std::exp (-1.0f / (R * 0.03f));
-
-    const int stringSize = powerOfTwoAtLeast ((int) (sampleRate / 150.0) + 8);
-    for (auto& s : strings)
-    {
-        s.buffer.assign ((size_t) stringSize, 0.0f);
-        s.mask = stringSize - 1;
-        s.index = 0;
-    }
-
-    prepareVeil();
-    prepareTravel();
-    prepareAir();
+    shared.sampleRate = rate > 0.0 ? rate : 48000.0;
+    shared.mixRate = 1.0f - std::exp (-1.0f / ((float) shared.sampleRate * 0.03f));
+    eolica.prepare (shared);
+    cortejo.prepare (shared);
+    manto.prepare (shared);
+    ascension.prepare (shared);
+    peregrino.prepare (shared);
+    susurro.prepare (shared);
     reset();
 }
 
 void Claustro::reset()
 {
-    const double R = sampleRate;
+    eolica.reset (shared);
+    boca.reset();
+    campanario.reset();
+    cortejo.reset();
+    manto.reset();
+    ascension.reset (shared);
+    peregrino.reset();
+    susurro.reset();
+    respiro.reset();
+    veladora.reset();
+    // The phase and vowel meters (13, 15, 18) show positions, which run on.
+    for (int i : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 16, 17, 19 })
+        shared.meters[(size_t) i] = 0.0f;
+}
+
+void Claustro::process (const Values& values, float* left, float* right, int n, const Hearing& hearing)
+{
+    n = std::max (0, n);
+    boca.process (shared, values, left, right, n);
+    eolica.process (shared, values, left, right, n, hearing);
+    campanario.process (shared, values, left, right, n, hearing);
+    cortejo.process (shared, values, left, right, n);
+    manto.process (shared, values, left, right, n);
+    ascension.process (shared, values, left, right, n);
+    peregrino.process (shared, values, left, right, n, hearing);
+    susurro.process (shared, values, left, right, n);
+    respiro.process (shared, values, left, right, n);
+    veladora.process (shared, values, left, right, n);
+}
+
+void Claustro::tuneBell (int bell, int note, float toll, float bronze)
+{
+    campanario.tune (shared, bell, note, toll, bronze);
+}
+
+void Claustro::veilFrame (int channel, float blur, float shimmer)
+{
+    manto.frame (shared, channel, blur, shimmer);
+}
+
+//==============================================================================
+void Boca::reset() noexcept
+{
+    for (auto& channel : band)
+        for (auto& f : channel)
+            f.clear();
+    offset = offsetTarget = timer = 0.0f;
+    countdown = 0;
+    gate.settle();
+    position = 0.5f;
+}
+
+// Every 32 samples: the vowel position moves on and the formants follow it.
+void Boca::retune (Shared& chain, float m, float k1, float P, float vowel, float step)
+{
+    const double sampleRate = chain.sampleRate;
+    const float R = (float) sampleRate;
+    countdown = 32;
+    timer -= step;
+    if (timer <= 0.0f)
+    {
+        offsetTarget = chain.draw() * m * 0.5f;
+        timer = P;
+    }
+    offset += step * (offsetTarget - offset) * k1;
+    position += (clampf (offset + vowel, 0.0f, 1.0f) - position) * 0.05f;
+    const float x = 4.0f * position;
+    const int j = std::min ((int) x, 3);
+    const float t = x - (float) j;
+    for (int f = 0; f < 3; ++f)
+    {
+        const float F = std::exp (std::log (kMouth[j][f]) * (1.0f - t) + std::log (kMouth[j + 1][f]) * t);
+        const float L = kMouth[j][f + 3] * (1.0f - t) + kMouth[j + 1][f + 3] * t;
+        const float Q = F / kFormantWidth[f];
+        const float k = Q > 0.05f ? 1.0f / Q : 20.0f;
+        const double g = std::tan (kPi * (double) clampf (F, 20.0f, 0.45f * R) / sampleRate);
+        const double a1 = 1.0 / (1.0 + g * (g + k));
+        const double a2 = g * a1;
+        const double a3 = g * a2;
+        for (auto& channel : band)
+        {
+            auto& b = channel[f];
+            b.g = (float) g;
+            b.k = k;
+            b.a1 = (float) a1;
+            b.a2 = (float) a2;
+            b.a3 = (float) a3;
+        }
+        gain[f] = L > -100.0f ? 2.6f * std::pow (10.0f, L / 20.0f) : 0.0f;
+    }
+}
+
+void Boca::process (Shared& chain, const Values& v, float* l, float* r, int n)
+{
+    const auto step = gate.open (v[pid::bocaOn], v[pid::bocaMix]);
+    if (step == Gate::Step::stopped)
+        for (auto& channel : band)
+            for (auto& f : channel)
+                f.clear();
+    if (! Gate::runs (step) || ! cleanChunk (l, r, n))
+        return;
+
+    const float m = clampf (v[pid::bocaMove], 0.0f, 1.0f);
+    const float k1 = 1.6f * m + 0.4f;
+    const float P = 2.5f - 2.0f * m;
+    const float vowel = v[pid::bocaVowel];
+    const float tick = 32.0f / (float) chain.sampleRate;
+
+    for (int i = 0; i < n; ++i)
+    {
+        if (countdown <= 0)
+            retune (chain, m, k1, P, vowel, tick);
+        --countdown;
+        const Blend& blend = gate.glideBlend (chain.mixRate);
+
+        float* io[2] = { l + i, r + i };
+        for (int c = 0; c < 2; ++c)
+        {
+            const float x = *io[c];
+            float wet = 0.0f;
+            for (int f = 0; f < 3; ++f)
+            {
+                auto& b = band[c][f];
+                float bp, lp;
+                b.tick (x, bp, lp);
+                wet += bp * b.k * gain[f];
+            }
+            *io[c] = x * blend.dry + wet * blend.wet;
+        }
+    }
+    chain.meters[18] = position;
+}
+
+//==============================================================================
+void Eolica::prepare (const Shared& chain)
+{
+    const int size = dsp::powerOfTwoAtLeast ((int) (chain.sampleRate / 150.0) + 8);
+    for (auto& s : strings)
+    {
+        s.buffer.assign ((size_t) size, 0.0f);
+        s.mask = size - 1;
+        s.index = 0;
+    }
+}
+
+void Eolica::reset (const Shared& chain) noexcept
+{
+    const double R = chain.sampleRate;
     for (int i = 0; i < 12; ++i)
     {
         auto& s = strings[i];
@@ -94,171 +207,33 @@ void Claustro::reset()
         s.period = R / f;
         s.pan = (float) std::cos (((7 * i) % 12) * 2.0 * kPi / 12.0 - kPi / 2.0);
     }
-
-    for (auto& channel : bocaBand)
-        for (auto& f : channel)
-            f.ic1 = f.ic2 = 0.0f;
-    bocaOffset = bocaTarget = bocaTimer = 0.0f;
-    bocaCountdown = 0;
-    bocaNow = 0.0f;
-    bocaPosition = 0.5f;
-
-    for (auto& bell : bells)
-        for (auto& p : bell)
-            p.y1 = p.y2 = 0.0f;
-    strikeLeft = 0;
-    strikeLevel = strikeNoise = 0.0f;
-    campanarioNow = 0.0f;
-    eolicaNow = 0.0f;
-
-    resetVeil();
-    resetTravel();
-    resetAir();
-
-    for (int i : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 16, 17, 19 })
-        meters[i] = 0.0f;
+    gate.settle();
 }
 
-void Claustro::process (const std::array<float, 118>& values, float* left, float* right, int n, const Hearing& hearing)
+void Eolica::silence (Shared& chain) noexcept
 {
-    n = std::max (0, n);
-    runBoca (values, left, right, n);
-    runEolica (values, left, right, n, hearing);
-    runCampanario (values, left, right, n, hearing);
-    runCortejo (values, left, right, n);
-    runManto (values, left, right, n);
-    runAscension (values, left, right, n);
-    runPeregrino (values, left, right, n, hearing);
-    runSusurro (values, left, right, n);
-    runRespiro (values, left, right, n);
-    runVeladora (values, left, right, n);
+    for (int i = 0; i < 12; ++i)
+    {
+        auto& s = strings[i];
+        std::fill (s.buffer.begin(), s.buffer.end(), 0.0f);
+        s.index = 0;
+        s.tone = s.gate = s.level = 0.0f;
+        chain.meters[(size_t) i] = 0.0f;
+    }
 }
 
-//==============================================================================
-// BOCA: three band-pass formants gliding between the MOUTH VOWEL rows.
-void Claustro::runBoca (const std::array<float, 118>& v, float* l, float* r, int n)
+void Eolica::process (Shared& chain, const Values& v, float* l, float* r, int n, const Hearing& h)
 {
-    const bool on = isOn (v[102]);
-    const float mix = v[105];
-    const float target = on ? mix : 0.0f;
-    if (! ((on && mix > 0.0f) || bocaNow > 1.0e-4f))
-    {
-        if (bocaRunning)
-        {
-            bocaRunning = false;
-            for (auto& channel : bocaBand)
-                for (auto& f : channel)
-                    f.ic1 = f.ic2 = 0.0f;
-        }
+    const auto step = gate.open (v[pid::eolicaOn], v[pid::eolicaMix]);
+    if (step == Gate::Step::stopped)
+        silence (chain);
+    if (! Gate::runs (step) || ! cleanChunk (l, r, n))
         return;
-    }
-    bocaRunning = true;
-    if (n <= 0)
-        return;
-    cleanInput (l, r, n);
 
-    const float R = (float) sampleRate;
-    const float m = clampf (v[104], 0.0f, 1.0f);
-    const float k1 = 1.6f * m + 0.4f;
-    const float P = 2.5f - 2.0f * m;
-    const float vowel = v[103];
-    const float step = 32.0f / R;
-
-    for (int i = 0; i < n; ++i)
-    {
-        if (bocaCountdown <= 0)
-        {
-            bocaCountdown = 32;
-            bocaTimer -= step;
-            if (bocaTimer <= 0.0f)
-            {
-                bocaTarget = draw() * m * 0.5f;
-                bocaTimer = P;
-            }
-            bocaOffset += step * (bocaTarget - bocaOffset) * k1;
-            bocaPosition += (clampf (bocaOffset + vowel, 0.0f, 1.0f) - bocaPosition) * 0.05f;
-            const float x = 4.0f * bocaPosition;
-            const int j = std::min ((int) x, 3);
-            const float t = x - (float) j;
-            for (int f = 0; f < 3; ++f)
-            {
-                const float F = std::exp (std::log (kMouth[j][f]) * (1.0f - t) + std::log (kMouth[j + 1][f]) * t);
-                const float L = kMouth[j][f + 3] * (1.0f - t) + kMouth[j + 1][f + 3] * t;
-                const float Q = F / kFormantWidth[f];
-                const float k = Q > 0.05f ? 1.0f / Q : 20.0f;
-                const double g = std::tan (kPi * (double) clampf (F, 20.0f, 0.45f * R) / sampleRate);
-                const double a1 = 1.0 / (1.0 + g * (g + k));
-                const double a2 = g * a1;
-                const double a3 = g * a2;
-                for (auto& channel : bocaBand)
-                {
-                    auto& b = channel[f];
-                    b.g = (float) g;
-                    b.k = k;
-                    b.a1 = (float) a1;
-                    b.a2 = (float) a2;
-                    b.a3 = (float) a3;
-                }
-                bocaGain[f] = L > -100.0f ? 2.6f * std::pow (10.0f, L / 20.0f) : 0.0f;
-            }
-        }
-        --bocaCountdown;
-        bocaNow += (target - bocaNow) * mixRate;
-        bocaBlend.set (bocaNow);
-
-        float* io[2] = { l + i, r + i };
-        for (int c = 0; c < 2; ++c)
-        {
-            const float x = *io[c];
-            float wet = 0.0f;
-            for (int f = 0; f < 3; ++f)
-            {
-                auto& b = bocaBand[c][f];
-                const float d = x - b.ic2;
-                const float band = b.a1 * b.ic1 + b.a2 * d;
-                const float low = b.ic2 + b.a2 * b.ic1 + b.a3 * d;
-                b.ic1 = 2.0f * band - b.ic1;
-                b.ic2 = 2.0f * low - b.ic2;
-                wet += band * b.k * bocaGain[f];
-            }
-            *io[c] = x * bocaBlend.dry + wet * bocaBlend.wet;
-        }
-    }
-    meters[18] = bocaPosition;
-}
-
-//==============================================================================
-// EÓLICA: twelve strings, one per pitch class, excited while their pitch class sounds.
-void Claustro::runEolica (const std::array<float, 118>& v, float* l, float* r, int n, const Hearing& h)
-{
-    const bool on = isOn (v[69]);
-    const float mix = v[72];
-    const float target = on ? mix : 0.0f;
-    if (! ((on && mix > 0.0f) || eolicaNow > 1.0e-4f))
-    {
-        if (eolicaRunning)
-        {
-            eolicaRunning = false;
-            for (int i = 0; i < 12; ++i)
-            {
-                auto& s = strings[i];
-                std::fill (s.buffer.begin(), s.buffer.end(), 0.0f);
-                s.index = 0;
-                s.tone = s.gate = s.level = 0.0f;
-                meters[i] = 0.0f;
-            }
-        }
-        return;
-    }
-    eolicaRunning = true;
-    if (n <= 0)
-        return;
-    cleanInput (l, r, n);
-
-    const double R = sampleRate;
-    const double T = clampf (v[70], 0.5f, 20.0f);
+    const double R = chain.sampleRate;
+    const double T = clampf (v[pid::eolicaRing], 0.5f, 20.0f);
     const float a = 1.0f - (float) std::exp (-16.0 * kPi / R);
-    const float b = clampf (v[71], 0.0f, 1.0f);
+    const float b = clampf (v[pid::eolicaBright], 0.0f, 1.0f);
     const float c = 0.85f * b * b + 0.12f;
     const float p = (1.0f - c) / c;
 
@@ -279,8 +254,7 @@ void Claustro::runEolica (const std::array<float, 118>& v, float* l, float* r, i
 
     for (int i = 0; i < n; ++i)
     {
-        eolicaNow += (target - eolicaNow) * mixRate;
-        eolicaBlend.set (eolicaNow);
+        const Blend& blend = gate.glideBlend (chain.mixRate);
         const float x = (l[i] + r[i]) * 0.5f;
         float wetL = 0.0f, wetR = 0.0f;
         for (int k = 0; k < 12; ++k)
@@ -291,7 +265,7 @@ void Claustro::runEolica (const std::array<float, 118>& v, float* l, float* r, i
             const float y0 = buf[(s.index - whole[k]) & s.mask];
             const float y = y0 + (buf[(s.index - whole[k] - 1) & s.mask] - y0) * delay[k];
             s.tone += (y - s.tone) * c;
-            const float u = draw();
+            const float u = chain.draw();
             const float in = (u * 0.004f + x) * s.gate * drive[k] + s.tone * fb[k];
             s.buffer[(size_t) s.index] = tanhOr0 (in);
             s.index = (s.index + 1) & s.mask;
@@ -299,21 +273,20 @@ void Claustro::runEolica (const std::array<float, 118>& v, float* l, float* r, i
             wetL += gainL[k] * y;
             wetR += gainR[k] * y;
         }
-        const float wet = eolicaBlend.wet * 0.9f;
-        l[i] = l[i] * eolicaBlend.dry + wetL * wet;
-        r[i] = r[i] * eolicaBlend.dry + wetR * wet;
+        const float wet = blend.wet * 0.9f;
+        l[i] = l[i] * blend.dry + wetL * wet;
+        r[i] = r[i] * blend.dry + wetR * wet;
     }
 
     for (int k = 0; k < 12; ++k)
-        meters[k] = std::min (3.0f * strings[k].level, 1.0f);
+        chain.meters[(size_t) k] = std::min (3.0f * strings[k].level, 1.0f);
 }
 
 //==============================================================================
-// CAMPANARIO: each new note strikes the bell not struck last, tuned to the lowest note.
-void Claustro::tuneBell (int bell, int note, float toll, float bronze)
+void Campanario::tune (const Shared& chain, int bell, int bellNote, float toll, float bronze)
 {
-    const double R = sampleRate;
-    const int c = ((note % 12) + 12) % 12;
+    const double R = chain.sampleRate;
+    const int c = ((bellNote % 12) + 12) % 12;
     const double o = 440.0 * std::pow (2.0, (c - 21) / 12.0);
     // A toll of 0 or below would give a growing resonator.
     const double tollTime = std::max ((double) toll, 1.0e-3);
@@ -335,58 +308,63 @@ void Claustro::tuneBell (int bell, int note, float toll, float bronze)
     }
 }
 
-void Claustro::runCampanario (const std::array<float, 118>& v, float* l, float* r, int n, const Hearing& h)
+void Campanario::silence() noexcept
 {
-    const bool on = isOn (v[94]);
-    const float mix = v[97];
-    const float target = on ? mix : 0.0f;
-    if (! ((on && mix > 0.0f) || campanarioNow > 1.0e-4f))
-    {
-        if (campanarioRunning)
-        {
-            campanarioRunning = false;
-            for (auto& bell : bells)
-                for (auto& p : bell)
-                    p.y1 = p.y2 = 0.0f;
-            meters[16] = 0.0f;
-        }
-        return;
-    }
+    for (auto& bell : bells)
+        for (auto& p : bell)
+            p.y1 = p.y2 = 0.0f;
+}
 
-    const float R = (float) sampleRate;
-    const float toll = clampf (v[95], 1.0f, 20.0f);
-    const float b = clampf (v[96], 0.0f, 1.0f);
-    if (! campanarioRunning)
+void Campanario::reset() noexcept
+{
+    silence();
+    strikeLeft = 0;
+    strikeLevel = strikeNoise = 0.0f;
+    gate.settle();
+}
+
+void Campanario::process (Shared& chain, const Values& v, float* l, float* r, int n, const Hearing& h)
+{
+    const auto step = gate.open (v[pid::campanarioOn], v[pid::campanarioMix]);
+    if (step == Gate::Step::stopped)
     {
-        tuneBell (0, bellNote, toll, b);
-        tuneBell (1, bellNote, toll, b);
-        campanarioRunning = true;
+        silence();
+        chain.meters[16] = 0.0f;
+    }
+    if (! Gate::runs (step))
+        return;
+
+    const float R = (float) chain.sampleRate;
+    const float toll = clampf (v[pid::campanarioToll], 1.0f, 20.0f);
+    const float b = clampf (v[pid::campanarioBronze], 0.0f, 1.0f);
+    if (step == Gate::Step::started)
+    {
+        tune (chain, 0, note, toll, b);
+        tune (chain, 1, note, toll, b);
     }
     if (h.onsets > 0)
     {
         if (h.lowest >= 0)
-            bellNote = h.lowest;
-        bellCurrent = 1 - bellCurrent;
-        tuneBell (bellCurrent, bellNote, toll, b);
+            note = h.lowest;
+        current = 1 - current;
+        tune (chain, current, note, toll, b);
         strikeLeft = (int) (0.006f * R);
         strikeLevel = h.velocity * 0.65f + 0.35f;
     }
-    const float hf = 1.0f - (float) std::exp (-2.0 * kPi * (1500.0 + 6000.0 * b) / sampleRate);
-    if (n <= 0)
+    const float hf = 1.0f - (float) std::exp (-2.0 * kPi * (1500.0 + 6000.0 * b) / chain.sampleRate);
+    if (! cleanChunk (l, r, n))
         return;
-    cleanInput (l, r, n);
 
     const float strikeSpan = 0.006f * R;
     float peak = 0.0f;
     for (int i = 0; i < n; ++i)
     {
-        campanarioNow += (target - campanarioNow) * mixRate;
-        campanarioBlend.set (campanarioNow);
+        const Blend& blend = gate.glideBlend (chain.mixRate);
 
         float s = 0.0f;
         if (strikeLeft >= 1)
         {
-            s = ((float) strikeLeft / strikeSpan) * draw() * strikeLevel;
+            s = ((float) strikeLeft / strikeSpan) * chain.draw() * strikeLevel;
             --strikeLeft;
         }
         strikeNoise += (s - strikeNoise) * hf;
@@ -395,7 +373,7 @@ void Claustro::runCampanario (const std::array<float, 118>& v, float* l, float* 
         float sumL = 0.0f, sumR = 0.0f;
         for (int bell = 0; bell < 2; ++bell)
         {
-            const float in = bell == bellCurrent ? e : 0.0f;
+            const float in = bell == current ? e : 0.0f;
             for (auto& p : bells[bell])
             {
                 const float y = p.gain * in + p.coef * p.y1 - p.radius2 * p.y2;
@@ -408,10 +386,10 @@ void Claustro::runCampanario (const std::array<float, 118>& v, float* l, float* 
         const float wetL = tanhOr0 (sumL);
         const float wetR = tanhOr0 (sumR);
         peak = std::max (peak, std::max (std::abs (wetL), std::abs (wetR)));
-        l[i] = l[i] * campanarioBlend.dry + wetL * campanarioBlend.wet;
-        r[i] = r[i] * campanarioBlend.dry + wetR * campanarioBlend.wet;
+        l[i] = l[i] * blend.dry + wetL * blend.wet;
+        r[i] = r[i] * blend.dry + wetR * blend.wet;
     }
-    meters[16] = std::max (meters[16] * 0.92f, peak);
+    chain.meters[16] = std::max (chain.meters[16] * 0.92f, peak);
 }
 
 } // namespace oruk::quarin

@@ -1,13 +1,41 @@
 #pragma once
 
-// Small helpers shared by the CLAUSTRO module sources.
+// What the CLAUSTRO modules share: the chain's rate, mix smoothing, random generator and display
+// values, the on/mix opening every module starts with, and a few small helpers.
+#include "engine/dsp/Math.h"
+#include "engine/dsp/Xorshift.h"
+#include "model/ParamIndex.h"
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace oruk::quarin::claustro
 {
-constexpr double kPi = 3.14159265358979323846;
-constexpr float kHalfPi = 1.57079632679489661923f;
+using dsp::kPi;
+
+/** What the chain hears in one chunk. */
+struct Hearing
+{
+    float levels[12] {};    // per pitch class, largest envelope level of the sounding voices
+    int onsets = 0;         // note-ons since the previous chunk
+    float velocity = 0.0f;  // velocity 0..1 of the latest note-on
+    int lowest = -1;        // lowest sounding note, -1 for none
+    double bpm = 120.0;
+    int beatsPerBar = 4;
+};
+
+/** The chain's state every module reaches: one generator, drawn in chain order, and the meters. */
+struct Shared
+{
+    double sampleRate = 48000.0;
+    float mixRate = 0.001f;              // the per-sample step of every mix and fade glide
+    dsp::Xorshift32 random { 0x1234567u };
+    std::array<float, 20> meters {};
+
+    /** One draw in [-1, 1). */
+    float draw() noexcept { return random.bipolar(); }
+};
 
 inline float clampf (float x, float lo, float hi) noexcept { return std::min (hi, std::max (lo, x)); }
 inline bool isOn (float v) noexcept { return v >= 0.5f; }
@@ -29,11 +57,93 @@ inline float tanhOf (float x) noexcept
 
 inline float tanhOr0 (float x) noexcept { return std::isfinite (x) ? tanhOf (x) : 0.0f; }
 
-inline int powerOfTwoAtLeast (int n) noexcept
+/** Zeroes the non-finite samples of a chunk; false for an empty chunk, which a module skips. */
+inline bool cleanChunk (float* left, float* right, int n) noexcept
 {
-    int size = 1;
-    while (size < n)
-        size <<= 1;
-    return size;
+    for (int i = 0; i < n; ++i)
+    {
+        left[i] = finiteOr0 (left[i]);
+        right[i] = finiteOr0 (right[i]);
+    }
+    return n > 0;
 }
+
+/** Equal-power mix gains, recomputed only when the smoothed mix moved. */
+struct Blend
+{
+    float last = -1.0f, dry = 1.0f, wet = 0.0f;
+    void set (float mix) noexcept
+    {
+        if (mix == last)
+            return;
+        last = mix;
+        dry = std::cos (dsp::kHalfPiF * mix);
+        wet = std::sin (dsp::kHalfPiF * mix);
+    }
+};
+
+/** The opening of every module. A mixed module glides its mix toward MIX while on and toward 0
+    while off, and runs while on with some MIX or until the glide has faded out; the first chunk
+    after that it stops, and the module clears what it must. A faded module (no MIX) glides an
+    amount toward 1 or 0 the same way and rests at exactly 0 once faded. */
+class Gate
+{
+public:
+    enum class Step { idle, stopped, started, running };
+
+    Step open (float onValue, float mixValue) noexcept
+    {
+        const bool on = isOn (onValue);
+        target = on ? mixValue : 0.0f;
+        if (! ((on && mixValue > 0.0f) || now > 1.0e-4f))
+        {
+            if (! running)
+                return Step::idle;
+            running = false;
+            return Step::stopped;
+        }
+        const bool was = running;
+        running = true;
+        return was ? Step::running : Step::started;
+    }
+
+    static bool runs (Step s) noexcept { return s == Step::started || s == Step::running; }
+
+    /** The faded opening: false while off and faded out. */
+    bool openFade (float onValue) noexcept
+    {
+        const bool on = isOn (onValue);
+        if (! (on || now >= 1.0e-4f))
+        {
+            now = 0.0f;
+            return false;
+        }
+        target = on ? 1.0f : 0.0f;
+        return true;
+    }
+
+    /** One sample's glide; returns the mix or amount. */
+    float glide (float rate) noexcept
+    {
+        now += (target - now) * rate;
+        return now;
+    }
+
+    /** One sample's glide of a mixed module; returns its gains. */
+    const Blend& glideBlend (float rate) noexcept
+    {
+        blend.set (glide (rate));
+        return blend;
+    }
+
+    /** Back to silence: the glide restarts from 0 (whether it was running stays as it is). */
+    void settle() noexcept { now = 0.0f; }
+
+    float level() const noexcept { return now; }
+
+private:
+    float now = 0.0f, target = 0.0f;
+    bool running = false;
+    Blend blend;
+};
 } // namespace oruk::quarin::claustro

@@ -1,15 +1,13 @@
 // ASCENSIÓN (an endlessly rising shimmer of crossfaded grains with a darkened feedback) and
 // PEREGRINO (a tempo-locked ping-pong echo whose repeats wander and smear).
-#include "engine/Claustro.h"
-#include "engine/ClaustroShared.h"
+#include "engine/ClaustroModules.h"
 #include "model/Lfo.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace oruk::quarin
+namespace oruk::quarin::claustro
 {
-using namespace claustro;
 
 namespace
 {
@@ -28,7 +26,7 @@ struct GrainShape
     {
         for (int i = 0; i <= kShapeSize; ++i)
         {
-            const double s = std::sin (3.14159265358979323846 * i / kShapeSize);
+            const double s = std::sin (kPi * i / kShapeSize);
             table[i] = (float) (s * s);
         }
         table[kShapeSize + 1] = 0.0f;
@@ -44,194 +42,179 @@ struct GrainShape
 const GrainShape kGrainShape;
 } // namespace
 
-void Claustro::prepareTravel()
+void Ascension::prepare (const Shared& chain)
 {
-    const double R = sampleRate;
-    riseLeft.size ((int) (R * 0.09 + 48.0 + 16.0));
-    riseRight.size ((int) (R * 0.09 + 48.0 + 16.0));
-    echoLeft.size ((int) (R * 12.5) + 64);
-    echoRight.size ((int) (R * 12.5) + 64);
-    for (int i = 0; i < 4; ++i)
-        echoDiffuser[i].size ((int) (R * kDiffuserLength[i] / 48000.0) + 4);
+    left.size ((int) (chain.sampleRate * 0.09 + 48.0 + 16.0));
+    right.size ((int) (chain.sampleRate * 0.09 + 48.0 + 16.0));
 }
 
-void Claustro::resetTravel()
+void Ascension::reset (const Shared& chain) noexcept
 {
-    const double W = 0.09 * sampleRate;
-    riseLeft.clear();
-    riseRight.clear();
-    for (auto& grains : riseGrain)
+    const double W = 0.09 * chain.sampleRate;
+    left.clear();
+    right.clear();
+    for (auto& grains : grain)
     {
         grains[0] = grains[2] = 48.0 + 0.25 * W;
         grains[1] = grains[3] = 48.0 + 0.75 * W;
     }
-    riseFeedback[0] = riseFeedback[1] = riseTone[0] = riseTone[1] = 0.0f;
-    ascensionNow = 0.0f;
-
-    echoLeft.clear();
-    echoRight.clear();
-    for (auto& d : echoDiffuser)
-        d.clear();
-    echoTone[0] = echoTone[1] = 0.0f;
-    echoDelay = 0.0;
-    echoWritten = echoClearPos = echoClearEnd = 0;
-    peregrinoNow = 0.0f;
+    feedback[0] = feedback[1] = tone[0] = tone[1] = 0.0f;
+    gate.settle();
 }
 
 //==============================================================================
-void Claustro::runAscension (const std::array<float, 118>& v, float* l, float* r, int n)
+void Ascension::process (Shared& chain, const Values& v, float* l, float* r, int n)
 {
-    const bool on = isOn (v[77]);
-    const float mix = v[80];
-    const float target = on ? mix : 0.0f;
-    Ring* rings[2] = { &riseLeft, &riseRight };
-
-    if (! ((on && mix > 0.0f) || ascensionNow > 1.0e-4f))
+    const auto step = gate.open (v[pid::ascensionOn], v[pid::ascensionMix]);
+    if (step == Gate::Step::stopped)
+        feedback[0] = feedback[1] = tone[0] = tone[1] = 0.0f;
+    if (! Gate::runs (step))
     {
-        if (ascensionRunning)
-        {
-            ascensionRunning = false;
-            riseFeedback[0] = riseFeedback[1] = riseTone[0] = riseTone[1] = 0.0f;
-        }
+        // The rings keep listening, so the grains have history when it comes back.
         for (int i = 0; i < n; ++i)
         {
-            const float in[2] = { l[i], r[i] };
-            for (int c = 0; c < 2; ++c)
-            {
-                rings[c]->data[(size_t) rings[c]->pos] = finiteOr0 (in[c]);
-                rings[c]->pos = (rings[c]->pos + 1) & rings[c]->mask;
-            }
+            left.push (finiteOr0 (l[i]));
+            right.push (finiteOr0 (r[i]));
         }
         return;
     }
-    ascensionRunning = true;
-    if (n <= 0)
+    if (! cleanChunk (l, r, n))
         return;
-    cleanInput (l, r, n);
 
-    const double R = sampleRate;
+    const double R = chain.sampleRate;
     const double W = 0.09 * R;
-    const double rise = clampf (v[78], -1.0f, 1.0f);
-    const double step = (rise > 0.0 ? 1.0 : (rise < 0.0 ? -1.0 : 0.0)) * rise * rise * 0.25 / R;
-    const double H = clampf (v[79], 0.0f, 1.0f) * 12.0;
+    const double rise = clampf (v[pid::ascensionRise], -1.0f, 1.0f);
+    const double phaseStep = (rise > 0.0 ? 1.0 : (rise < 0.0 ? -1.0 : 0.0)) * rise * rise * 0.25 / R;
+    const double H = clampf (v[pid::ascensionHeight], 0.0f, 1.0f) * 12.0;
     const float e = 1.0f - (float) std::exp (-2.0 * kPi * 5000.0 / R);
     const double grainScale = 1.0 / W;
     static const double kVoiceOffset[2][2] = { { 0.0, 0.5 }, { 0.25, 0.75 } };
+    dsp::Ring* rings[2] = { &left, &right };
 
     for (int i = 0; i < n; ++i)
     {
-        ascensionNow += (target - ascensionNow) * mixRate;
-        ascensionBlend.set (ascensionNow);
-        risePhase = frac (risePhase + step);
+        const Blend& blend = gate.glideBlend (chain.mixRate);
+        phase = frac (phase + phaseStep);
 
         if (i % 16 == 0)
             for (int c = 0; c < 2; ++c)
                 for (int voice = 0; voice < 2; ++voice)
                 {
-                    const double at = frac (risePhase + kVoiceOffset[c][voice]);
-                    riseRatio[c][voice] = (float) std::pow (2.0, (12.0 * at + H) / 12.0);
-                    riseGain[c][voice] = (float) std::sin (kPi * at);
+                    const double at = frac (phase + kVoiceOffset[c][voice]);
+                    ratio[c][voice] = (float) std::pow (2.0, (12.0 * at + H) / 12.0);
+                    gain[c][voice] = (float) std::sin (kPi * at);
                 }
 
         const float in[2] = { l[i], r[i] };
         float wet[2];
         for (int c = 0; c < 2; ++c)
-        {
-            Ring& ring = *rings[c];
-            ring.data[(size_t) ring.pos] = in[c] + riseFeedback[c];
-            ring.pos = (ring.pos + 1) & ring.mask;
-        }
+            rings[c]->push (in[c] + feedback[c]);
         for (int c = 0; c < 2; ++c)
         {
-            Ring& ring = *rings[c];
+            const dsp::Ring& ring = *rings[c];
             float sum = 0.0f;
             for (int voice = 0; voice < 2; ++voice)
             {
-                const double move = 1.0 - (double) riseRatio[c][voice];
+                const double move = 1.0 - (double) ratio[c][voice];
                 float grains = 0.0f;
                 for (int g = 2 * voice; g < 2 * voice + 2; ++g)
                 {
-                    double& d = riseGrain[c][g];
+                    double& d = grain[c][g];
                     d += move;
                     if (d < 48.0)
                         d += W;
                     else if (d > 48.0 + W)
                         d -= W;
-                    grains += catmullRom (ring.data.data(), ring.mask, ring.pos, d) * kGrainShape.at ((float) ((d - 48.0) * grainScale));
+                    grains += ring.cubic (d) * kGrainShape.at ((float) ((d - 48.0) * grainScale));
                 }
-                sum += grains * riseGain[c][voice];
+                sum += grains * gain[c][voice];
             }
             wet[c] = sum;
-            riseTone[c] += (sum - riseTone[c]) * e;
-            riseFeedback[c] = tanhOr0 (0.32f * riseTone[c]);
+            tone[c] += (sum - tone[c]) * e;
+            feedback[c] = tanhOr0 (0.32f * tone[c]);
         }
-        const float w = ascensionBlend.wet * 0.85f;
-        l[i] = in[0] * ascensionBlend.dry + wet[0] * w;
-        r[i] = in[1] * ascensionBlend.dry + wet[1] * w;
+        const float w = blend.wet * 0.85f;
+        l[i] = in[0] * blend.dry + wet[0] * w;
+        r[i] = in[1] * blend.dry + wet[1] * w;
     }
-    meters[13] = (float) risePhase;
+    chain.meters[13] = (float) phase;
 }
 
 //==============================================================================
-void Claustro::echoClearSome (int amount)
+void Peregrino::prepare (const Shared& chain)
 {
-    const int end = std::min (echoClearEnd, echoClearPos + std::max (amount, 0));
-    if (end > echoClearPos)
-    {
-        std::fill (echoLeft.data.begin() + echoClearPos, echoLeft.data.begin() + end, 0.0f);
-        std::fill (echoRight.data.begin() + echoClearPos, echoRight.data.begin() + end, 0.0f);
-    }
-    echoClearPos = end;
-    if (echoClearPos >= echoClearEnd)
-        echoClearPos = echoClearEnd = 0;
+    const double R = chain.sampleRate;
+    left.size ((int) (R * 12.5) + 64);
+    right.size ((int) (R * 12.5) + 64);
+    for (int i = 0; i < 4; ++i)
+        diffuser[i].size ((int) (R * kDiffuserLength[i] / 48000.0) + 4);
 }
 
-void Claustro::runPeregrino (const std::array<float, 118>& v, float* l, float* r, int n, const Hearing& h)
+void Peregrino::reset() noexcept
 {
-    const bool on = isOn (v[81]);
-    const float mix = v[85];
-    const float target = on ? mix : 0.0f;
+    left.clear();
+    right.clear();
+    for (auto& d : diffuser)
+        d.clear();
+    tone[0] = tone[1] = 0.0f;
+    delay = 0.0;
+    written = clearPos = clearEnd = 0;
+    gate.settle();
+}
 
-    if (! ((on && mix > 0.0f) || peregrinoNow > 1.0e-4f))
+void Peregrino::clearSome (int amount)
+{
+    const int end = std::min (clearEnd, clearPos + std::max (amount, 0));
+    if (end > clearPos)
     {
-        if (peregrinoRunning)
-        {
-            peregrinoRunning = false;
-            for (auto& d : echoDiffuser)
-                d.clear();
-            echoLeft.pos = echoRight.pos = 0;
-            echoTone[0] = echoTone[1] = 0.0f;
-            echoDelay = 0.0;
-            meters[12] = 0.0f;
-            // The long rings are cleared over the following idle chunks, and only as far as
-            // they were written: clearing megabytes inside one chunk would drop it out.
-            echoClearPos = 0;
-            echoClearEnd = echoWritten;
-            echoWritten = 0;
-        }
-        echoClearSome (kEchoClearPerSample * std::max (n, 1));
+        std::fill (left.data.begin() + clearPos, left.data.begin() + end, 0.0f);
+        std::fill (right.data.begin() + clearPos, right.data.begin() + end, 0.0f);
+    }
+    clearPos = end;
+    if (clearPos >= clearEnd)
+        clearPos = clearEnd = 0;
+}
+
+void Peregrino::process (Shared& chain, const Values& v, float* l, float* r, int n, const Hearing& h)
+{
+    const auto step = gate.open (v[pid::peregrinoOn], v[pid::peregrinoMix]);
+    if (step == Gate::Step::stopped)
+    {
+        for (auto& d : diffuser)
+            d.clear();
+        left.pos = right.pos = 0;
+        tone[0] = tone[1] = 0.0f;
+        delay = 0.0;
+        chain.meters[12] = 0.0f;
+        // The long rings are cleared over the following idle chunks, and only as far as
+        // they were written: clearing megabytes inside one chunk would drop it out.
+        clearPos = 0;
+        clearEnd = written;
+        written = 0;
+    }
+    if (! Gate::runs (step))
+    {
+        clearSome (kEchoClearPerSample * std::max (n, 1));
         return;
     }
-    if (echoClearEnd > 0)   // switched on again before the idle clearing finished
-        echoClearSome (echoClearEnd);
+    if (clearEnd > 0)   // switched on again before the idle clearing finished
+        clearSome (clearEnd);
 
-    const double R = sampleRate;
-    const int ringSize = (int) echoLeft.data.size();
-    const double longest = (double) (echoLeft.mask - 64);
-    const double beats = getEchoTimeBeats ((int) v[82], h.beatsPerBar);
+    const double R = chain.sampleRate;
+    const int ringSize = (int) left.data.size();
+    const double longest = (double) (left.mask - 64);
+    const double beats = getEchoTimeBeats ((int) v[pid::peregrinoTime], h.beatsPerBar);
     double T = beats * 60.0 / std::max (h.bpm, 20.0) * R;
     if (! (T > 16.0))   // also a tempo that is not a number
         T = 16.0;
     T = std::min (T, longest);
-    if (! peregrinoRunning || echoDelay <= 0.0)
-        echoDelay = T;
-    peregrinoRunning = true;
-    if (n <= 0)
+    if (step == Gate::Step::started || delay <= 0.0)
+        delay = T;
+    if (! cleanChunk (l, r, n))
         return;
-    cleanInput (l, r, n);
 
-    const float f = clampf (v[83], 0.0f, 0.95f);
-    const float k = clampf (v[84], 0.0f, 1.0f);
+    const float f = clampf (v[pid::peregrinoFeedback], 0.0f, 0.95f);
+    const float k = clampf (v[pid::peregrinoWalk], 0.0f, 1.0f);
     const double q = 1.0 - std::exp (-1.0 / (0.12 * R));
     const float g = 0.72f * k;
     int length[4];
@@ -244,45 +227,38 @@ void Claustro::runPeregrino (const std::array<float, 118>& v, float* l, float* r
     float peak = 0.0f;
     for (int i = 0; i < n; ++i)
     {
-        peregrinoNow += (target - peregrinoNow) * mixRate;
-        peregrinoBlend.set (peregrinoNow);
-        echoDelay += (T - echoDelay) * q;
-        echoWobble += wobbleStep;
-        if (echoWobble >= 1.0)
-            echoWobble -= 1.0;
-        const double m = std::sin (2.0 * kPi * echoWobble) * depth;
+        const Blend& blend = gate.glideBlend (chain.mixRate);
+        delay += (T - delay) * q;
+        wobble += wobbleStep;
+        if (wobble >= 1.0)
+            wobble -= 1.0;
+        const double m = std::sin (2.0 * kPi * wobble) * depth;
 
         // The wobble rides on the delay, so the read is held inside the ring with it.
-        const int w = echoLeft.pos;
-        float y[2] = {
-            catmullRom (echoLeft.data.data(), echoLeft.mask, w, std::clamp (echoDelay + m, 16.0, longest)),
-            catmullRom (echoRight.data.data(), echoRight.mask, w, std::clamp (echoDelay - m, 16.0, longest)),
-        };
+        float y[2] = { left.cubic (std::clamp (delay + m, 16.0, longest)), right.cubic (std::clamp (delay - m, 16.0, longest)) };
         for (int c = 0; c < 2; ++c)
         {
             for (int s = 2 * c; s < 2 * c + 2; ++s)
             {
-                Ring& b = echoDiffuser[s];
-                const float z = b.data[(size_t) ((b.pos - length[s]) & b.mask)];
+                dsp::Ring& b = diffuser[s];
+                const float z = b.at (length[s]);
                 const float x = y[c] + g * z;
-                b.data[(size_t) b.pos] = x;
+                b.push (x);
                 y[c] = z - g * x;
-                b.pos = (b.pos + 1) & b.mask;
             }
-            echoTone[c] += (y[c] - echoTone[c]) * e;
+            tone[c] += (y[c] - tone[c]) * e;
         }
-        const float eL = echoTone[0], eR = echoTone[1];
-        echoLeft.data[(size_t) w] = tanhOr0 (f * eR + (l[i] + r[i]) * 0.5f);
-        echoRight.data[(size_t) w] = tanhOr0 (f * eL);
-        echoLeft.pos = echoRight.pos = (w + 1) & echoLeft.mask;
-        if (echoWritten < ringSize)
-            ++echoWritten;
+        const float eL = tone[0], eR = tone[1];
+        left.push (tanhOr0 (f * eR + (l[i] + r[i]) * 0.5f));
+        right.push (tanhOr0 (f * eL));
+        if (written < ringSize)
+            ++written;
 
         peak = std::max (peak, std::max (std::abs (eL), std::abs (eR)));
-        l[i] = l[i] * peregrinoBlend.dry + eL * peregrinoBlend.wet;
-        r[i] = r[i] * peregrinoBlend.dry + eR * peregrinoBlend.wet;
+        l[i] = l[i] * blend.dry + eL * blend.wet;
+        r[i] = r[i] * blend.dry + eR * blend.wet;
     }
-    meters[12] = std::max (meters[12] * 0.9f, peak);
+    chain.meters[12] = std::max (chain.meters[12] * 0.9f, peak);
 }
 
-} // namespace oruk::quarin
+} // namespace oruk::quarin::claustro

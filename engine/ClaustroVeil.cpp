@@ -1,14 +1,12 @@
 // CORTEJO (a three-voice stereo ensemble) and MANTO (a spectral veil: magnitudes averaged over
 // seconds, resynthesised with jittered phases).
-#include "engine/Claustro.h"
-#include "engine/ClaustroShared.h"
+#include "engine/ClaustroModules.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace oruk::quarin
+namespace oruk::quarin::claustro
 {
-using namespace claustro;
 
 namespace
 {
@@ -36,111 +34,41 @@ void butterflies (float* __restrict ar, float* __restrict ai, float* __restrict 
 }
 } // namespace
 
-void Claustro::prepareVeil()
+void Cortejo::prepare (const Shared& chain)
 {
-    const double R = sampleRate;
-    cortejoLeft.size ((int) (R * 0.05));
-    cortejoRight.size ((int) (R * 0.05));
-
-    veilWindow.resize (kVeilSize);
-    veilOrder.resize (kVeilSize);
-    for (int i = 0; i < kVeilSize; ++i)
-    {
-        veilWindow[(size_t) i] = (float) (0.5 - 0.5 * std::cos (2.0 * kPi * i / kVeilSize));
-        int reversed = 0;
-        for (int bit = 0; bit < 11; ++bit)
-            if ((i >> bit) & 1)
-                reversed |= 1 << (10 - bit);
-        veilOrder[(size_t) i] = reversed;
-    }
-    veilCos.resize (kVeilBins);
-    veilSin.resize (kVeilBins);
-    for (int i = 0; i < kVeilBins; ++i)
-    {
-        veilCos[(size_t) i] = (float) std::cos (2.0 * kPi * i / kVeilSize);
-        veilSin[(size_t) i] = (float) std::sin (2.0 * kPi * i / kVeilSize);
-    }
-    // Twiddles of each stage laid out one after another (stage of half-size h from h - 1), so
-    // that every butterfly loop reads them in order.
-    veilTwiddleRe.assign (kVeilSize - 1, 0.0f);
-    veilTwiddleIm.assign (kVeilSize - 1, 0.0f);
-    for (int half = 1; half < kVeilSize; half <<= 1)
-        for (int j = 0; j < half; ++j)
-        {
-            const int index = j * (kVeilSize / (2 * half));
-            veilTwiddleRe[(size_t) (half - 1 + j)] = veilCos[(size_t) index];
-            veilTwiddleIm[(size_t) (half - 1 + j)] = -veilSin[(size_t) index];
-        }
-
-    for (auto& c : veil)
-    {
-        c.input.assign (kVeilSize, 0.0f);
-        c.output.assign (2 * kVeilSize, 0.0f);
-        c.real.assign (2 * kVeilSize, 0.0f);
-        c.magnitude.assign (kVeilBins + 1, 0.0f);
-        c.imaginary.assign (kVeilSize, 0.0f);
-        c.inIndex = c.outIndex = 0;
-    }
-    veilJitter.assign (2 * (kVeilBins - 1), 0.0f);
-    // One turn of sine for the phase jitter, read with linear interpolation (within 3e-7).
-    veilTurn.resize (kVeilSize * 2 + 1);
-    for (int i = 0; i <= kVeilSize * 2; ++i)
-        veilTurn[(size_t) i] = (float) std::sin (2.0 * kPi * i / (kVeilSize * 2));
+    left.size ((int) (chain.sampleRate * 0.05));
+    right.size ((int) (chain.sampleRate * 0.05));
 }
 
-void Claustro::resetVeil()
+void Cortejo::reset() noexcept
 {
-    cortejoLeft.clear();
-    cortejoRight.clear();
-    cortejoTone[0] = cortejoTone[1] = 0.0f;
-    cortejoNow = 0.0f;
-
-    for (auto& c : veil)
-    {
-        std::fill (c.input.begin(), c.input.end(), 0.0f);
-        std::fill (c.output.begin(), c.output.end(), 0.0f);
-        std::fill (c.magnitude.begin(), c.magnitude.end(), 0.0f);
-        c.inIndex = c.outIndex = 0;
-    }
-    veilHop = 0;
-    veilPending = 0;
-    mantoNow = 0.0f;
+    left.clear();
+    right.clear();
+    tone[0] = tone[1] = 0.0f;
+    gate.settle();
 }
 
-//==============================================================================
-void Claustro::runCortejo (const std::array<float, 118>& v, float* l, float* r, int n)
+void Cortejo::process (Shared& chain, const Values& v, float* l, float* r, int n)
 {
-    const bool on = isOn (v[73]);
-    const float mix = v[76];
-    const float target = on ? mix : 0.0f;
-    auto& ringL = cortejoLeft;
-    auto& ringR = cortejoRight;
-
-    if (! ((on && mix > 0.0f) || cortejoNow > 1.0e-4f))
+    const auto step = gate.open (v[pid::cortejoOn], v[pid::cortejoMix]);
+    if (step == Gate::Step::stopped)
+        tone[0] = tone[1] = 0.0f;
+    if (! Gate::runs (step))
     {
-        if (cortejoRunning)
-        {
-            cortejoRunning = false;
-            cortejoTone[0] = cortejoTone[1] = 0.0f;
-        }
         // The rings keep listening, so the voices have history when it comes back.
         for (int i = 0; i < n; ++i)
         {
-            ringL.data[(size_t) ringL.pos] = finiteOr0 (l[i]);
-            ringR.data[(size_t) ringR.pos] = finiteOr0 (r[i]);
-            ringL.pos = (ringL.pos + 1) & ringL.mask;
-            ringR.pos = (ringR.pos + 1) & ringR.mask;
+            left.push (finiteOr0 (l[i]));
+            right.push (finiteOr0 (r[i]));
         }
         return;
     }
-    cortejoRunning = true;
-    if (n <= 0)
+    if (! cleanChunk (l, r, n))
         return;
-    cleanInput (l, r, n);
 
-    const double R = sampleRate;
-    const double u = clampf (v[75], 0.0f, 1.0f);
-    const double d = clampf (v[74], 0.0f, 1.0f);
+    const double R = chain.sampleRate;
+    const double u = clampf (v[pid::cortejoRate], 0.0f, 1.0f);
+    const double d = clampf (v[pid::cortejoDepth], 0.0f, 1.0f);
     const double ms = R / 1000.0;
     const double base = 11.0 * ms;
     const double slowRate = 0.07 + 0.9 * u, slowDepth = (5.0 - 2.5 * u) * d * ms;
@@ -153,22 +81,18 @@ void Claustro::runCortejo (const std::array<float, 118>& v, float* l, float* r, 
 
     for (int i = 0; i < n; ++i)
     {
-        cortejoNow += (target - cortejoNow) * mixRate;
-        cortejoBlend.set (cortejoNow);
+        const Blend& blend = gate.glideBlend (chain.mixRate);
+        left.push (l[i]);
+        right.push (r[i]);
 
-        ringL.data[(size_t) ringL.pos] = l[i];
-        ringR.data[(size_t) ringR.pos] = r[i];
-        ringL.pos = (ringL.pos + 1) & ringL.mask;
-        ringR.pos = (ringR.pos + 1) & ringR.mask;
-
-        cortejoPhase[0] += slowRate / R;
-        if (cortejoPhase[0] >= 1.0)
-            cortejoPhase[0] -= 1.0;
-        cortejoPhase[1] += fastRate / R;
-        if (cortejoPhase[1] >= 1.0)
-            cortejoPhase[1] -= 1.0;
-        const double slowSin = std::sin (2.0 * kPi * cortejoPhase[0]), slowCos = std::cos (2.0 * kPi * cortejoPhase[0]);
-        const double fastSin = std::sin (2.0 * kPi * cortejoPhase[1]), fastCos = std::cos (2.0 * kPi * cortejoPhase[1]);
+        phase[0] += slowRate / R;
+        if (phase[0] >= 1.0)
+            phase[0] -= 1.0;
+        phase[1] += fastRate / R;
+        if (phase[1] >= 1.0)
+            phase[1] -= 1.0;
+        const double slowSin = std::sin (2.0 * kPi * phase[0]), slowCos = std::cos (2.0 * kPi * phase[0]);
+        const double fastSin = std::sin (2.0 * kPi * phase[1]), fastCos = std::cos (2.0 * kPi * phase[1]);
 
         float sumL = 0.0f, sumR = 0.0f;
         for (int voice = 0; voice < 3; ++voice)
@@ -179,34 +103,97 @@ void Claustro::runCortejo (const std::array<float, 118>& v, float* l, float* r, 
                 const double delay = base + slowDepth * (slowSin * kTurnCos[k] + slowCos * kTurnSin[k])
                                      + fastDepth * (fastSin * kTurnCos[k] + fastCos * kTurnSin[k]);
                 if (side == 0)
-                    sumL += catmullRom (ringL.data.data(), ringL.mask, ringL.pos, delay);
+                    sumL += left.cubic (delay);
                 else
-                    sumR += catmullRom (ringR.data.data(), ringR.mask, ringR.pos, delay);
+                    sumR += right.cubic (delay);
             }
         }
-        cortejoTone[0] += (0.58f * sumL - cortejoTone[0]) * e;
-        cortejoTone[1] += (0.58f * sumR - cortejoTone[1]) * e;
-        l[i] = l[i] * cortejoBlend.dry + cortejoTone[0] * cortejoBlend.wet;
-        r[i] = r[i] * cortejoBlend.dry + cortejoTone[1] * cortejoBlend.wet;
+        tone[0] += (0.58f * sumL - tone[0]) * e;
+        tone[1] += (0.58f * sumR - tone[1]) * e;
+        l[i] = l[i] * blend.dry + tone[0] * blend.wet;
+        r[i] = r[i] * blend.dry + tone[1] * blend.wet;
     }
 }
 
 //==============================================================================
-void Claustro::veilWindowIn (int channel)
+void Manto::prepare (const Shared&)
+{
+    window.resize (kVeilSize);
+    order.resize (kVeilSize);
+    for (int i = 0; i < kVeilSize; ++i)
+    {
+        window[(size_t) i] = (float) (0.5 - 0.5 * std::cos (2.0 * kPi * i / kVeilSize));
+        int reversed = 0;
+        for (int bit = 0; bit < 11; ++bit)
+            if ((i >> bit) & 1)
+                reversed |= 1 << (10 - bit);
+        order[(size_t) i] = reversed;
+    }
+    cosines.resize (kVeilBins);
+    sines.resize (kVeilBins);
+    for (int i = 0; i < kVeilBins; ++i)
+    {
+        cosines[(size_t) i] = (float) std::cos (2.0 * kPi * i / kVeilSize);
+        sines[(size_t) i] = (float) std::sin (2.0 * kPi * i / kVeilSize);
+    }
+    // Twiddles of each stage laid out one after another (stage of half-size h from h - 1), so
+    // that every butterfly loop reads them in order.
+    twiddleRe.assign (kVeilSize - 1, 0.0f);
+    twiddleIm.assign (kVeilSize - 1, 0.0f);
+    for (int half = 1; half < kVeilSize; half <<= 1)
+        for (int j = 0; j < half; ++j)
+        {
+            const int index = j * (kVeilSize / (2 * half));
+            twiddleRe[(size_t) (half - 1 + j)] = cosines[(size_t) index];
+            twiddleIm[(size_t) (half - 1 + j)] = -sines[(size_t) index];
+        }
+
+    for (auto& c : veil)
+    {
+        c.input.assign (kVeilSize, 0.0f);
+        c.output.assign (2 * kVeilSize, 0.0f);
+        c.real.assign (2 * kVeilSize, 0.0f);
+        c.magnitude.assign (kVeilBins + 1, 0.0f);
+        c.imaginary.assign (kVeilSize, 0.0f);
+        c.inIndex = c.outIndex = 0;
+    }
+    frameJitter.assign (2 * (kVeilBins - 1), 0.0f);
+    // One turn of sine for the phase jitter, read with linear interpolation (within 3e-7).
+    jitterSine.resize (kVeilSize * 2 + 1);
+    for (int i = 0; i <= kVeilSize * 2; ++i)
+        jitterSine[(size_t) i] = (float) std::sin (2.0 * kPi * i / (kVeilSize * 2));
+}
+
+void Manto::reset() noexcept
+{
+    for (auto& c : veil)
+    {
+        std::fill (c.input.begin(), c.input.end(), 0.0f);
+        std::fill (c.output.begin(), c.output.end(), 0.0f);
+        std::fill (c.magnitude.begin(), c.magnitude.end(), 0.0f);
+        c.inIndex = c.outIndex = 0;
+    }
+    hop = 0;
+    pending = 0;
+    gate.settle();
+}
+
+//==============================================================================
+void Manto::windowIn (int channel)
 {
     auto& c = veil[channel];
     for (int i = 0; i < kVeilSize; ++i)
     {
-        c.real[(size_t) i] = c.input[(size_t) ((c.inIndex + i) & (kVeilSize - 1))] * veilWindow[(size_t) i];
+        c.real[(size_t) i] = c.input[(size_t) ((c.inIndex + i) & (kVeilSize - 1))] * window[(size_t) i];
         c.imaginary[(size_t) i] = 0.0f;
     }
 }
 
-void Claustro::veilTransform (float* re, float* im, bool inverse) const
+void Manto::transform (float* re, float* im, bool inverse) const
 {
     for (int i = 0; i < kVeilSize; ++i)
     {
-        const int j = veilOrder[(size_t) i];
+        const int j = order[(size_t) i];
         if (i < j)
         {
             std::swap (re[i], re[j]);
@@ -224,14 +211,14 @@ void Claustro::veilTransform (float* re, float* im, bool inverse) const
     const float sign = inverse ? -1.0f : 1.0f;
     for (int half = 2; half < kVeilSize; half <<= 1)
     {
-        const float* __restrict wr = veilTwiddleRe.data() + (half - 1);
-        const float* __restrict wi = veilTwiddleIm.data() + (half - 1);
+        const float* __restrict wr = twiddleRe.data() + (half - 1);
+        const float* __restrict wi = twiddleIm.data() + (half - 1);
         for (int start = 0; start < kVeilSize; start += 2 * half)
             butterflies (re + start, im + start, re + start + half, im + start + half, wr, wi, sign, half);
     }
 }
 
-void Claustro::veilSpectrum (int channel, float a, float shimmer, const float* jitter)
+void Manto::spectrum (Shared& chain, int channel, float a, float shimmer, const float* jitter)
 {
     auto& c = veil[channel];
     float* re = c.real.data();
@@ -247,10 +234,10 @@ void Claustro::veilSpectrum (int channel, float a, float shimmer, const float* j
     // The jitter angle shimmer x pi x u in turns is shimmer x u / 2, within half a turn each way.
     constexpr int turn = kVeilSize * 2;
     const float spread = shimmer * 0.5f * (float) turn;
-    const float* table = veilTurn.data();
+    const float* table = jitterSine.data();
     for (int j = 1; j < kVeilBins; ++j)
     {
-        const float u = jitter != nullptr ? jitter[j - 1] : draw();
+        const float u = jitter != nullptr ? jitter[j - 1] : chain.draw();
         const float at = spread * u + (float) turn;    // 0.5 .. 1.5 turns
         const int i = (int) at;
         const float t = at - (float) i;
@@ -274,40 +261,40 @@ void Claustro::veilSpectrum (int channel, float a, float shimmer, const float* j
     im[0] = im[kVeilBins] = 0.0f;
 }
 
-void Claustro::veilAdd (int channel, int start)
+void Manto::add (int channel, int start)
 {
     auto& c = veil[channel];
     constexpr float scale = 1.0f / 3072.0f;
     for (int i = 0; i < kVeilSize; ++i)
-        c.output[(size_t) ((start + i) & (2 * kVeilSize - 1))] += c.real[(size_t) i] * veilWindow[(size_t) i] * scale;
+        c.output[(size_t) ((start + i) & (2 * kVeilSize - 1))] += c.real[(size_t) i] * window[(size_t) i] * scale;
 }
 
-void Claustro::veilFrame (int channel, float blur, float shimmer)
+void Manto::frame (Shared& chain, int channel, float blur, float shimmer)
 {
     channel = std::clamp (channel, 0, 1);
     // A blur of 0 or below would make the averaged magnitudes grow without end.
-    const float a = (float) std::exp (-(double) kVeilHop / (sampleRate * std::max ((double) blur, 1.0e-6)));
+    const float a = (float) std::exp (-(double) kVeilHop / (chain.sampleRate * std::max ((double) blur, 1.0e-6)));
     auto& c = veil[channel];
-    veilWindowIn (channel);
-    veilTransform (c.real.data(), c.imaginary.data(), false);
-    veilSpectrum (channel, a, shimmer, nullptr);
-    veilTransform (c.real.data(), c.imaginary.data(), true);
-    veilAdd (channel, c.outIndex);
+    windowIn (channel);
+    transform (c.real.data(), c.imaginary.data(), false);
+    spectrum (chain, channel, a, shimmer, nullptr);
+    transform (c.real.data(), c.imaginary.data(), true);
+    add (channel, c.outIndex);
 }
 
 // Both channels' frames share one complex transform each way: left in the real part, right in
 // the imaginary part (their spectra separate by symmetry, and the two resynthesised frames,
 // both real, come back as the real and imaginary parts of one inverse transform).
-void Claustro::veilPiece (int piece)
+void Manto::piece (Shared& chain, int which)
 {
     float* re = veil[0].real.data();
     float* im = veil[0].imaginary.data();
     float* reR = veil[1].real.data();
     float* imR = veil[1].imaginary.data();
-    switch (piece)
+    switch (which)
     {
         case 1:
-            veilTransform (re, im, false);
+            transform (re, im, false);
             break;
         case 2:
             for (int k = 0; k <= kVeilBins; ++k)
@@ -321,10 +308,10 @@ void Claustro::veilPiece (int piece)
             }
             break;
         case 3:
-            veilSpectrum (0, veilA, veilShimmer, veilJitter.data());
+            spectrum (chain, 0, frameA, frameShimmer, frameJitter.data());
             break;
         case 4:
-            veilSpectrum (1, veilA, veilShimmer, veilJitter.data() + (kVeilBins - 1));
+            spectrum (chain, 1, frameA, frameShimmer, frameJitter.data() + (kVeilBins - 1));
             break;
         case 5:
             for (int k = 0; k < kVeilSize; ++k)
@@ -333,7 +320,7 @@ void Claustro::veilPiece (int piece)
                 re[k] = lr - imR[k];
                 im[k] = li + reR[k];
             }
-            veilTransform (re, im, true);
+            transform (re, im, true);
             break;
         case 6:
         {
@@ -342,9 +329,9 @@ void Claustro::veilPiece (int piece)
             float* outR = veil[1].output.data();
             for (int i = 0; i < kVeilSize; ++i)
             {
-                const float w = veilWindow[(size_t) i] * scale;
-                outL[(veilStart[0] + i) & (2 * kVeilSize - 1)] += re[i] * w;
-                outR[(veilStart[1] + i) & (2 * kVeilSize - 1)] += im[i] * w;
+                const float w = window[(size_t) i] * scale;
+                outL[(frameStart[0] + i) & (2 * kVeilSize - 1)] += re[i] * w;
+                outR[(frameStart[1] + i) & (2 * kVeilSize - 1)] += im[i] * w;
             }
             break;
         }
@@ -353,25 +340,22 @@ void Claustro::veilPiece (int piece)
     }
 }
 
-void Claustro::runManto (const std::array<float, 118>& v, float* l, float* r, int n)
+void Manto::process (Shared& chain, const Values& v, float* l, float* r, int n)
 {
-    const bool on = isOn (v[86]);
-    const float mix = v[89];
-    const float target = on ? mix : 0.0f;
-
-    if (! ((on && mix > 0.0f) || mantoNow > 1.0e-4f))
+    const auto step = gate.open (v[pid::mantoOn], v[pid::mantoMix]);
+    if (step == Gate::Step::stopped)
     {
-        if (mantoRunning)
+        for (auto& c : veil)
         {
-            mantoRunning = false;
-            for (auto& c : veil)
-            {
-                std::fill (c.output.begin(), c.output.end(), 0.0f);
-                std::fill (c.magnitude.begin(), c.magnitude.end(), 0.0f);
-            }
-            veilPending = 0;
-            meters[14] = 0.0f;
+            std::fill (c.output.begin(), c.output.end(), 0.0f);
+            std::fill (c.magnitude.begin(), c.magnitude.end(), 0.0f);
         }
+        pending = 0;
+        chain.meters[14] = 0.0f;
+    }
+    if (! Gate::runs (step))
+    {
+        // The input keeps being heard, so a frame taken on return has history.
         for (int i = 0; i < n; ++i)
         {
             float* io[2] = { l + i, r + i };
@@ -384,18 +368,15 @@ void Claustro::runManto (const std::array<float, 118>& v, float* l, float* r, in
         }
         return;
     }
-    mantoRunning = true;
-    if (n <= 0)
+    if (! cleanChunk (l, r, n))
         return;
-    cleanInput (l, r, n);
 
-    const float blur = clampf (v[87], 0.1f, 12.0f);
-    const float shimmer = clampf (v[88], 0.0f, 1.0f);
+    const float blur = clampf (v[pid::mantoBlur], 0.1f, 12.0f);
+    const float shimmer = clampf (v[pid::mantoShimmer], 0.0f, 1.0f);
     float peak = 0.0f;
     for (int i = 0; i < n; ++i)
     {
-        mantoNow += (target - mantoNow) * mixRate;
-        mantoBlend.set (mantoNow);
+        const Blend& blend = gate.glideBlend (chain.mixRate);
 
         float y[2];
         float* io[2] = { l + i, r + i };
@@ -409,40 +390,40 @@ void Claustro::runManto (const std::array<float, 118>& v, float* l, float* r, in
             c.outIndex = (c.outIndex + 1) & (2 * kVeilSize - 1);
         }
 
-        const int before = veilHop;
-        veilHop += 1;
+        const int before = hop;
+        hop += 1;
         if (before >= kVeilHop - 1)
         {
             // Take the frame now; its transforms follow one piece per 64 samples, all done long
             // before the read reaches the frame's start.
-            veilHop = 0;
-            veilA = (float) std::exp (-(double) kVeilHop / (sampleRate * (double) blur));
-            veilShimmer = shimmer;
+            hop = 0;
+            frameA = (float) std::exp (-(double) kVeilHop / (chain.sampleRate * (double) blur));
+            frameShimmer = shimmer;
             for (int ch = 0; ch < 2; ++ch)
-                veilStart[ch] = (veil[ch].outIndex + kVeilAhead) & (2 * kVeilSize - 1);
+                frameStart[ch] = (veil[ch].outIndex + kVeilAhead) & (2 * kVeilSize - 1);
             const auto& inL = veil[0].input;
             const auto& inR = veil[1].input;
             for (int k = 0; k < kVeilSize; ++k)
             {
-                const float w = veilWindow[(size_t) k];
+                const float w = window[(size_t) k];
                 veil[0].real[(size_t) k] = inL[(size_t) ((veil[0].inIndex + k) & (kVeilSize - 1))] * w;
                 veil[0].imaginary[(size_t) k] = inR[(size_t) ((veil[1].inIndex + k) & (kVeilSize - 1))] * w;
             }
-            for (auto& u : veilJitter)
-                u = draw();
-            veilPending = 1;
+            for (auto& u : frameJitter)
+                u = chain.draw();
+            pending = 1;
         }
-        else if (veilPending > 0 && veilHop == 64 * veilPending)
+        else if (pending > 0 && hop == 64 * pending)
         {
-            veilPiece (veilPending);
-            veilPending = veilPending < kVeilPieces ? veilPending + 1 : 0;
+            piece (chain, pending);
+            pending = pending < kVeilPieces ? pending + 1 : 0;
         }
 
         peak = std::max (peak, std::abs (y[0]));
-        l[i] = l[i] * mantoBlend.dry + tanhOr0 (y[0]) * mantoBlend.wet;
-        r[i] = r[i] * mantoBlend.dry + tanhOr0 (y[1]) * mantoBlend.wet;
+        l[i] = l[i] * blend.dry + tanhOr0 (y[0]) * blend.wet;
+        r[i] = r[i] * blend.dry + tanhOr0 (y[1]) * blend.wet;
     }
-    meters[14] = std::max (meters[14] * 0.95f, peak);
+    chain.meters[14] = std::max (chain.meters[14] * 0.95f, peak);
 }
 
-} // namespace oruk::quarin
+} // namespace oruk::quarin::claustro

@@ -9,10 +9,6 @@ namespace oruk::quarin
 
 namespace
 {
-constexpr int kHold = 41;
-constexpr int kSpaceOn = 32, kSpaceType = 33, kSpaceSize = 34, kSpaceDecay = 35, kSpacePre = 36, kSpaceMix = 37;
-constexpr int kLuzLevel = 38, kVozLevel = 39, kOutput = 40;
-
 inline bool isOn (float v) noexcept { return v >= 0.5f; }
 } // namespace
 
@@ -164,7 +160,7 @@ void Engine::stealFor (int note, float velocity)
     v.pendingVelocity = velocity;
 }
 
-void Engine::process (const std::array<float, 118>& values, juce::AudioBuffer<float>& out,
+void Engine::process (const Values& values, juce::AudioBuffer<float>& out,
                       const juce::AudioBuffer<float>* input, const juce::MidiBuffer& midi, const Transport& transport)
 {
     const int n = out.getNumSamples();
@@ -187,7 +183,7 @@ void Engine::process (const std::array<float, 118>& values, juce::AudioBuffer<fl
     if (! transport.hosted)
         beatClock = beatClock.load() + (double) n * std::max (transport.bpm, 1.0) / 60.0 / rate;
 
-    const bool holdOn = isOn (values[kHold]);
+    const bool holdOn = isOn (values[pid::hold]);
     if (! holdOn && holdWasOn.load() && ! pedal)
         releaseLatched (false);
     holdWasOn = holdOn;
@@ -196,87 +192,96 @@ void Engine::process (const std::array<float, 118>& values, juce::AudioBuffer<fl
     float* outRight = out.getNumChannels() > 1 ? out.getWritePointer (1) : nullptr;
     int position = 0;
 
+    // Each event takes effect from its sample: the chunks before it are rendered first.
     for (const auto meta : midi)
     {
         renderChunks (values, transport, outLeft, outRight, position, juce::jlimit (0, n, meta.samplePosition));
-
-        if (meta.numBytes < 1)
-            continue;
-        const uint8_t* d = meta.data;
-        const int status = d[0] & 0xf0;
-        const int d1 = meta.numBytes > 1 ? (d[1] & 0x7f) : 0;
-        const int d2 = meta.numBytes > 2 ? (d[2] & 0x7f) : 0;
-
-        if (status == 0x90 && d2 > 0)
-        {
-            onsets += 1;
-            lastVelocity = (float) d2 / 127.0f;
-            const float velocity = (float) d2 / 127.0f;
-            if (holdOn)
-            {
-                bool anyDown = false;
-                for (const auto& v : voices)
-                    anyDown = anyDown || (v.active && v.keyDown && v.stealCountdown == 0);
-                if (! anyDown)
-                    releaseLatched (true); // all keys were let go: a new latched chord begins
-            }
-            Voice* free = nullptr;
-            for (auto& v : voices)
-                if (! v.active) { free = &v; break; }
-            if (free != nullptr)
-                startVoice (*free, values, d1, velocity);
-            else
-                stealFor (d1, velocity);
-        }
-        else if (status == 0x80 || status == 0x90)
-        {
-            const bool keep = holdOn || pedal;
-            for (auto& v : voices)
-            {
-                if (v.active && v.keyDown && v.note == d1)
-                {
-                    v.keyDown = false;
-                    if (keep)
-                        v.held = true;
-                    else
-                    {
-                        v.released = true;
-                        v.envStage = 2;
-                    }
-                }
-                if (v.stealCountdown > 0 && v.pendingNote == d1)
-                    v.pendingNote = -1;
-            }
-        }
-        else if (status == 0xb0)
-        {
-            if (d1 == 64)
-            {
-                pedal = d2 >= 64;
-                if (! pedal && ! holdOn)
-                    releaseLatched (false);
-            }
-            else if (d1 == 123 || d1 == 120)
-            {
-                for (auto& v : voices)
-                    if (v.active)
-                    {
-                        v.keyDown = false;
-                        v.held = false;
-                        v.released = true;
-                        v.envStage = 2;
-                        v.pendingNote = -1;
-                    }
-            }
-        }
-        else if (status == 0xe0)
-        {
-            bendTarget = 2.0f * (float) (d1 + 128 * d2 - 8192) / 8192.0f;
-        }
+        handleMidi (values, meta.data, meta.numBytes, holdOn);
     }
     renderChunks (values, transport, outLeft, outRight, position, n);
 
     updateMeters();
+}
+
+void Engine::handleMidi (const Values& values, const uint8_t* d, int size, bool holdOn)
+{
+    if (size < 1)
+        return;
+    const int status = d[0] & 0xf0;
+    const int d1 = size > 1 ? (d[1] & 0x7f) : 0;
+    const int d2 = size > 2 ? (d[2] & 0x7f) : 0;
+
+    if (status == 0x90 && d2 > 0)
+        noteOn (values, d1, (float) d2 / 127.0f, holdOn);
+    else if (status == 0x80 || status == 0x90)
+        noteOff (d1, holdOn || pedal);
+    else if (status == 0xb0)
+        controller (d1, d2, holdOn);
+    else if (status == 0xe0)
+        bendTarget = 2.0f * (float) (d1 + 128 * d2 - 8192) / 8192.0f;
+}
+
+void Engine::noteOn (const Values& values, int note, float velocity, bool holdOn)
+{
+    onsets += 1;
+    lastVelocity = velocity;
+    if (holdOn)
+    {
+        bool anyDown = false;
+        for (const auto& v : voices)
+            anyDown = anyDown || (v.active && v.keyDown && v.stealCountdown == 0);
+        if (! anyDown)
+            releaseLatched (true); // all keys were let go: a new latched chord begins
+    }
+    Voice* free = nullptr;
+    for (auto& v : voices)
+        if (! v.active) { free = &v; break; }
+    if (free != nullptr)
+        startVoice (*free, values, note, velocity);
+    else
+        stealFor (note, velocity);
+}
+
+void Engine::noteOff (int note, bool keep)
+{
+    for (auto& v : voices)
+    {
+        if (v.active && v.keyDown && v.note == note)
+        {
+            v.keyDown = false;
+            if (keep)
+                v.held = true;
+            else
+            {
+                v.released = true;
+                v.envStage = 2;
+            }
+        }
+        if (v.stealCountdown > 0 && v.pendingNote == note)
+            v.pendingNote = -1;
+    }
+}
+
+void Engine::controller (int number, int value, bool holdOn)
+{
+    if (number == 64)
+    {
+        pedal = value >= 64;
+        if (! pedal && ! holdOn)
+            releaseLatched (false);
+    }
+    else if (number == 123 || number == 120)
+    {
+        for (auto& v : voices)
+            if (v.active)
+            {
+                v.keyDown = false;
+                v.held = false;
+                v.released = true;
+                v.envStage = 2;
+                v.pendingNote = -1;
+            }
+    }
 }
 
 void Engine::updateMeters()
@@ -314,135 +319,152 @@ void Engine::updateMeters()
     outputPeak = runningPeak;
     inputLevel = runningInput;
     for (int i = 0; i < 20; ++i)
-        meters[i] = claustro.meters[i];
+        meters[i] = claustro.meters()[(size_t) i];
 }
 
-void Engine::renderChunks (const std::array<float, 118>& values, const Transport& transport,
+void Engine::renderChunks (const Values& values, const Transport& transport,
                            float* outLeft, float* outRight, int& position, int upTo)
 {
-    const float* table = sines().data();
     while (position < upTo)
     {
         const int n = std::min (std::min (maxChunk, upTo - position), 256);
-        std::fill (workLeft.begin(), workLeft.begin() + n, 0.0f);
-        std::fill (workRight.begin(), workRight.begin() + n, 0.0f);
+        renderVoices (values, n);
+        claustro.process (values, workLeft.data(), workRight.data(), n, hear (transport));
+        const bool reverbRuns = renderSpace (values, n);
+        outputStage (values, reverbRuns, outLeft != nullptr ? outLeft + position : nullptr,
+                     outRight != nullptr ? outRight + position : nullptr, n);
+        sampleClock += n;
+        position += n;
+    }
+}
 
-        luzLevelNow += (values[kLuzLevel] - luzLevelNow) * 0.3f;
-        vozLevelNow += (values[kVozLevel] - vozLevelNow) * 0.3f;
-        if (! std::isfinite (luzLevelNow) || ! std::isfinite (vozLevelNow))
-        {
-            // A broken level must not stick in its smoother.
-            luzLevelNow = std::isfinite (values[kLuzLevel]) ? values[kLuzLevel] : 0.0f;
-            vozLevelNow = std::isfinite (values[kVozLevel]) ? values[kVozLevel] : 0.0f;
-        }
-        if (std::abs (bendTarget - bend) > 1e-4f)
-            bend += (bendTarget - bend) * 0.5f;
+void Engine::renderVoices (const Values& values, int n)
+{
+    std::fill (workLeft.begin(), workLeft.begin() + n, 0.0f);
+    std::fill (workRight.begin(), workRight.begin() + n, 0.0f);
 
-        for (auto& v : voices)
-            if (v.active)
-                renderVoice (v, values, n, workLeft.data(), workRight.data());
+    luzLevelNow += (values[pid::luzLevel] - luzLevelNow) * 0.3f;
+    vozLevelNow += (values[pid::vozLevel] - vozLevelNow) * 0.3f;
+    if (! std::isfinite (luzLevelNow) || ! std::isfinite (vozLevelNow))
+    {
+        // A broken level must not stick in its smoother.
+        luzLevelNow = std::isfinite (values[pid::luzLevel]) ? values[pid::luzLevel] : 0.0f;
+        vozLevelNow = std::isfinite (values[pid::vozLevel]) ? values[pid::vozLevel] : 0.0f;
+    }
+    if (std::abs (bendTarget - bend) > 1e-4f)
+        bend += (bendTarget - bend) * 0.5f;
 
-        Claustro::Hearing hearing;
-        for (const auto& v : voices)
-        {
-            if (! v.active || v.released || v.stealCountdown != 0)
-                continue;
-            auto& level = hearing.levels[((v.note % 12) + 12) % 12];
-            level = std::max (level, v.envLevel);
-            if (hearing.lowest == -1 || v.note < hearing.lowest)
-                hearing.lowest = v.note;
-        }
-        hearing.onsets = onsets;
-        hearing.velocity = lastVelocity;
-        hearing.bpm = transport.bpm;
-        hearing.beatsPerBar = transport.beatsPerBar;
-        onsets = 0;
+    for (auto& v : voices)
+        if (v.active)
+            renderVoice (v, values, n, workLeft.data(), workRight.data());
+}
 
-        claustro.process (values, workLeft.data(), workRight.data(), n, hearing);
+Claustro::Hearing Engine::hear (const Transport& transport)
+{
+    Claustro::Hearing hearing;
+    for (const auto& v : voices)
+    {
+        if (! v.active || v.released || v.stealCountdown != 0)
+            continue;
+        auto& level = hearing.levels[((v.note % 12) + 12) % 12];
+        level = std::max (level, v.envLevel);
+        if (hearing.lowest == -1 || v.note < hearing.lowest)
+            hearing.lowest = v.note;
+    }
+    hearing.onsets = onsets;
+    hearing.velocity = lastVelocity;
+    hearing.bpm = transport.bpm;
+    hearing.beatsPerBar = transport.beatsPerBar;
+    onsets = 0;
+    return hearing;
+}
 
-        const bool spaceOn = isOn (values[kSpaceOn]);
-        float targetMix = spaceOn ? values[kSpaceMix] : 0.0f;
-        if (! std::isfinite (targetMix))
-            targetMix = 0.0f; // a broken value must not stick in the smoother
-        const bool reverbRuns = (spaceOn && values[kSpaceMix] > 0.0f) || mixNow > 1e-4f;
+bool Engine::renderSpace (const Values& values, int n)
+{
+    const bool spaceOn = isOn (values[pid::spaceOn]);
+    const bool reverbRuns = (spaceOn && values[pid::spaceMix] > 0.0f) || mixNow > 1e-4f;
+    if (reverbRuns)
+    {
+        std::fill (wetLeft.begin(), wetLeft.begin() + n, 0.0f);
+        std::fill (wetRight.begin(), wetRight.begin() + n, 0.0f);
+        oruk::SpaceReverb::Params params;
+        params.type = (int) values[pid::spaceType];
+        params.size = values[pid::spaceSize];
+        params.decay = values[pid::spaceDecay];
+        params.preDelay = values[pid::spacePre];
+        space.process (workLeft.data(), workRight.data(), wetLeft.data(), wetRight.data(), n, params);
+        lastSpaceType = (int) values[pid::spaceType];
+    }
+    else if (lastSpaceType != -2)
+    {
+        space.reset();
+        lastSpaceType = -2;
+    }
+    return reverbRuns;
+}
+
+void Engine::outputStage (const Values& values, bool reverbRuns, float* outLeft, float* outRight, int n)
+{
+    const float* table = sines().data();
+    float targetMix = isOn (values[pid::spaceOn]) ? values[pid::spaceMix] : 0.0f;
+    if (! std::isfinite (targetMix))
+        targetMix = 0.0f; // a broken value must not stick in the smoother
+    if (! std::isfinite (mixNow))
+        mixNow = 0.0f;
+    if (! std::isfinite (gainNow))
+        gainNow = 0.0f;
+    const float out = values[pid::output];
+    float targetGain = out > -100.0f ? std::pow (10.0f, 0.05f * out) : 0.0f;
+    if (! std::isfinite (targetGain))
+        targetGain = 0.0f;
+    const float r = (float) rate;
+    const float aMix = std::exp (-1.0f / (0.03f * r));
+    const float aGain = std::exp (-1.0f / (0.02f * r));
+    const float pole = 1.0f + (float) (-8.0 * dsp::kPi / rate);
+
+    for (int i = 0; i < n; ++i)
+    {
+        mixNow += (targetMix - mixNow) * (1.0f - aMix);
+        gainNow += (targetGain - gainNow) * (1.0f - aGain);
+        const float dry = sineOf (table, 0.25f * mixNow + 0.25f);
+        const float wet = sineOf (table, 0.25f * mixNow);
+        float mixed[2];
         if (reverbRuns)
         {
-            std::fill (wetLeft.begin(), wetLeft.begin() + n, 0.0f);
-            std::fill (wetRight.begin(), wetRight.begin() + n, 0.0f);
-            oruk::SpaceReverb::Params params;
-            params.type = (int) values[kSpaceType];
-            params.size = values[kSpaceSize];
-            params.decay = values[kSpaceDecay];
-            params.preDelay = values[kSpacePre];
-            space.process (workLeft.data(), workRight.data(), wetLeft.data(), wetRight.data(), n, params);
-            lastSpaceType = (int) values[kSpaceType];
+            mixed[0] = workLeft[(size_t) i] * dry + wetLeft[(size_t) i] * wet;
+            mixed[1] = workRight[(size_t) i] * dry + wetRight[(size_t) i] * wet;
         }
-        else if (lastSpaceType != -2)
+        else
         {
-            space.reset();
-            lastSpaceType = -2;
+            mixed[0] = workLeft[(size_t) i] * dry;
+            mixed[1] = workRight[(size_t) i] * dry;
         }
-
-        if (! std::isfinite (mixNow))
-            mixNow = 0.0f;
-        if (! std::isfinite (gainNow))
-            gainNow = 0.0f;
-        const float out = values[kOutput];
-        float targetGain = out > -100.0f ? std::pow (10.0f, 0.05f * out) : 0.0f;
-        if (! std::isfinite (targetGain))
-            targetGain = 0.0f;
-        const float r = (float) rate;
-        const float aMix = std::exp (-1.0f / (0.03f * r));
-        const float aGain = std::exp (-1.0f / (0.02f * r));
-        const float pole = 1.0f + (float) (-8.0 * 3.14159265358979323846 / rate);
-
-        for (int i = 0; i < n; ++i)
+        float result[2];
+        float leftBlocked = 0.0f;
+        for (int c = 0; c < 2; ++c)
         {
-            mixNow += (targetMix - mixNow) * (1.0f - aMix);
-            gainNow += (targetGain - gainNow) * (1.0f - aGain);
-            const float dry = sineOf (table, 0.25f * mixNow + 0.25f);
-            const float wet = sineOf (table, 0.25f * mixNow);
-            float mixed[2];
-            if (reverbRuns)
+            const float x = gainNow * mixed[c];
+            float y = x - dcIn[c] + pole * dcOut[c];
+            if (! std::isfinite (y))
             {
-                mixed[0] = workLeft[(size_t) i] * dry + wetLeft[(size_t) i] * wet;
-                mixed[1] = workRight[(size_t) i] * dry + wetRight[(size_t) i] * wet;
+                // A non-finite sample must not stay in the blocker and mute every later one.
+                dcIn[c] = dcOut[c] = 0.0f;
+                y = 0.0f;
             }
             else
             {
-                mixed[0] = workLeft[(size_t) i] * dry;
-                mixed[1] = workRight[(size_t) i] * dry;
+                dcIn[c] = x;
+                dcOut[c] = y;
             }
-            float result[2];
-            float leftBlocked = 0.0f;
-            for (int c = 0; c < 2; ++c)
-            {
-                const float x = gainNow * mixed[c];
-                float y = x - dcIn[c] + pole * dcOut[c];
-                if (! std::isfinite (y))
-                {
-                    // A non-finite sample must not stay in the blocker and mute every later one.
-                    dcIn[c] = dcOut[c] = 0.0f;
-                    y = 0.0f;
-                }
-                else
-                {
-                    dcIn[c] = x;
-                    dcOut[c] = y;
-                }
-                if (c == 0)
-                    leftBlocked = y;
-                result[c] = softClip (y);
-            }
-            if (outLeft != nullptr)
-                outLeft[position + i] = result[0];
-            if (outRight != nullptr)
-                outRight[position + i] = result[1];
-            runningPeak = std::max (runningPeak * 0.99995f, std::abs (leftBlocked));
+            if (c == 0)
+                leftBlocked = y;
+            result[c] = softClip (y);
         }
-
-        sampleClock += n;
-        position += n;
+        if (outLeft != nullptr)
+            outLeft[i] = result[0];
+        if (outRight != nullptr)
+            outRight[i] = result[1];
+        runningPeak = std::max (runningPeak * 0.99995f, std::abs (leftBlocked));
     }
 }
 

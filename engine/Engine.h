@@ -3,7 +3,7 @@
 #include "engine/Claustro.h"
 #include "engine/Sample.h"
 #include "engine/SpaceReverb.h"
-#include "engine/Svf.h"
+#include "engine/dsp/Svf.h"
 #include "engine/Transport.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -16,6 +16,7 @@
 
 namespace oruk::quarin
 {
+using dsp::Svf;
 
 /** The sound engine: 12 voices, the CLAUSTRO chain, the ESPACIO reverb, the output stage, the meters
     and the input take recorder. prepare() runs before audio; process() and releaseLatched() run on the
@@ -114,13 +115,13 @@ public:
     /** Sizes the work buffers, the reverb and the chain for the rate and resets the voices. The
         published sample pointer is left as it is: the processor publishes its sample itself. */
     void prepare (double sampleRate, int blockSize);
-    void process (const std::array<float, 118>& values, juce::AudioBuffer<float>& out,
+    void process (const Values& values, juce::AudioBuffer<float>& out,
                   const juce::AudioBuffer<float>* input, const juce::MidiBuffer& midi, const Transport& transport);
     void releaseLatched (bool all);
 
-    void startVoice (Voice& voice, const std::array<float, 118>& values, int note, float velocity);
-    void controlUpdate (Voice& voice, const std::array<float, 118>& values);
-    void renderVoice (Voice& voice, const std::array<float, 118>& values, int n, float* left, float* right);
+    void startVoice (Voice& voice, const Values& values, int note, float velocity);
+    void controlUpdate (Voice& voice, const Values& values);
+    void renderVoice (Voice& voice, const Values& values, int n, float* left, float* right);
 
     /** The output stage's soft clip: up to 0.8 unchanged, then a tanh knee toward 1. */
     static float softClip (float y) noexcept
@@ -143,7 +144,6 @@ public:
     /** Marks a finished take as collected (3 -> 0); false when no take was done. */
     bool releaseFinishedTake() noexcept;
 
-    // ---- data, in the documented order
     Relaxed<double> sampleRate { 48000.0 };
     int maxChunk = 512;
     Voice voices[12];
@@ -180,9 +180,22 @@ public:
     std::atomic<bool> takeStop { false };
 
 private:
-    void renderChunks (const std::array<float, 118>& values, const Transport& transport,
+    void renderChunks (const Values& values, const Transport& transport,
                        float* outLeft, float* outRight, int& position, int upTo);
+    void handleMidi (const Values& values, const uint8_t* data, int size, bool holdOn);
+    void noteOn (const Values& values, int note, float velocity, bool holdOn);
+    /** Lets a key go; a held voice (HOLD or the pedal) keeps sounding when keep is set. */
+    void noteOff (int note, bool keep);
+    void controller (int number, int value, bool holdOn);
     void stealFor (int note, float velocity);
+    /** The voices' sum of one chunk into the work buffers. */
+    void renderVoices (const Values& values, int n);
+    /** What the chain hears of the voices for the next chunk; takes the pending note-ons. */
+    Claustro::Hearing hear (const Transport& transport);
+    /** The reverb's wet chunk, when it runs; true when it did. */
+    bool renderSpace (const Values& values, int n);
+    /** Reverb mix, output gain, DC blocker and soft clip into the outputs (either may be null). */
+    void outputStage (const Values& values, bool reverbRuns, float* outLeft, float* outRight, int n);
     void updateMeters();
     void recordTake (const juce::AudioBuffer<float>* input, float peak, int n);
 

@@ -1,4 +1,5 @@
 #include "engine/Sines.h"
+#include "engine/dsp/Math.h"
 
 namespace oruk::quarin
 {
@@ -9,7 +10,7 @@ const std::array<float, 4097>& sines()
     {
         std::array<float, 4097> t {};
         for (int i = 0; i <= 4096; ++i)
-            t[(size_t) i] = (float) std::sin (2.0 * 3.14159265358979323846 * (double) i / 4096.0);
+            t[(size_t) i] = (float) std::sin (dsp::kTwoPi * (double) i / 4096.0);
         return t;
     }();
     return table;

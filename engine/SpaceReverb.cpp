@@ -1,4 +1,5 @@
 #include "engine/SpaceReverb.h"
+#include "engine/dsp/Svf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,7 @@ namespace oruk
 {
 namespace
 {
-constexpr double kPi = 3.14159265358979323846;
+using quarin::dsp::kPi;
 
 // Feedback delay lines, milliseconds at size scale 1.
 constexpr double lineMs[8] = { 29.7, 37.1, 41.1, 43.7, 53.3, 59.1, 67.9, 73.1 };
@@ -25,12 +26,9 @@ constexpr int kSlots = 32;
 constexpr std::size_t kDisperseSize = std::size_t (kStages) * kSlots * 4;
 constexpr std::size_t kFirstStageSize = std::size_t (kSlots) * 4;
 
-std::size_t powerOfTwoAtLeast (std::size_t n)
+inline std::size_t powerOfTwoAtLeast (std::size_t n) noexcept
 {
-    std::size_t size = 1;
-    while (size < n)
-        size <<= 1;
-    return size;
+    return (std::size_t) quarin::dsp::powerOfTwoAtLeast ((int) n);
 }
 
 // Clamp that sends NaN to the low end, so a bad parameter cannot poison the state.
@@ -56,41 +54,7 @@ inline float monoIn (const float* inL, const float* inR, int i) noexcept
     return std::isfinite (x) ? x : 0.0f;
 }
 
-// Trapezoidal state-variable filter with Butterworth damping.
-struct SvfCoeffs
-{
-    float g, gk, den;
-
-    SvfCoeffs (double cutoff, double rate) noexcept
-    {
-        constexpr float k = 1.41421356f;
-        g = std::tan ((float) (kPi * cutoff / rate));
-        gk = g + k;
-        den = 1.0f + g * gk;
-    }
-};
-
-template <typename State>
-inline float svfHigh (State& s, float x, const SvfCoeffs& c) noexcept
-{
-    const float hp = (x - c.gk * s.s1 - s.s2) / c.den;
-    const float bp = c.g * hp + s.s1;
-    const float lp = c.g * bp + s.s2;
-    s.s1 = bp + c.g * hp;
-    s.s2 = lp + c.g * bp;
-    return hp;
-}
-
-template <typename State>
-inline float svfLow (State& s, float x, const SvfCoeffs& c) noexcept
-{
-    const float hp = (x - c.gk * s.s1 - s.s2) / c.den;
-    const float bp = c.g * hp + s.s1;
-    const float lp = c.g * bp + s.s2;
-    s.s1 = bp + c.g * hp;
-    s.s2 = lp + c.g * bp;
-    return lp;
-}
+using SvfCoeffs = quarin::dsp::ButterworthSvf;
 
 inline float onePoleFactor (double cutoff, double rate) noexcept
 {
@@ -538,9 +502,9 @@ void SpaceReverb::processSpring (const float* inL, const float* inR, float* outL
             const float d = preBuffer[(std::size_t) ((preIndex - W) & preMask)];
             preIndex = (preIndex + 1) & preMask;
 
-            float u = svfHigh (inHigh, d, inHighC);
-            u = svfLow (inLowA, u, inLowC);
-            u = svfLow (inLowB, u, inLowC);
+            float u = inHighC.high (inHigh, d);
+            u = inLowC.low (inLowA, u);
+            u = inLowC.low (inLowB, u);
             M[b] = 0.625f * std::tanh (1.6f * u);
 
             float o[4];
@@ -631,8 +595,8 @@ void SpaceReverb::processSpring (const float* inL, const float* inR, float* outL
             const Float4 zk = v[b];
             float left = zk[0] + 0.6f * zk[2] - 0.45f * zk[3] + 0.35f * q;
             float right = zk[1] - 0.6f * zk[2] + 0.45f * zk[3] - 0.35f * q;
-            left = svfLow (outLowB[0], svfLow (outLowA[0], svfHigh (outHigh[0], left, outHighC), outLowC), outLowC);
-            right = svfLow (outLowB[1], svfLow (outLowA[1], svfHigh (outHigh[1], right, outHighC), outLowC), outLowC);
+            left = outLowC.low (outLowB[0], outLowC.low (outLowA[0], outHighC.high (outHigh[0], left)));
+            right = outLowC.low (outLowB[1], outLowC.low (outLowA[1], outHighC.high (outHigh[1], right)));
             outL[i] += O * left;
             outR[i] += O * right;
         }

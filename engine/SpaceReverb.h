@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/dsp/Svf.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -56,11 +58,6 @@ private:
         int wobbleLeft = 0;        // samples left in the current wobble segment
     };
 
-    struct SvfState
-    {
-        float s1 = 0.0f, s2 = 0.0f;
-    };
-
     void processNetwork (const float* inL, const float* inR, float* outL, float* outR, int n, const Params&, int t);
     void processSpring (const float* inL, const float* inR, float* outL, float* outR, int n, const Params&);
     int preDelaySamples (float preDelayMs) const noexcept;
@@ -99,6 +96,7 @@ private:
     float tankY[16] {};
     float tankLow = 0.0f;
     float tankTone = 0.0f;
+    using SvfState = quarin::dsp::ButterworthSvf::State;
     SvfState inHigh, inLowA, inLowB;
     SvfState outHigh[2], outLowA[2], outLowB[2];
     std::uint64_t random = 11;

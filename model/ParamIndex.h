@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 // Table indices by parameter id, so code can write pid::tint instead of 20.
 // The list runs in table order; the enum values are the table indices.
 #define ORUK_QUARIN_PARAM_IDS(X) \
@@ -33,3 +35,9 @@ enum Index : int
 };
 
 } // namespace oruk::quarin::pid
+
+namespace oruk::quarin
+{
+/** A parameter vector: plain values in table order. */
+using Values = std::array<float, pid::count>;
+} // namespace oruk::quarin

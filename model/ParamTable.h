@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/ParamIndex.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -7,10 +9,8 @@
 namespace oruk::quarin
 {
 
-constexpr int kNumParams = 118;
-
-/** A parameter vector: plain values in table order. */
-using Values = std::array<float, kNumParams>;
+constexpr int kNumParams = pid::count;
+static_assert (kNumParams == 118, "the parameter table holds 118 entries");
 
 /** One parameter's description. kind: 0 continuous, 1 integer, 2 toggle, 3 choice. */
 struct ParamSpec

@@ -13,10 +13,10 @@ TEST (ClaustroSusurro, SixEchoesAtTheDomeSpacingPannedAroundTheCircle)
     for (float dome : { 0.0f, 1.0f })
     {
         Rig rig;
-        rig.set (90, 1.0f);
-        rig.set (91, dome);
-        rig.set (92, 0.0f);
-        rig.set (93, 1.0f);
+        rig.set (pid::susurroOn, 1.0f);
+        rig.set (pid::susurroDome, dome);
+        rig.set (pid::susurroTurn, 0.0f);
+        rig.set (pid::susurroMix, 1.0f);
         rig.silence (24000);
 
         const long S = std::lround ((0.05 + 0.33 * dome) * 48000.0);
@@ -54,11 +54,11 @@ TEST (ClaustroSusurro, TurnRotatesTheDomeEitherWay)
     for (float turn : { 1.0f, -0.5f, 0.0f })
     {
         Rig rig;
-        rig.set (90, 1.0f);
-        rig.set (92, turn);
+        rig.set (pid::susurroOn, 1.0f);
+        rig.set (pid::susurroTurn, turn);
         rig.through (noise (48000, 0.2f));
         const double expected = turn * 0.35;
-        EXPECT_NEAR (rig.chain.meters[15], expected - std::floor (expected), 1.0e-4) << turn;
+        EXPECT_NEAR (rig.chain.meters()[15], expected - std::floor (expected), 1.0e-4) << turn;
     }
 }
 
@@ -66,10 +66,10 @@ TEST (ClaustroRespiro, TheLevelDipsWithTheBreathByTheDepth)
 {
     Rig rig;
     rig.chunk = 16;
-    rig.set (98, 1.0f);
-    rig.set (99, 1.0f);   // a 2 s breath, stretched by 0.85 .. 1.15
-    rig.set (100, 1.0f);
-    rig.set (101, 0.0f);
+    rig.set (pid::respiroOn, 1.0f);
+    rig.set (pid::respiroPace, 1.0f);   // a 2 s breath, stretched by 0.85 .. 1.15
+    rig.set (pid::respiroDepth, 1.0f);
+    rig.set (pid::respiroOpen, 0.0f);
     rig.through (std::vector<float> (48000, 0.5f));
 
     float lowest = 1.0f, highest = 0.0f;
@@ -78,7 +78,7 @@ TEST (ClaustroRespiro, TheLevelDipsWithTheBreathByTheDepth)
     {
         std::vector<float> l (16, 0.5f), r (16, 0.5f);
         rig.run (l, r);
-        const float w = rig.chain.meters[17];
+        const float w = rig.chain.meters()[17];
         lowest = std::min (lowest, w);
         highest = std::max (highest, w);
         ASSERT_NEAR (l[15], 0.5f * (1.0f - 0.85f * (1.0f - w)), 2.0e-4f) << i;
@@ -91,10 +91,10 @@ TEST (ClaustroRespiro, OpenClosesTheFilterAtTheBottomOfTheBreath)
 {
     Rig rig;
     rig.chunk = 480;
-    rig.set (98, 1.0f);
-    rig.set (99, 1.0f);
-    rig.set (100, 0.0f);
-    rig.set (101, 1.0f);
+    rig.set (pid::respiroOn, 1.0f);
+    rig.set (pid::respiroPace, 1.0f);
+    rig.set (pid::respiroDepth, 0.0f);
+    rig.set (pid::respiroOpen, 1.0f);
     const auto tone = testsignals::sine (2000.0, 48000.0, 480 * 400, 0.5f);
     std::vector<float> right;
     const auto out = rig.through (tone, &right);
@@ -115,29 +115,29 @@ TEST (ClaustroVeladora, WithoutFlameTheToneIsFixedAndGlowWarmsIt)
     for (float glow : { 0.0f, 1.0f })
     {
         Rig rig;
-        rig.set (106, 1.0f);
-        rig.set (107, 0.0f);
-        rig.set (109, glow);
+        rig.set (pid::veladoraOn, 1.0f);
+        rig.set (pid::veladoraFlame, 0.0f);
+        rig.set (pid::veladoraGlow, glow);
         const auto out = rig.through (std::vector<float> (48000, 0.5f));
         const float y = 0.5f * 1.12f;   // half dry, half low-passed (the same at DC), level trim
         const float expected = y + glow * (0.9f * (std::tanh (1.6f * y) / 1.6f - y) + 0.12f * y * y);
         EXPECT_NEAR (out.back(), expected, 1.0e-5) << glow;
-        EXPECT_EQ (rig.chain.meters[19], 0.0f);
+        EXPECT_EQ (rig.chain.meters()[19], 0.0f);
     }
 }
 
 TEST (ClaustroVeladora, TheFlameFlickers)
 {
     Rig rig;
-    rig.set (106, 1.0f);
-    rig.set (107, 1.0f);
-    rig.set (108, 1.0f);
+    rig.set (pid::veladoraOn, 1.0f);
+    rig.set (pid::veladoraFlame, 1.0f);
+    rig.set (pid::veladoraDraft, 1.0f);
     float lo = 1.0f, hi = -1.0f;
     for (int i = 0; i < 100; ++i)
     {
         rig.through (noise (960, 0.2f, (unsigned) i));
-        lo = std::min (lo, rig.chain.meters[19]);
-        hi = std::max (hi, rig.chain.meters[19]);
+        lo = std::min (lo, rig.chain.meters()[19]);
+        hi = std::max (hi, rig.chain.meters()[19]);
     }
     EXPECT_GT (hi - lo, 0.3f);
     EXPECT_GE (lo, -1.0f);

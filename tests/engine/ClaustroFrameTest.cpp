@@ -100,10 +100,10 @@ TEST (ClaustroFrame, TheFadeEndsWhenTheSmoothedMixReachesTheThreshold)
         rig.set (c.on, 1.0f);
         if (c.mix >= 0)
             rig.set (c.mix, 1.0f);
-        rig.set (107, 1.0f);
+        rig.set (pid::veladoraFlame, 1.0f);
         const size_t onSamples = 24000;
         rig.through (noise (onSamples, 0.5f, 6));
-        ASSERT_NE (rig.chain.meters[c.meter], 0.0f);
+        ASSERT_NE (rig.chain.meters()[c.meter], 0.0f);
 
         const float rate = ClaustroProbe::mixRate (rig.chain);
         EXPECT_FLOAT_EQ (rate, 1.0f - std::exp (-1.0f / (48000.0f * 0.03f)));
@@ -126,7 +126,7 @@ TEST (ClaustroFrame, TheFadeEndsWhenTheSmoothedMixReachesTheThreshold)
         {
             one[0] = oneR[0] = 0.1f;
             rig.run (one, oneR);
-            if (rig.chain.meters[c.meter] == 0.0f)
+            if (rig.chain.meters()[c.meter] == 0.0f)
                 break;
         }
         EXPECT_EQ (ran, expected) << "module " << c.on;
@@ -168,7 +168,7 @@ TEST (ClaustroFrame, AllModulesStayBoundedWithLoudInputAtEveryExtreme)
                 worst = std::max ({ worst, (float) testsignals::peak (outL), (float) testsignals::peak (outR) });
             }
             EXPECT_LT (worst, 200.0f) << "rate " << c.rate << " extreme " << extreme;
-            for (float meter : rig.chain.meters)
+            for (float meter : rig.chain.meters())
                 EXPECT_TRUE (std::isfinite (meter));
         }
     }
@@ -179,7 +179,7 @@ TEST (ClaustroFrame, NonFiniteInputLeavesNoTraceInAnyModule)
     Rig rig;
     for (const auto& m : modules())
         rig.set (m.on, 1.0f);
-    rig.set (82, 2.0f);
+    rig.set (pid::peregrinoTime, 2.0f);
     listenToChord (rig);
     rig.hearing.onsets = 1;
     rig.through (noise (24000, 0.3f, 20));
@@ -201,7 +201,7 @@ TEST (ClaustroFrame, NonFiniteInputLeavesNoTraceInAnyModule)
         ASSERT_TRUE (testsignals::allFinite (outL) && testsignals::allFinite (outR)) << "second " << second;
     }
     EXPECT_GT (testsignals::rms (outL), 0.01) << "the chain still sounds";
-    for (float meter : rig.chain.meters)
+    for (float meter : rig.chain.meters())
         EXPECT_TRUE (std::isfinite (meter));
 }
 
@@ -209,23 +209,23 @@ TEST (ClaustroFrame, PrepareResetsLevelsButKeepsPositionsAndTheRandomState)
 {
     Rig rig;
     EXPECT_EQ (ClaustroProbe::rng (rig.chain), 0x1234567u);
-    EXPECT_FLOAT_EQ (rig.chain.meters[18], 0.5f);
-    rig.set (102, 1.0f);
-    rig.set (103, 1.0f);
-    rig.set (104, 0.0f);
-    rig.set (69, 1.0f);
+    EXPECT_FLOAT_EQ (rig.chain.meters()[18], 0.5f);
+    rig.set (pid::bocaOn, 1.0f);
+    rig.set (pid::bocaVowel, 1.0f);
+    rig.set (pid::bocaMove, 0.0f);
+    rig.set (pid::eolicaOn, 1.0f);
     rig.hearing.levels[2] = 1.0f;
     rig.through (noise (48000));
     const auto state = ClaustroProbe::rng (rig.chain);
     EXPECT_NE (state, 0x1234567u);
-    EXPECT_GT (rig.chain.meters[2], 0.0f);
-    const float vowel = rig.chain.meters[18];
+    EXPECT_GT (rig.chain.meters()[2], 0.0f);
+    const float vowel = rig.chain.meters()[18];
     EXPECT_GT (vowel, 0.9f);
 
     rig.chain.prepare (44100.0);
     EXPECT_EQ (ClaustroProbe::rng (rig.chain), state);
-    EXPECT_EQ (rig.chain.meters[2], 0.0f);
-    EXPECT_EQ (rig.chain.meters[18], vowel);
+    EXPECT_EQ (rig.chain.meters()[2], 0.0f);
+    EXPECT_EQ (rig.chain.meters()[18], vowel);
     EXPECT_FLOAT_EQ (ClaustroProbe::mixRate (rig.chain), 1.0f - std::exp (-1.0f / (44100.0f * 0.03f)));
 }
 

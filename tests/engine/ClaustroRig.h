@@ -15,30 +15,31 @@ namespace oruk::quarin
 // Read access to the chain's inner state for the tests.
 struct ClaustroProbe
 {
-    static std::uint32_t rng (const Claustro& c) { return c.rng; }
-    static float mixRate (const Claustro& c) { return c.mixRate; }
-    static const std::vector<float>& veilOutput (const Claustro& c, int ch) { return c.veil[ch].output; }
-    static std::vector<float>& veilInput (Claustro& c, int ch) { return c.veil[ch].input; }
-    static int& veilOutIndex (Claustro& c, int ch) { return c.veil[ch].outIndex; }
-    static int& veilInIndex (Claustro& c, int ch) { return c.veil[ch].inIndex; }
-    static const std::vector<float>& veilMagnitude (const Claustro& c, int ch) { return c.veil[ch].magnitude; }
-    static const std::vector<float>& veilWindow (const Claustro& c) { return c.veilWindow; }
-    static double echoDelay (const Claustro& c) { return c.echoDelay; }
+    static std::uint32_t rng (const Claustro& c) { return c.shared.random.state; }
+    static float mixRate (const Claustro& c) { return c.shared.mixRate; }
+    static const std::vector<float>& veilOutput (const Claustro& c, int ch) { return c.manto.veil[ch].output; }
+    static std::vector<float>& veilInput (Claustro& c, int ch) { return c.manto.veil[ch].input; }
+    static int& veilOutIndex (Claustro& c, int ch) { return c.manto.veil[ch].outIndex; }
+    static int& veilInIndex (Claustro& c, int ch) { return c.manto.veil[ch].inIndex; }
+    static const std::vector<float>& veilMagnitude (const Claustro& c, int ch) { return c.manto.veil[ch].magnitude; }
+    static const std::vector<float>& veilWindow (const Claustro& c) { return c.manto.window; }
+    static double echoDelay (const Claustro& c) { return c.peregrino.delay; }
     static bool echoRingsClean (const Claustro& c)
     {
-        for (const auto* ring : { &c.echoLeft, &c.echoRight })
+        for (const auto* ring : { &c.peregrino.left, &c.peregrino.right })
             for (float x : ring->data)
                 if (x != 0.0f)
                     return false;
         return true;
     }
-    static int echoSize (const Claustro& c) { return (int) c.echoLeft.data.size(); }
+    static int echoSize (const Claustro& c) { return (int) c.peregrino.left.data.size(); }
 };
 } // namespace oruk::quarin
 
 namespace claustrotest
 {
 using oruk::quarin::Claustro;
+namespace pid = oruk::quarin::pid;
 
 struct Module
 {
@@ -50,9 +51,16 @@ struct Module
 inline const std::vector<Module>& modules()
 {
     static const std::vector<Module> list {
-        { "BOCA", 102, 105 },     { "EOLICA", 69, 72 },    { "CAMPANARIO", 94, 97 }, { "CORTEJO", 73, 76 },
-        { "MANTO", 86, 89 },      { "ASCENSION", 77, 80 }, { "PEREGRINO", 81, 85 },  { "SUSURRO", 90, 93 },
-        { "RESPIRO", 98, -1 },    { "VELADORA", 106, -1 },
+        { "BOCA", pid::bocaOn, pid::bocaMix },
+        { "EOLICA", pid::eolicaOn, pid::eolicaMix },
+        { "CAMPANARIO", pid::campanarioOn, pid::campanarioMix },
+        { "CORTEJO", pid::cortejoOn, pid::cortejoMix },
+        { "MANTO", pid::mantoOn, pid::mantoMix },
+        { "ASCENSION", pid::ascensionOn, pid::ascensionMix },
+        { "PEREGRINO", pid::peregrinoOn, pid::peregrinoMix },
+        { "SUSURRO", pid::susurroOn, pid::susurroMix },
+        { "RESPIRO", pid::respiroOn, -1 },
+        { "VELADORA", pid::veladoraOn, -1 },
     };
     return list;
 }

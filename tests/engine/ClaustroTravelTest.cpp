@@ -20,11 +20,11 @@ std::vector<float> impulse (size_t count, size_t at = 0, float height = 1.0f)
 
 Rig& echoOn (Rig& rig, int time, float feedback, float walk)
 {
-    rig.set (81, 1.0f);
-    rig.set (82, (float) time);
-    rig.set (83, feedback);
-    rig.set (84, walk);
-    rig.set (85, 1.0f);
+    rig.set (pid::peregrinoOn, 1.0f);
+    rig.set (pid::peregrinoTime, (float) time);
+    rig.set (pid::peregrinoFeedback, feedback);
+    rig.set (pid::peregrinoWalk, walk);
+    rig.set (pid::peregrinoMix, 1.0f);
     return rig;
 }
 
@@ -50,10 +50,10 @@ TEST (ClaustroAscension, AFrozenPhaseShiftsEachSideByItsVoices)
     for (const float height : { 0.0f, 1.0f })
     {
         Rig rig;
-        rig.set (77, 1.0f);
-        rig.set (78, 0.0f);
-        rig.set (79, height);
-        rig.set (80, 1.0f);
+        rig.set (pid::ascensionOn, 1.0f);
+        rig.set (pid::ascensionRise, 0.0f);
+        rig.set (pid::ascensionHeight, height);
+        rig.set (pid::ascensionMix, 1.0f);
         const auto tone = testsignals::sine (440.0, 48000.0, 96000, 0.3f);
         rig.through (tone);
         std::vector<float> right;
@@ -82,7 +82,7 @@ TEST (ClaustroAscension, AFrozenPhaseShiftsEachSideByItsVoices)
         const double threeQuarters = bandPeak (octave * 440.0 * std::pow (2.0, 0.75));
         EXPECT_NEAR (quarter / threeQuarters, 1.0, 0.5);
         EXPECT_GT (quarter, 3.0 * bandPeak (half));
-        EXPECT_EQ (rig.chain.meters[13], 0.0f);
+        EXPECT_EQ (rig.chain.meters()[13], 0.0f);
     }
 }
 
@@ -91,13 +91,13 @@ TEST (ClaustroAscension, RiseMovesThePhaseAQuarterOctavePerSecondAtFullRise)
     for (float rise : { 1.0f, -1.0f, 0.5f })
     {
         Rig rig;
-        rig.set (77, 1.0f);
-        rig.set (78, rise);
-        rig.set (80, 0.5f);
+        rig.set (pid::ascensionOn, 1.0f);
+        rig.set (pid::ascensionRise, rise);
+        rig.set (pid::ascensionMix, 0.5f);
         rig.through (noise (48000, 0.2f));
         const double expected = rise * std::abs (rise) * 0.25;
         SCOPED_TRACE (rise);
-        EXPECT_NEAR (rig.chain.meters[13], expected - std::floor (expected), 1.0e-4);
+        EXPECT_NEAR (rig.chain.meters()[13], expected - std::floor (expected), 1.0e-4);
     }
 }
 
@@ -121,7 +121,7 @@ TEST (ClaustroPeregrino, EchoesArriveAtTheTempoDelayAndCrossSides)
         const float e = 1.0f - (float) std::exp (-2.0 * 3.14159265358979 * 12000.0 / 48000.0);
         EXPECT_NEAR (left[(size_t) (T + 521)], std::tanh (0.5f) * e, 1.0e-4);
         EXPECT_EQ (testsignals::firstAbove (right, 1.0e-6f), 2 * T + 1015);
-        EXPECT_GT (rig.chain.meters[12], 0.0f);
+        EXPECT_GT (rig.chain.meters()[12], 0.0f);
     }
 }
 
@@ -132,18 +132,18 @@ TEST (ClaustroPeregrino, ANewTimeGlidesButAStartFromIdleJumps)
     rig.silence (4800);
     EXPECT_DOUBLE_EQ (ClaustroProbe::echoDelay (rig.chain), 24000.0);
 
-    rig.set (82, 4.0f);   // 1/2: 48000 samples
+    rig.set (pid::peregrinoTime, 4.0f);   // 1/2: 48000 samples
     rig.silence (64 * 90);   // 120 ms: about 63 % of the way
     const double halfway = ClaustroProbe::echoDelay (rig.chain);
     EXPECT_NEAR ((halfway - 24000.0) / 24000.0, 1.0 - std::exp (-1.0), 0.02);
     rig.silence (96000);
     EXPECT_NEAR (ClaustroProbe::echoDelay (rig.chain), 48000.0, 0.01);
 
-    rig.set (81, 0.0f);
+    rig.set (pid::peregrinoOn, 0.0f);
     rig.silence (48000);
     EXPECT_EQ (ClaustroProbe::echoDelay (rig.chain), 0.0);
-    rig.set (82, 0.0f);   // 1/8: 12000 samples, straight away
-    rig.set (81, 1.0f);
+    rig.set (pid::peregrinoTime, 0.0f);   // 1/8: 12000 samples, straight away
+    rig.set (pid::peregrinoOn, 1.0f);
     rig.silence (64);
     EXPECT_DOUBLE_EQ (ClaustroProbe::echoDelay (rig.chain), 12000.0);
 }
@@ -171,10 +171,10 @@ TEST (ClaustroPeregrino, GoingIdleClearsTheRingsOverSeveralChunksAndLeavesNoStal
     Rig rig;
     echoOn (rig, 5, 0.9f, 0.3f);
     rig.through (noise (48000 * 3, 0.5f, 51));
-    rig.set (81, 0.0f);
+    rig.set (pid::peregrinoOn, 0.0f);
     // Run the fade chunk by chunk until the module has gone idle.
     int guard = 0;
-    while (rig.chain.meters[12] != 0.0f && guard++ < 1000)
+    while (rig.chain.meters()[12] != 0.0f && guard++ < 1000)
         rig.silence (64);
     ASSERT_LT (guard, 1000);
     EXPECT_FALSE (ClaustroProbe::echoRingsClean (rig.chain)) << "not all in one chunk";
@@ -182,7 +182,7 @@ TEST (ClaustroPeregrino, GoingIdleClearsTheRingsOverSeveralChunksAndLeavesNoStal
     EXPECT_TRUE (ClaustroProbe::echoRingsClean (rig.chain));
 
     // Back on, fed silence: nothing of the old repeats returns.
-    rig.set (81, 1.0f);
+    rig.set (pid::peregrinoOn, 1.0f);
     const auto out = rig.through (std::vector<float> (48000 * 2, 0.0f));
     EXPECT_EQ (testsignals::peak (out), 0.0);
 }
@@ -192,11 +192,11 @@ TEST (ClaustroPeregrino, SwitchedOnAgainWhileClearingStillStartsClean)
     Rig rig;
     echoOn (rig, 5, 0.9f, 0.3f);
     rig.through (noise (48000 * 3, 0.5f, 52));
-    rig.set (81, 0.0f);
+    rig.set (pid::peregrinoOn, 0.0f);
     int guard = 0;
-    while (rig.chain.meters[12] != 0.0f && guard++ < 1000)
+    while (rig.chain.meters()[12] != 0.0f && guard++ < 1000)
         rig.silence (64);
-    rig.set (81, 1.0f);
+    rig.set (pid::peregrinoOn, 1.0f);
     const auto out = rig.through (std::vector<float> (48000 * 2, 0.0f));
     EXPECT_EQ (testsignals::peak (out), 0.0);
 }

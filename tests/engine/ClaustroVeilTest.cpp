@@ -23,9 +23,9 @@ std::vector<float> impulse (size_t count, size_t at = 0, float height = 1.0f)
 TEST (ClaustroCortejo, WithoutDepthEveryVoiceReadsTheBaseDelay)
 {
     Rig rig;
-    rig.set (73, 1.0f);
-    rig.set (74, 0.0f);
-    rig.set (76, 1.0f);
+    rig.set (pid::cortejoOn, 1.0f);
+    rig.set (pid::cortejoDepth, 0.0f);
+    rig.set (pid::cortejoMix, 1.0f);
     rig.silence (24000);
 
     std::vector<float> outR;
@@ -44,10 +44,10 @@ TEST (ClaustroCortejo, WithoutDepthEveryVoiceReadsTheBaseDelay)
 TEST (ClaustroCortejo, DepthSpreadsTheVoicesAroundTheBaseDelay)
 {
     Rig rig;
-    rig.set (73, 1.0f);
-    rig.set (74, 1.0f);
-    rig.set (75, 0.0f);
-    rig.set (76, 1.0f);
+    rig.set (pid::cortejoOn, 1.0f);
+    rig.set (pid::cortejoDepth, 1.0f);
+    rig.set (pid::cortejoRate, 0.0f);
+    rig.set (pid::cortejoMix, 1.0f);
     rig.silence (24000);
     const auto out = rig.through (impulse (2000));
     // The slow modulator swings up to 5 ms, the fast one 0.08 ms, around 11 ms.
@@ -60,9 +60,9 @@ TEST (ClaustroCortejo, TheRingsKeepListeningWhileOff)
 {
     // Sound only while CORTEJO is off; once on, its voices replay what they heard.
     Rig rig;
-    rig.set (76, 1.0f);
+    rig.set (pid::cortejoMix, 1.0f);
     rig.through (testsignals::sine (330.0, 48000.0, 48000, 0.5f));
-    rig.set (73, 1.0f);
+    rig.set (pid::cortejoOn, 1.0f);
     const auto out = rig.through (std::vector<float> (1000, 0.0f));
     EXPECT_GT (testsignals::rms (out, 0, 400), 0.01);
 }
@@ -70,8 +70,8 @@ TEST (ClaustroCortejo, TheRingsKeepListeningWhileOff)
 TEST (ClaustroManto, TheVeilStartsAFullFrameAndAHalfLate)
 {
     Rig rig;
-    rig.set (86, 1.0f);
-    rig.set (89, 1.0f);
+    rig.set (pid::mantoOn, 1.0f);
+    rig.set (pid::mantoMix, 1.0f);
     auto in = noise (8192, 0.5f, 41);
     std::fill (in.begin() + 512, in.end(), 0.0f);
     const auto out = rig.through (in);
@@ -81,7 +81,7 @@ TEST (ClaustroManto, TheVeilStartsAFullFrameAndAHalfLate)
     const long first = testsignals::firstNonZero (out, 512);
     EXPECT_GE (first, 2049);
     EXPECT_LT (first, 2560);
-    EXPECT_GT (rig.chain.meters[14], 0.0f);
+    EXPECT_GT (rig.chain.meters()[14], 0.0f);
 }
 
 TEST (ClaustroManto, TheSpreadFrameWorkDoesNotDependOnChunkSizes)
@@ -92,9 +92,9 @@ TEST (ClaustroManto, TheSpreadFrameWorkDoesNotDependOnChunkSizes)
     {
         Rig rig;
         rig.chunk = chunk;
-        rig.set (86, 1.0f);
-        rig.set (89, 0.8f);
-        rig.set (88, 0.6f);
+        rig.set (pid::mantoOn, 1.0f);
+        rig.set (pid::mantoMix, 0.8f);
+        rig.set (pid::mantoShimmer, 0.6f);
         std::vector<float> outR;
         const auto out = rig.through (inL, &outR, &inR);
         if (reference.empty())
@@ -141,10 +141,10 @@ TEST (ClaustroManto, AFrozenSpectrumFadesWithTheBlurTime)
     for (float blur : { 1.5f, 12.0f })
     {
         Rig rig;
-        rig.set (86, 1.0f);
-        rig.set (89, 1.0f);
-        rig.set (87, blur);
-        rig.set (88, 1.0f);
+        rig.set (pid::mantoOn, 1.0f);
+        rig.set (pid::mantoMix, 1.0f);
+        rig.set (pid::mantoBlur, blur);
+        rig.set (pid::mantoShimmer, 1.0f);
         rig.through (noise (48000 * 4, 0.5f, 45));
         const auto tail = rig.through (std::vector<float> (48000 * 3, 0.0f));
         const double early = testsignals::rms (tail, 24000, 24000);
@@ -158,19 +158,19 @@ TEST (ClaustroManto, AFrozenSpectrumFadesWithTheBlurTime)
 TEST (ClaustroManto, IdlingClearsTheVeilButKeepsListening)
 {
     Rig rig;
-    rig.set (86, 1.0f);
-    rig.set (89, 1.0f);
-    rig.set (87, 12.0f);
+    rig.set (pid::mantoOn, 1.0f);
+    rig.set (pid::mantoMix, 1.0f);
+    rig.set (pid::mantoBlur, 12.0f);
     rig.through (noise (48000, 0.5f, 46));
-    rig.set (86, 0.0f);
+    rig.set (pid::mantoOn, 0.0f);
     rig.silence (48000);
-    EXPECT_EQ (rig.chain.meters[14], 0.0f);
+    EXPECT_EQ (rig.chain.meters()[14], 0.0f);
     for (float m : ClaustroProbe::veilMagnitude (rig.chain, 0))
         ASSERT_EQ (m, 0.0f);
 
     // Back on: silence for at least the frame delay, then the input heard while off comes through.
     rig.through (noise (2048, 0.5f, 47));
-    rig.set (86, 1.0f);
+    rig.set (pid::mantoOn, 1.0f);
     const auto out = rig.through (std::vector<float> (4096, 0.0f));
     EXPECT_GT (testsignals::firstNonZero (out), 1536);
     EXPECT_GT (testsignals::rms (out, 2100), 0.0);
@@ -179,10 +179,10 @@ TEST (ClaustroManto, IdlingClearsTheVeilButKeepsListening)
 TEST (ClaustroManto, WithoutShimmerASteadyToneComesBackWholeOnItsOwnSide)
 {
     Rig rig;
-    rig.set (86, 1.0f);
-    rig.set (89, 1.0f);
-    rig.set (87, 0.1f);
-    rig.set (88, 0.0f);
+    rig.set (pid::mantoOn, 1.0f);
+    rig.set (pid::mantoMix, 1.0f);
+    rig.set (pid::mantoBlur, 0.1f);
+    rig.set (pid::mantoShimmer, 0.0f);
     const auto left = testsignals::sine (1000.0, 48000.0, 48000 * 2, 0.2f);
     const auto right = testsignals::sine (1500.0, 48000.0, 48000 * 2, 0.2f);
     std::vector<float> outR;

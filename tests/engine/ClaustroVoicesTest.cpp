@@ -32,12 +32,12 @@ TEST (ClaustroBoca, TheFormantsSitOnTheChosenVowelRow)
     for (const Case c : { Case { 1.0f, 2290.0, 870.0 }, Case { 0.0f, 870.0, 2290.0 } })
     {
         Rig rig;
-        rig.set (102, 1.0f);
-        rig.set (103, c.vowel);
-        rig.set (104, 0.0f);
-        rig.set (105, 1.0f);
+        rig.set (pid::bocaOn, 1.0f);
+        rig.set (pid::bocaVowel, c.vowel);
+        rig.set (pid::bocaMove, 0.0f);
+        rig.set (pid::bocaMix, 1.0f);
         rig.through (noise (48000));
-        EXPECT_NEAR (rig.chain.meters[18], c.vowel, 1.0e-3);
+        EXPECT_NEAR (rig.chain.meters()[18], c.vowel, 1.0e-3);
 
         const auto out = rig.through (noise (96000, 0.5f, 7));
         double binHz = 0.0;
@@ -53,16 +53,16 @@ TEST (ClaustroBoca, TheFormantsSitOnTheChosenVowelRow)
 TEST (ClaustroBoca, MoveDriftsTheVowelAroundItsSetting)
 {
     Rig rig;
-    rig.set (102, 1.0f);
-    rig.set (103, 0.5f);
-    rig.set (104, 1.0f);
-    rig.set (105, 1.0f);
+    rig.set (pid::bocaOn, 1.0f);
+    rig.set (pid::bocaVowel, 0.5f);
+    rig.set (pid::bocaMove, 1.0f);
+    rig.set (pid::bocaMix, 1.0f);
     float lo = 1.0f, hi = 0.0f;
     for (int i = 0; i < 200; ++i)
     {
         rig.through (noise (2400, 0.2f, (unsigned) i));
-        lo = std::min (lo, rig.chain.meters[18]);
-        hi = std::max (hi, rig.chain.meters[18]);
+        lo = std::min (lo, rig.chain.meters()[18]);
+        hi = std::max (hi, rig.chain.meters()[18]);
     }
     EXPECT_GT (hi - lo, 0.1f);
     EXPECT_GE (lo, 0.5f - 0.5f - 1.0e-6f);
@@ -72,9 +72,9 @@ TEST (ClaustroBoca, MoveDriftsTheVowelAroundItsSetting)
 TEST (ClaustroEolica, OnlyTheHeardPitchClassesRingAtTheirPitch)
 {
     Rig rig;
-    rig.set (69, 1.0f);
-    rig.set (72, 1.0f);
-    rig.set (70, 8.0f);
+    rig.set (pid::eolicaOn, 1.0f);
+    rig.set (pid::eolicaMix, 1.0f);
+    rig.set (pid::eolicaRing, 8.0f);
     rig.hearing.levels[0] = 0.9f;   // C
     rig.hearing.levels[4] = 0.6f;   // E
     rig.hearing.levels[7] = 0.3f;   // G
@@ -85,9 +85,9 @@ TEST (ClaustroEolica, OnlyTheHeardPitchClassesRingAtTheirPitch)
     for (int i = 0; i < 12; ++i)
     {
         if (i == 0 || i == 4 || i == 7)
-            EXPECT_GT (rig.chain.meters[i], 0.0f) << "string " << i;
+            EXPECT_GT (rig.chain.meters()[i], 0.0f) << "string " << i;
         else
-            EXPECT_EQ (rig.chain.meters[i], 0.0f) << "string " << i;
+            EXPECT_EQ (rig.chain.meters()[i], 0.0f) << "string " << i;
     }
 
     struct Peak { double hz, lo, hi; };
@@ -104,8 +104,8 @@ TEST (ClaustroEolica, OnlyTheHeardPitchClassesRingAtTheirPitch)
 TEST (ClaustroEolica, StringsFollowTheSampleRate)
 {
     Rig rig (44100.0);
-    rig.set (69, 1.0f);
-    rig.set (72, 1.0f);
+    rig.set (pid::eolicaOn, 1.0f);
+    rig.set (pid::eolicaMix, 1.0f);
     rig.hearing.levels[9] = 1.0f;   // A, in the octave below middle C
     rig.through (noise (44100, 0.3f));
     const auto out = rig.through (noise (88200, 0.3f, 9));
@@ -115,24 +115,24 @@ TEST (ClaustroEolica, StringsFollowTheSampleRate)
 TEST (ClaustroCampanario, WithoutNotesOnlyTheInputRings)
 {
     Rig rig;
-    rig.set (94, 1.0f);
-    rig.set (97, 1.0f);
+    rig.set (pid::campanarioOn, 1.0f);
+    rig.set (pid::campanarioMix, 1.0f);
     const auto out = rig.through (std::vector<float> (48000, 0.0f));
     EXPECT_EQ (testsignals::peak (out), 0.0);
-    EXPECT_EQ (rig.chain.meters[16], 0.0f);
+    EXPECT_EQ (rig.chain.meters()[16], 0.0f);
 }
 
 TEST (ClaustroCampanario, ANoteStrikesABellTunedToTheLowestNote)
 {
     Rig rig;
-    rig.set (94, 1.0f);
-    rig.set (97, 1.0f);
-    rig.set (95, 10.0f);
+    rig.set (pid::campanarioOn, 1.0f);
+    rig.set (pid::campanarioMix, 1.0f);
+    rig.set (pid::campanarioToll, 10.0f);
     rig.hearing.onsets = 1;
     rig.hearing.lowest = 64;   // E: prime 164.81 Hz (+0.2 %), hum an octave below
     rig.hearing.velocity = 1.0f;
     const auto first = rig.through (std::vector<float> (96000, 0.0f));
-    EXPECT_GT (rig.chain.meters[16], 0.0f);
+    EXPECT_GT (rig.chain.meters()[16], 0.0f);
     EXPECT_NEAR (testsignals::peakFrequency (first, 48000.0, 150.0, 180.0), 164.81 * 1.002, 0.4);
     EXPECT_NEAR (testsignals::peakFrequency (first, 48000.0, 70.0, 95.0), 82.41, 0.4);
     EXPECT_NEAR (testsignals::peakFrequency (first, 48000.0, 320.0, 340.0), 329.63 * 1.002, 0.6);
@@ -155,9 +155,9 @@ TEST (ClaustroCampanario, ALongerTollRingsLonger)
     for (int k = 0; k < 2; ++k)
     {
         Rig rig;
-        rig.set (94, 1.0f);
-        rig.set (97, 1.0f);
-        rig.set (95, k == 0 ? 2.0f : 16.0f);
+        rig.set (pid::campanarioOn, 1.0f);
+        rig.set (pid::campanarioMix, 1.0f);
+        rig.set (pid::campanarioToll, k == 0 ? 2.0f : 16.0f);
         rig.hearing.onsets = 1;
         rig.hearing.lowest = 60;
         rig.hearing.velocity = 1.0f;

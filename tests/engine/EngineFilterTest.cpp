@@ -18,18 +18,18 @@ constexpr double kRate = 48000.0;
 Values sineVoice()
 {
     auto v = dryValues();
-    v[1] = 1.0f;
-    v[2] = 0.0f;
-    v[3] = 1.0f;
-    v[5] = 0.0f;
-    v[6] = 0.0f;
-    v[30] = 0.0f;
-    v[19] = 0.0f;
-    v[25] = 0.005f;
-    v[27] = 1.0f;
-    v[40] = -6.0f;
-    v[114] = 0.0f; // no filter envelope
-    v[117] = 0.0f; // no key tracking: the cutoff is the knob
+    v[pid::model] = 1.0f;
+    v[pid::form] = 0.0f;
+    v[pid::voices] = 1.0f;
+    v[pid::breath] = 0.0f;
+    v[pid::motion] = 0.0f;
+    v[pid::drift] = 0.0f;
+    v[pid::glassOn] = 0.0f;
+    v[pid::attack] = 0.005f;
+    v[pid::sustain] = 1.0f;
+    v[pid::output] = -6.0f;
+    v[pid::celosiaEnv] = 0.0f; // no filter envelope
+    v[pid::celosiaKey] = 0.0f; // no key tracking: the cutoff is the knob
     return v;
 }
 
@@ -58,10 +58,10 @@ TEST (EngineFilter, CelosiaTypesShapeASine)
     {
         SCOPED_TRACE (c.name);
         auto values = sineVoice();
-        values[110] = 1.0f;
-        values[111] = (float) c.type;
-        values[112] = c.cutoff;
-        values[113] = 0.0f;
+        values[pid::celosiaOn] = 1.0f;
+        values[pid::celosiaType] = (float) c.type;
+        values[pid::celosiaCutoff] = c.cutoff;
+        values[pid::celosiaRes] = 0.0f;
         const double change = levelDb (values, 69) - reference;
         EXPECT_GE (change, c.lo);
         EXPECT_LE (change, c.hi);
@@ -81,11 +81,11 @@ TEST (EngineFilter, GlassLightAndLowCut)
     {
         SCOPED_TRACE (c.name);
         auto values = sineVoice();
-        values[19] = 1.0f;
-        values[21] = c.depth;
-        values[22] = c.light;
-        values[23] = 0.0f; // no bloom
-        values[24] = c.lowCut;
+        values[pid::glassOn] = 1.0f;
+        values[pid::depth] = c.depth;
+        values[pid::light] = c.light;
+        values[pid::bloom] = 0.0f; // no bloom
+        values[pid::lowCut] = c.lowCut;
         const double change = levelDb (values, 45) - reference;
         EXPECT_GE (change, c.lo);
         EXPECT_LE (change, c.hi);
@@ -96,8 +96,8 @@ TEST (EngineFilter, AVoiceWithBothHalvesOffStillRunsItsEnvelope)
 {
     Harness h (kRate);
     auto values = sineVoice();
-    values[0] = 0.0f; // LUZ off, and no sample for LA VOZ
-    values[28] = 0.1f;
+    values[pid::luzOn] = 0.0f; // LUZ off, and no sample for LA VOZ
+    values[pid::release] = 0.1f;
     const auto out = h.run (values, (int) (0.3 * kRate), { { 0, on (60) }, { (int) (0.1 * kRate), off (60) } });
     EXPECT_EQ (peak (out), 0.0);
     EXPECT_EQ (h.engine->activeVoices.load(), 0);

@@ -3,6 +3,7 @@
 // Drives an engine offline: default parameter values, sub-blocks of up to 64 samples, MIDI at
 // chosen sample positions.
 #include "engine/Engine.h"
+#include "model/ParamIndex.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -13,129 +14,130 @@
 namespace enginetest
 {
 
-using Values = std::array<float, 118>;
+using oruk::quarin::Values;
+namespace pid = oruk::quarin::pid;
 
 inline Values defaults()
 {
     Values v {};
-    v[0] = 1.0f; // luzOn
-    v[1] = 0.0f; // model
-    v[2] = 0.25f; // form
-    v[3] = 5.0f; // voices
-    v[4] = 9.0f; // spread
-    v[5] = 0.25f; // breath
-    v[6] = 0.35f; // motion
-    v[7] = 0.0f; // octave
-    v[8] = 1.0f; // vozOn
-    v[9] = 1.0f; // vozMode
-    v[10] = 0.1f; // start
-    v[11] = 0.6f; // length
-    v[12] = 0.12f; // scan
-    v[13] = 180.0f; // grain
-    v[14] = 0.2f; // smear
-    v[15] = 0.55f; // density
-    v[16] = 0.25f; // xfade
-    v[17] = 60.0f; // root
-    v[18] = 0.0f; // vozTune
-    v[19] = 1.0f; // glassOn
-    v[20] = 900.0f; // tint
-    v[21] = 0.3f; // depth
-    v[22] = 5200.0f; // light
-    v[23] = 0.35f; // bloom
-    v[24] = 60.0f; // lowCut
-    v[25] = 1.6f; // attack
-    v[26] = 3.0f; // decay
-    v[27] = 0.85f; // sustain
-    v[28] = 4.5f; // release
-    v[29] = 0.4f; // velocity
-    v[30] = 0.3f; // drift
-    v[31] = 0.7f; // width
-    v[32] = 1.0f; // spaceOn
-    v[33] = 5.0f; // spaceType
-    v[34] = 0.75f; // spaceSize
-    v[35] = 7.0f; // spaceDecay
-    v[36] = 30.0f; // spacePre
-    v[37] = 0.4f; // spaceMix
-    v[38] = 0.8f; // luzLevel
-    v[39] = 0.8f; // vozLevel
-    v[40] = 0.0f; // output
-    v[41] = 0.0f; // hold
-    v[42] = 0.0f; // vaivenOn
-    v[43] = 0.0f; // vaivenPos
-    v[44] = 0.0f; // vaivenRoute
-    v[45] = 0.0f; // vaivenTide
-    v[46] = 6.0f; // vaivenTideRate
-    v[47] = 0.0f; // vaivenTideShape
-    v[48] = 5.0f; // vaivenCrossing
-    v[49] = 80.0f; // tempo
-    v[50] = 0.0f; // vaivenPad
-    v[51] = 0.0f; // vaivenPadX
-    v[52] = 0.0f; // vaivenPadY
-    v[53] = 0.0f; // mixLock
-    v[54] = 0.0f; // lfo1On
-    v[55] = 6.0f; // lfo1Wave
-    v[56] = 10.0f; // lfo1Rate
-    v[57] = 0.0f; // lfo1Target
-    v[58] = 0.3f; // lfo1Depth
-    v[59] = 0.0f; // lfo2On
-    v[60] = 0.0f; // lfo2Wave
-    v[61] = 9.0f; // lfo2Rate
-    v[62] = 9.0f; // lfo2Target
-    v[63] = 0.3f; // lfo2Depth
-    v[64] = 0.0f; // lfo3On
-    v[65] = 6.0f; // lfo3Wave
-    v[66] = 11.0f; // lfo3Rate
-    v[67] = 11.0f; // lfo3Target
-    v[68] = 0.3f; // lfo3Depth
-    v[69] = 0.0f; // eolicaOn
-    v[70] = 6.0f; // eolicaRing
-    v[71] = 0.45f; // eolicaBright
-    v[72] = 0.35f; // eolicaMix
-    v[73] = 0.0f; // cortejoOn
-    v[74] = 0.5f; // cortejoDepth
-    v[75] = 0.35f; // cortejoRate
-    v[76] = 0.5f; // cortejoMix
-    v[77] = 0.0f; // ascensionOn
-    v[78] = 0.35f; // ascensionRise
-    v[79] = 0.0f; // ascensionHeight
-    v[80] = 0.3f; // ascensionMix
-    v[81] = 0.0f; // peregrinoOn
-    v[82] = 3.0f; // peregrinoTime
-    v[83] = 0.55f; // peregrinoFeedback
-    v[84] = 0.5f; // peregrinoWalk
-    v[85] = 0.3f; // peregrinoMix
-    v[86] = 0.0f; // mantoOn
-    v[87] = 2.5f; // mantoBlur
-    v[88] = 0.35f; // mantoShimmer
-    v[89] = 0.4f; // mantoMix
-    v[90] = 0.0f; // susurroOn
-    v[91] = 0.5f; // susurroDome
-    v[92] = 0.3f; // susurroTurn
-    v[93] = 0.3f; // susurroMix
-    v[94] = 0.0f; // campanarioOn
-    v[95] = 7.0f; // campanarioToll
-    v[96] = 0.5f; // campanarioBronze
-    v[97] = 0.3f; // campanarioMix
-    v[98] = 0.0f; // respiroOn
-    v[99] = 0.35f; // respiroPace
-    v[100] = 0.45f; // respiroDepth
-    v[101] = 0.5f; // respiroOpen
-    v[102] = 0.0f; // bocaOn
-    v[103] = 0.5f; // bocaVowel
-    v[104] = 0.2f; // bocaMove
-    v[105] = 0.6f; // bocaMix
-    v[106] = 0.0f; // veladoraOn
-    v[107] = 0.4f; // veladoraFlame
-    v[108] = 0.3f; // veladoraDraft
-    v[109] = 0.3f; // veladoraGlow
-    v[110] = 0.0f; // celosiaOn
-    v[111] = 0.0f; // celosiaType
-    v[112] = 900.0f; // celosiaCutoff
-    v[113] = 0.25f; // celosiaRes
-    v[114] = 0.4f; // celosiaEnv
-    v[115] = 2.5f; // celosiaAttack
-    v[116] = 5.0f; // celosiaRelease
-    v[117] = 0.5f; // celosiaKey
+    v[pid::luzOn] = 1.0f;
+    v[pid::model] = 0.0f;
+    v[pid::form] = 0.25f;
+    v[pid::voices] = 5.0f;
+    v[pid::spread] = 9.0f;
+    v[pid::breath] = 0.25f;
+    v[pid::motion] = 0.35f;
+    v[pid::octave] = 0.0f;
+    v[pid::vozOn] = 1.0f;
+    v[pid::vozMode] = 1.0f;
+    v[pid::start] = 0.1f;
+    v[pid::length] = 0.6f;
+    v[pid::scan] = 0.12f;
+    v[pid::grain] = 180.0f;
+    v[pid::smear] = 0.2f;
+    v[pid::density] = 0.55f;
+    v[pid::xfade] = 0.25f;
+    v[pid::root] = 60.0f;
+    v[pid::vozTune] = 0.0f;
+    v[pid::glassOn] = 1.0f;
+    v[pid::tint] = 900.0f;
+    v[pid::depth] = 0.3f;
+    v[pid::light] = 5200.0f;
+    v[pid::bloom] = 0.35f;
+    v[pid::lowCut] = 60.0f;
+    v[pid::attack] = 1.6f;
+    v[pid::decay] = 3.0f;
+    v[pid::sustain] = 0.85f;
+    v[pid::release] = 4.5f;
+    v[pid::velocity] = 0.4f;
+    v[pid::drift] = 0.3f;
+    v[pid::width] = 0.7f;
+    v[pid::spaceOn] = 1.0f;
+    v[pid::spaceType] = 5.0f;
+    v[pid::spaceSize] = 0.75f;
+    v[pid::spaceDecay] = 7.0f;
+    v[pid::spacePre] = 30.0f;
+    v[pid::spaceMix] = 0.4f;
+    v[pid::luzLevel] = 0.8f;
+    v[pid::vozLevel] = 0.8f;
+    v[pid::output] = 0.0f;
+    v[pid::hold] = 0.0f;
+    v[pid::vaivenOn] = 0.0f;
+    v[pid::vaivenPos] = 0.0f;
+    v[pid::vaivenRoute] = 0.0f;
+    v[pid::vaivenTide] = 0.0f;
+    v[pid::vaivenTideRate] = 6.0f;
+    v[pid::vaivenTideShape] = 0.0f;
+    v[pid::vaivenCrossing] = 5.0f;
+    v[pid::tempo] = 80.0f;
+    v[pid::vaivenPad] = 0.0f;
+    v[pid::vaivenPadX] = 0.0f;
+    v[pid::vaivenPadY] = 0.0f;
+    v[pid::mixLock] = 0.0f;
+    v[pid::lfo1On] = 0.0f;
+    v[pid::lfo1Wave] = 6.0f;
+    v[pid::lfo1Rate] = 10.0f;
+    v[pid::lfo1Target] = 0.0f;
+    v[pid::lfo1Depth] = 0.3f;
+    v[pid::lfo2On] = 0.0f;
+    v[pid::lfo2Wave] = 0.0f;
+    v[pid::lfo2Rate] = 9.0f;
+    v[pid::lfo2Target] = 9.0f;
+    v[pid::lfo2Depth] = 0.3f;
+    v[pid::lfo3On] = 0.0f;
+    v[pid::lfo3Wave] = 6.0f;
+    v[pid::lfo3Rate] = 11.0f;
+    v[pid::lfo3Target] = 11.0f;
+    v[pid::lfo3Depth] = 0.3f;
+    v[pid::eolicaOn] = 0.0f;
+    v[pid::eolicaRing] = 6.0f;
+    v[pid::eolicaBright] = 0.45f;
+    v[pid::eolicaMix] = 0.35f;
+    v[pid::cortejoOn] = 0.0f;
+    v[pid::cortejoDepth] = 0.5f;
+    v[pid::cortejoRate] = 0.35f;
+    v[pid::cortejoMix] = 0.5f;
+    v[pid::ascensionOn] = 0.0f;
+    v[pid::ascensionRise] = 0.35f;
+    v[pid::ascensionHeight] = 0.0f;
+    v[pid::ascensionMix] = 0.3f;
+    v[pid::peregrinoOn] = 0.0f;
+    v[pid::peregrinoTime] = 3.0f;
+    v[pid::peregrinoFeedback] = 0.55f;
+    v[pid::peregrinoWalk] = 0.5f;
+    v[pid::peregrinoMix] = 0.3f;
+    v[pid::mantoOn] = 0.0f;
+    v[pid::mantoBlur] = 2.5f;
+    v[pid::mantoShimmer] = 0.35f;
+    v[pid::mantoMix] = 0.4f;
+    v[pid::susurroOn] = 0.0f;
+    v[pid::susurroDome] = 0.5f;
+    v[pid::susurroTurn] = 0.3f;
+    v[pid::susurroMix] = 0.3f;
+    v[pid::campanarioOn] = 0.0f;
+    v[pid::campanarioToll] = 7.0f;
+    v[pid::campanarioBronze] = 0.5f;
+    v[pid::campanarioMix] = 0.3f;
+    v[pid::respiroOn] = 0.0f;
+    v[pid::respiroPace] = 0.35f;
+    v[pid::respiroDepth] = 0.45f;
+    v[pid::respiroOpen] = 0.5f;
+    v[pid::bocaOn] = 0.0f;
+    v[pid::bocaVowel] = 0.5f;
+    v[pid::bocaMove] = 0.2f;
+    v[pid::bocaMix] = 0.6f;
+    v[pid::veladoraOn] = 0.0f;
+    v[pid::veladoraFlame] = 0.4f;
+    v[pid::veladoraDraft] = 0.3f;
+    v[pid::veladoraGlow] = 0.3f;
+    v[pid::celosiaOn] = 0.0f;
+    v[pid::celosiaType] = 0.0f;
+    v[pid::celosiaCutoff] = 900.0f;
+    v[pid::celosiaRes] = 0.25f;
+    v[pid::celosiaEnv] = 0.4f;
+    v[pid::celosiaAttack] = 2.5f;
+    v[pid::celosiaRelease] = 5.0f;
+    v[pid::celosiaKey] = 0.5f;
     return v;
 }
 
@@ -143,7 +145,7 @@ inline Values defaults()
 inline Values dryValues()
 {
     Values v = defaults();
-    v[32] = 0.0f; // spaceOn
+    v[pid::spaceOn] = 0.0f;
     return v;
 }
 

@@ -157,7 +157,7 @@ TEST (EngineNotes, HoldLatchesAndANewChordReleasesTheOld)
     Engine e;
     e.prepare (48000.0, 64);
     auto values = dryValues();
-    values[41] = 1.0f; // HOLD
+    values[pid::hold] = 1.0f; // HOLD
     handle (e, values, { on (60), on (64), on (67) });
     handle (e, values, { off (60), off (64), off (67) });
     for (int i = 0; i < 3; ++i)
@@ -186,7 +186,7 @@ TEST (EngineNotes, HoldLatchesAndANewChordReleasesTheOld)
     // HOLD off releases the latched notes at the next sub-block.
     handle (e, values, { off (72), off (76) });
     EXPECT_TRUE (e.voices[3].held);
-    values[41] = 0.0f;
+    values[pid::hold] = 0.0f;
     handle (e, values, {});
     EXPECT_TRUE (e.voices[3].released);
     EXPECT_TRUE (e.voices[4].released);
@@ -197,10 +197,10 @@ TEST (EngineNotes, PedalKeepsNotesAndHoldOffWaitsForThePedal)
     Engine e;
     e.prepare (48000.0, 64);
     auto values = dryValues();
-    values[41] = 1.0f;
+    values[pid::hold] = 1.0f;
     handle (e, values, { on (60) });
     handle (e, values, { cc (64, 127), off (60) });
-    values[41] = 0.0f;
+    values[pid::hold] = 0.0f;
     handle (e, values, {});
     EXPECT_FALSE (e.voices[0].released); // pedal still down
     EXPECT_TRUE (e.voices[0].held);
@@ -241,7 +241,7 @@ TEST (EngineNotes, AllNotesOffAndAllSoundOffAreAlike)
         Engine e;
         e.prepare (48000.0, 64);
         auto values = dryValues();
-        values[41] = 1.0f;
+        values[pid::hold] = 1.0f;
         for (int i = 0; i < 12; ++i)
             handle (e, values, { on (40 + i) });
         handle (e, values, { off (40), on (90) }); // slot 0 held, one slot being stolen

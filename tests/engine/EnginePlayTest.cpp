@@ -20,16 +20,16 @@ double noteHz (int note) { return 440.0 * std::pow (2.0, (note - 69) / 12.0); }
 Values sines()
 {
     auto v = dryValues();
-    v[1] = 4.0f;
-    v[2] = 0.0f;
-    v[3] = 1.0f;
-    v[6] = 0.0f;
-    v[30] = 0.0f;
-    v[19] = 0.0f;
-    v[25] = 0.005f;
-    v[26] = 0.05f; // quick decay to
-    v[27] = 0.4f;  // a steady sustain
-    v[40] = -12.0f;
+    v[pid::model] = 4.0f;
+    v[pid::form] = 0.0f;
+    v[pid::voices] = 1.0f;
+    v[pid::motion] = 0.0f;
+    v[pid::drift] = 0.0f;
+    v[pid::glassOn] = 0.0f;
+    v[pid::attack] = 0.005f;
+    v[pid::decay] = 0.05f; // quick decay to
+    v[pid::sustain] = 0.4f;  // a steady sustain
+    v[pid::output] = -12.0f;
     return v;
 }
 
@@ -61,7 +61,7 @@ TEST (EnginePlay, AStolenVoiceFadesForTwentyMillisecondsThenPlaysTheNewNote)
 {
     Harness h (kRate);
     auto values = sines();
-    values[25] = 2.0f; // slow attack: the last note started is the quietest
+    values[pid::attack] = 2.0f; // slow attack: the last note started is the quietest
     std::vector<Event> chord;
     for (int i = 0; i < 12; ++i)
         chord.push_back ({ i * 480, on (i < 11 ? 36 + 2 * i : 77) }); // 77 is no low partial of the others
@@ -86,7 +86,7 @@ TEST (EnginePlay, AReleaseEndingInsideTheStealFadeStillStartsTheWaitingNote)
 {
     Harness h (kRate);
     auto values = sines();
-    values[28] = 0.05f; // release: -60 dB in 50 ms, the end mark about 66 ms after the key
+    values[pid::release] = 0.05f; // release: -60 dB in 50 ms, the end mark about 66 ms after the key
     std::vector<Event> events;
     for (int i = 0; i < 12; ++i)
         events.push_back ({ 0, on (40 + i) });
@@ -102,7 +102,7 @@ TEST (EnginePlay, PedalKeepsTheNoteUntilItGoesUp)
 {
     Harness h (kRate);
     auto values = sines();
-    values[28] = 0.3f;
+    values[pid::release] = 0.3f;
     const auto out = h.run (values, (int) (2.0 * kRate),
                             { { 0, on (69) }, { (int) (0.2 * kRate), cc (64, 127) }, { (int) (0.5 * kRate), off (69) } });
     const double held = rms (out, (size_t) (0.3 * kRate), (long) (0.1 * kRate));
@@ -116,8 +116,8 @@ TEST (EnginePlay, HoldLatchesAChordAndTheNextChordReplacesIt)
 {
     Harness h (kRate);
     auto values = sines();
-    values[28] = 0.2f;
-    values[41] = 1.0f;
+    values[pid::release] = 0.2f;
+    values[pid::hold] = 1.0f;
     const auto first = h.run (values, (int) (1.5 * kRate),
                               { { 0, on (60) }, { 0, on (64) }, { (int) (0.3 * kRate), off (60) }, { (int) (0.3 * kRate), off (64) } });
     EXPECT_GT (presence (first, noteHz (64), (size_t) (1.0 * kRate), (long) (0.5 * kRate)), 0.5);
@@ -129,7 +129,7 @@ TEST (EnginePlay, HoldLatchesAChordAndTheNextChordReplacesIt)
     EXPECT_LT (presence (second, noteHz (64), (size_t) (1.0 * kRate), (long) (0.5 * kRate)), 0.01);
 
     // HOLD off lets the latched note go.
-    values[41] = 0.0f;
+    values[pid::hold] = 0.0f;
     h.run (values, (int) (0.2 * kRate), { { h.at (0.0), off (72) } });
     h.run (values, (int) (1.5 * kRate));
     EXPECT_EQ (h.engine->activeVoices.load(), 0);
@@ -139,7 +139,7 @@ TEST (EnginePlay, NotesStartOnTheirSample)
 {
     Harness h (kRate);
     auto values = sines();
-    values[25] = 0.005f;
+    values[pid::attack] = 0.005f;
     const auto out = h.run (values, 256, { { 100, on (81, 127) } });
     EXPECT_EQ (firstNonZero (out), 100);
 }

@@ -56,15 +56,15 @@ TEST (EngineRealtime, ProcessNeverTouchesTheHeap)
         for (int mode = 0; mode < 4; ++mode)
         {
             auto values = defaults();
-            values[1] = (float) model;
-            values[3] = 8.0f;
-            values[9] = (float) mode;
-            values[13] = 20.0f;  // short grains...
-            values[15] = 1.0f;   // ...at full density: all eight grains busy
-            values[19] = 1.0f;
-            values[110] = 1.0f;
-            values[111] = (float) (mode + model) ;
-            values[41] = mode == 2 ? 1.0f : 0.0f;
+            values[pid::model] = (float) model;
+            values[pid::voices] = 8.0f;
+            values[pid::vozMode] = (float) mode;
+            values[pid::grain] = 20.0f;  // short grains...
+            values[pid::density] = 1.0f;   // ...at full density: all eight grains busy
+            values[pid::glassOn] = 1.0f;
+            values[pid::celosiaOn] = 1.0f;
+            values[pid::celosiaType] = (float) (mode + model) ;
+            values[pid::hold] = mode == 2 ? 1.0f : 0.0f;
 
             oruk::test::AllocationCounter counter;
             for (size_t b = 0; b < script.size(); ++b)

@@ -30,10 +30,10 @@ struct OutputRef
     }
     void chunk (const Values& v, const Engine& e, int n, float* outL, float* outR)
     {
-        const bool on = v[32] >= 0.5f;
-        const float targetMix = on ? v[37] : 0.0f;
-        const bool runs = (on && v[37] > 0.0f) || mixNow > 1e-4f;
-        const float target = v[40] > -100.0f ? std::pow (10.0f, 0.05f * v[40]) : 0.0f;
+        const bool on = v[pid::spaceOn] >= 0.5f;
+        const float targetMix = on ? v[pid::spaceMix] : 0.0f;
+        const bool runs = (on && v[pid::spaceMix] > 0.0f) || mixNow > 1e-4f;
+        const float target = v[pid::output] > -100.0f ? std::pow (10.0f, 0.05f * v[pid::output]) : 0.0f;
         const float r = (float) rate;
         const float aMix = std::exp (-1.0f / (0.03f * r)), aGain = std::exp (-1.0f / (0.02f * r));
         const float p = 1.0f + (float) (-8.0 * 3.14159265358979323846 / rate);
@@ -76,7 +76,7 @@ TEST (EngineReviewOutput, OutputStageMatchesItsRulesSampleForSample)
         e.prepare (rate, 64);
         OutputRef ref (rate);
         auto values = defaults();
-        values[40] = 6.0f; // loud enough to reach the soft clip
+        values[pid::output] = 6.0f; // loud enough to reach the soft clip
         juce::AudioBuffer<float> out (2, 64);
         const auto transport = oruk::quarin::Transport {};
         int sub = 0;
@@ -97,12 +97,12 @@ TEST (EngineReviewOutput, OutputStageMatchesItsRulesSampleForSample)
         }
         for (; sub < 3000; ++sub)
         {
-            if (sub == 600) values[37] = 0.9f;                  // more reverb
-            if (sub == 1000) values[32] = 0.0f;                 // ESPACIO off: its tail fades
-            if (sub == 1500) values[40] = -24.0f;               // OUT down
-            if (sub == 1800) { values[32] = 1.0f; values[37] = 0.0f; } // on, but mix 0
-            if (sub == 2200) values[40] = -100.0f;              // silence
-            if (sub == 2500) values[40] = 12.0f;
+            if (sub == 600) values[pid::spaceMix] = 0.9f;                  // more reverb
+            if (sub == 1000) values[pid::spaceOn] = 0.0f;                 // ESPACIO off: its tail fades
+            if (sub == 1500) values[pid::output] = -24.0f;               // OUT down
+            if (sub == 1800) { values[pid::spaceOn] = 1.0f; values[pid::spaceMix] = 0.0f; } // on, but mix 0
+            if (sub == 2200) values[pid::output] = -100.0f;              // silence
+            if (sub == 2500) values[pid::output] = 12.0f;
             juce::MidiBuffer midi;
             e.process (values, out, nullptr, midi, transport);
             float l[64], r[64];

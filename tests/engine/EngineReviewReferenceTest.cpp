@@ -125,9 +125,9 @@ void compare (const Case& cs, const oruk::quarin::Sample* sample, double rate = 
 Values base()
 {
     auto v = dryValues();
-    v[8] = 0.0f;     // LA VOZ off unless a case turns it on
-    v[25] = 0.02f;   // quick attack
-    v[28] = 0.1f;    // short release, so the voice ends within the run
+    v[pid::vozOn] = 0.0f;     // LA VOZ off unless a case turns it on
+    v[pid::attack] = 0.02f;   // quick attack
+    v[pid::release] = 0.1f;    // short release, so the voice ends within the run
     return v;
 }
 } // namespace
@@ -143,13 +143,13 @@ TEST (EngineReviewReference, EveryModelMatchesThePlainRendering)
                 c.name = "model " + std::to_string (model) + " voices " + std::to_string ((int) voices) + " form "
                          + std::to_string (form);
                 c.values = base();
-                c.values[1] = (float) model;
-                c.values[3] = voices;
-                c.values[2] = form;
-                c.values[5] = 0.6f;
-                c.values[6] = 0.9f;
-                c.values[30] = 1.0f;
-                c.values[4] = 30.0f;
+                c.values[pid::model] = (float) model;
+                c.values[pid::voices] = voices;
+                c.values[pid::form] = form;
+                c.values[pid::breath] = 0.6f;
+                c.values[pid::motion] = 0.9f;
+                c.values[pid::drift] = 1.0f;
+                c.values[pid::spread] = 30.0f;
                 c.note = 36 + 7 * model + (int) voices;
                 cases.push_back (c);
             }
@@ -165,19 +165,19 @@ TEST (EngineReviewReference, FiltersStealsAndExtremesMatchThePlainRendering)
         Case c;
         c.name = "celosia type " + std::to_string (type);
         c.values = base();
-        c.values[110] = 1.0f;
-        c.values[111] = (float) type;
-        c.values[113] = 0.8f;
-        c.values[114] = 0.7f;
-        c.values[115] = 0.05f;
-        c.values[116] = 0.2f;
+        c.values[pid::celosiaOn] = 1.0f;
+        c.values[pid::celosiaType] = (float) type;
+        c.values[pid::celosiaRes] = 0.8f;
+        c.values[pid::celosiaEnv] = 0.7f;
+        c.values[pid::celosiaAttack] = 0.05f;
+        c.values[pid::celosiaRelease] = 0.2f;
         cases.push_back (c);
     }
     {
         Case c;
         c.name = "glass off";
         c.values = base();
-        c.values[19] = 0.0f;
+        c.values[pid::glassOn] = 0.0f;
         cases.push_back (c);
     }
     {
@@ -192,24 +192,24 @@ TEST (EngineReviewReference, FiltersStealsAndExtremesMatchThePlainRendering)
         Case c;
         c.name = "high note";
         c.values = base();
-        c.values[7] = 2.0f;
+        c.values[pid::octave] = 2.0f;
         c.note = 110;
-        c.values[1] = 0.0f;
+        c.values[pid::model] = 0.0f;
         cases.push_back (c);
-        c.values[1] = 1.0f; c.name = "high organ"; cases.push_back (c);
-        c.values[1] = 2.0f; c.name = "high glass"; cases.push_back (c);
-        c.values[1] = 4.0f; c.name = "high halo"; cases.push_back (c);
-        c.values[1] = 0.0f; c.note = 127; c.name = "coro above the rate"; cases.push_back (c);
+        c.values[pid::model] = 1.0f; c.name = "high organ"; cases.push_back (c);
+        c.values[pid::model] = 2.0f; c.name = "high glass"; cases.push_back (c);
+        c.values[pid::model] = 4.0f; c.name = "high halo"; cases.push_back (c);
+        c.values[pid::model] = 0.0f; c.note = 127; c.name = "coro above the rate"; cases.push_back (c);
     }
     {
         Case c;
         c.name = "low note";
         c.values = base();
-        c.values[7] = -2.0f;
+        c.values[pid::octave] = -2.0f;
         c.note = 5;
         for (int m = 0; m < 5; ++m)
         {
-            c.values[1] = (float) m;
+            c.values[pid::model] = (float) m;
             c.name = "low model " + std::to_string (m);
             cases.push_back (c);
         }
@@ -220,8 +220,8 @@ TEST (EngineReviewReference, FiltersStealsAndExtremesMatchThePlainRendering)
         Case c;
         c.name = "model " + std::to_string (from) + " then " + std::to_string ((from + 2) % 5);
         c.values = base();
-        c.values[1] = (float) from;
-        c.values[3] = 2.0f;
+        c.values[pid::model] = (float) from;
+        c.values[pid::voices] = 2.0f;
         c.later = c.values;
         c.later[1] = (float) ((from + 2) % 5);
         c.later[3] = 7.0f;
@@ -246,16 +246,16 @@ TEST (EngineReviewReference, LaVozMatchesThePlainRendering)
                 c.name = "voz mode " + std::to_string (mode) + " xfade " + std::to_string (xfade) + " start "
                          + std::to_string (start);
                 c.values = base();
-                c.values[0] = 0.0f;
-                c.values[8] = 1.0f;
-                c.values[9] = (float) mode;
-                c.values[16] = xfade;
-                c.values[10] = start;
-                c.values[11] = 0.2f;
-                c.values[13] = 30.0f;
-                c.values[14] = 0.6f;
-                c.values[15] = 0.8f;
-                c.values[12] = 0.5f;
+                c.values[pid::luzOn] = 0.0f;
+                c.values[pid::vozOn] = 1.0f;
+                c.values[pid::vozMode] = (float) mode;
+                c.values[pid::xfade] = xfade;
+                c.values[pid::start] = start;
+                c.values[pid::length] = 0.2f;
+                c.values[pid::grain] = 30.0f;
+                c.values[pid::smear] = 0.6f;
+                c.values[pid::density] = 0.8f;
+                c.values[pid::scan] = 0.5f;
                 c.note = 64;
                 c.chunks = 480;
                 c.releaseAt = 380;
@@ -268,11 +268,11 @@ TEST (EngineReviewReference, LaVozMatchesThePlainRendering)
         Case c;
         c.name = "mono voz mode " + std::to_string (mode);
         c.values = base();
-        c.values[9] = (float) mode;
-        c.values[8] = 1.0f;
-        c.values[11] = 0.5f;
-        c.values[16] = 0.4f;
-        c.values[10] = 0.6f;
+        c.values[pid::vozMode] = (float) mode;
+        c.values[pid::vozOn] = 1.0f;
+        c.values[pid::length] = 0.5f;
+        c.values[pid::xfade] = 0.4f;
+        c.values[pid::start] = 0.6f;
         cases.push_back (c);
         compare (c, mono.get());
     }
@@ -287,18 +287,18 @@ TEST (EngineReviewReference, OtherRatesMatchThePlainRendering)
             Case c;
             c.name = "model " + std::to_string (model);
             c.values = base();
-            c.values[1] = (float) model;
-            c.values[8] = 1.0f;
-            c.values[9] = (float) (model % 4);
-            c.values[110] = 1.0f;
-            c.values[111] = (float) model;
+            c.values[pid::model] = (float) model;
+            c.values[pid::vozOn] = 1.0f;
+            c.values[pid::vozMode] = (float) (model % 4);
+            c.values[pid::celosiaOn] = 1.0f;
+            c.values[pid::celosiaType] = (float) model;
             c.stealAt = 30;
             c.releaseAt = 120;
             c.chunks = 400;
             compare (c, stereo.get(), rate);
             c.name += " top note";
             c.note = 127;
-            c.values[7] = 2.0f;
+            c.values[pid::octave] = 2.0f;
             c.stealAt = -1;
             compare (c, stereo.get(), rate);
         }

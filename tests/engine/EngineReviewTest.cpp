@@ -16,15 +16,15 @@ TEST (EngineReview, CoroAboveTheSampleRateKeepsItsToneWhileHeld)
     Engine e;
     e.prepare (rate, 64);
     auto v = dryValues();
-    v[1] = 0.0f;   // CORO
-    v[3] = 1.0f;   // one unison slot
-    v[4] = 0.0f;   // no spread
-    v[5] = 0.0f;   // no breath
-    v[6] = 0.0f;   // no motion
-    v[7] = 2.0f;   // OCTAVE +2
-    v[19] = 0.0f;  // no glass
-    v[30] = 0.0f;  // no drift
-    v[25] = 0.005f;
+    v[pid::model] = 0.0f;   // CORO
+    v[pid::voices] = 1.0f;   // one unison slot
+    v[pid::spread] = 0.0f;   // no spread
+    v[pid::breath] = 0.0f;   // no breath
+    v[pid::motion] = 0.0f;   // no motion
+    v[pid::octave] = 2.0f;   // OCTAVE +2
+    v[pid::glassOn] = 0.0f;  // no glass
+    v[pid::drift] = 0.0f;  // no drift
+    v[pid::attack] = 0.005f;
     Engine::Voice voice;
     e.startVoice (voice, v, 127, 1.0f);
 

@@ -22,13 +22,13 @@ double noteHz (double note) { return 440.0 * std::pow (2.0, (note - 69.0) / 12.0
 Values plain (int model)
 {
     auto v = dryValues();
-    v[1] = (float) model;
-    v[3] = 1.0f;  // voices
-    v[5] = 0.0f;  // breath
-    v[6] = 0.0f;  // motion
-    v[30] = 0.0f; // drift
-    v[19] = 0.0f; // glass off
-    v[25] = 0.005f; // quick attack
+    v[pid::model] = (float) model;
+    v[pid::voices] = 1.0f;  // voices
+    v[pid::breath] = 0.0f;  // breath
+    v[pid::motion] = 0.0f;  // motion
+    v[pid::drift] = 0.0f; // drift
+    v[pid::glassOn] = 0.0f; // glass off
+    v[pid::attack] = 0.005f; // quick attack
     return v;
 }
 
@@ -49,7 +49,7 @@ TEST (EngineVoice, EachModelSoundsAtItsPitchOnceSettled)
         SCOPED_TRACE (modelName (model));
         Harness h (kRate);
         auto values = plain (model);
-        values[2] = model == 3 ? 1.0f : 0.0f; // fundamental-heavy; ALIENTO's narrowest band
+        values[pid::form] = model == 3 ? 1.0f : 0.0f; // fundamental-heavy; ALIENTO's narrowest band
         const auto out = h.run (values, (int) (7 * kRate), { { 0, on (57) } });
         // The start-up detune of +-3 cents glides away with a 1.1 s time constant.
         // ALIENTO is noise: its band's centre is the strongest peak, its skirts are ragged.
@@ -68,8 +68,8 @@ TEST (EngineVoice, OctaveAndBendMoveThePitch)
         SCOPED_TRACE (c.semitones);
         Harness h (kRate);
         auto values = plain (4);
-        values[2] = 0.0f;
-        values[7] = c.octave;
+        values[pid::form] = 0.0f;
+        values[pid::octave] = c.octave;
         const auto out = h.run (values, (int) (6 * kRate),
                                 { { 0, juce::MidiMessage::pitchWheel (1, c.bend) }, { 0, on (60) } });
         const double expected = noteHz (60.0 + c.semitones);
@@ -83,9 +83,9 @@ TEST (EngineVoice, UnisonStaysWithinItsSpreadAndDrift)
     // Default DRIFT, MOTION and SPREAD: the slots scatter but the tone stays near the note.
     Harness h (kRate);
     auto values = dryValues();
-    values[1] = 4.0f;
-    values[2] = 0.0f;
-    values[19] = 0.0f;
+    values[pid::model] = 4.0f;
+    values[pid::form] = 0.0f;
+    values[pid::glassOn] = 0.0f;
     const auto out = h.run (values, (int) (6 * kRate), { { 0, on (64) } });
     const double f0 = fundamental (out, kRate, 250.0, 420.0, 0.2, (size_t) (3 * kRate), (long) (2 * kRate));
     // spread 9 ct, drift up to 9 x 0.3 ct, motion up to 7 x 0.35 ct
@@ -98,8 +98,8 @@ namespace
 Values envelopeProbe()
 {
     auto v = plain (1);
-    v[2] = 0.0f;
-    v[27] = 1.0f; // sustain
+    v[pid::form] = 0.0f;
+    v[pid::sustain] = 1.0f; // sustain
     return v;
 }
 
@@ -114,7 +114,7 @@ TEST (EngineVoice, AttackReachesTheTopAtItsTime)
 {
     Harness h (kRate);
     auto values = envelopeProbe();
-    values[25] = 0.5f;
+    values[pid::attack] = 0.5f;
     const auto out = h.run (values, (int) (1.5 * kRate), { { 0, on (69, 127) } });
     const double top = windowRms (out, 1.2);
     ASSERT_GT (top, 0.05);
@@ -128,8 +128,8 @@ TEST (EngineVoice, DecayReachesTheSustainLevelAtItsTime)
 {
     Harness h (kRate);
     auto values = envelopeProbe();
-    values[26] = 1.0f;  // decay
-    values[27] = 0.5f;  // sustain
+    values[pid::decay] = 1.0f;  // decay
+    values[pid::sustain] = 0.5f;  // sustain
     const auto out = h.run (values, (int) (3 * kRate), { { 0, on (69, 127) } });
     const double sustainRms = windowRms (out, 2.8);
     const double topRms = sustainRms / 0.5;
@@ -141,7 +141,7 @@ TEST (EngineVoice, ReleaseFallsSixtyDecibelsAndTheVoiceEnds)
 {
     Harness h (kRate);
     auto values = envelopeProbe();
-    values[28] = 1.0f; // release
+    values[pid::release] = 1.0f; // release
     auto out = h.run (values, (int) (1.0 * kRate), { { 0, on (69, 127) } });
     const double held = windowRms (out, 0.9);
     const auto tail = h.run (values, (int) (1.3 * kRate), { { h.at (0.0), off (69) } });
@@ -158,8 +158,8 @@ TEST (EngineVoice, ReleaseDuringTheAttackStartsFromTheLevelReached)
 {
     Harness h (kRate);
     auto values = envelopeProbe();
-    values[25] = 2.0f;
-    values[28] = 0.5f;
+    values[pid::attack] = 2.0f;
+    values[pid::release] = 0.5f;
     const auto out = h.run (values, (int) (1.0 * kRate), { { 0, on (69, 127) }, { (int) (0.2 * kRate), off (69) } });
     const auto& v = h.engine->voices[0];
     EXPECT_EQ (v.envStage, 2);
@@ -214,8 +214,8 @@ TEST (EngineVoice, LoudChordIsSoftClippedBelowOne)
 {
     Harness h (kRate);
     auto values = dryValues();
-    values[40] = 12.0f;
-    values[25] = 0.005f;
+    values[pid::output] = 12.0f;
+    values[pid::attack] = 0.005f;
     std::vector<Event> chord;
     for (int i = 0; i < 12; ++i)
         chord.push_back ({ 0, on (36 + 5 * i, 127) });
@@ -246,10 +246,10 @@ TEST (EngineVoice, NonFiniteValuesDoNotMuteTheEngineForGood)
         SCOPED_TRACE (c.name);
         Harness h (kRate);
         auto values = dryValues();
-        values[110] = 1.0f; // CELOSIA on
-        values[32] = 1.0f;
-        values[19] = c.glass ? 1.0f : 0.0f;
-        values[25] = 0.01f; // in its decay and sustain when the fault comes
+        values[pid::celosiaOn] = 1.0f; // CELOSIA on
+        values[pid::spaceOn] = 1.0f;
+        values[pid::glassOn] = c.glass ? 1.0f : 0.0f;
+        values[pid::attack] = 0.01f; // in its decay and sustain when the fault comes
         const auto before = h.run (values, (int) (1.0 * kRate), { { 0, on (60, 90) } });
         auto broken = values;
         broken[(size_t) c.index] = c.value;
@@ -270,10 +270,10 @@ TEST (EngineVoice, NothingAtOrAboveFortyFivePercentOfTheRate)
         SCOPED_TRACE (modelName (model));
         Harness h (kRate);
         auto values = plain (model);
-        values[2] = 1.0f; // the richest spectrum
-        values[3] = 8.0f;
-        values[4] = 40.0f;
-        values[40] = -12.0f; // stay clear of the soft clip, which makes harmonics of its own
+        values[pid::form] = 1.0f; // the richest spectrum
+        values[pid::voices] = 8.0f;
+        values[pid::spread] = 40.0f;
+        values[pid::output] = -12.0f; // stay clear of the soft clip, which makes harmonics of its own
         std::vector<Event> notes;
         // ALIENTO's bands are clamped onto the 0.45 line itself for high notes, where their noise
         // spills over it, so it plays only a note whose eight bands lie well below.
@@ -292,13 +292,13 @@ TEST (EngineVoice, NothingAtOrAboveFortyFivePercentOfTheRate)
 TEST (EngineVoice, TwoFreshEnginesGiveTheSameOutput)
 {
     auto values = dryValues();
-    values[110] = 1.0f;
-    values[3] = 8.0f;
+    values[pid::celosiaOn] = 1.0f;
+    values[pid::voices] = 8.0f;
     std::vector<Event> events = { { 0, on (60) }, { 1000, on (64) }, { 5000, off (60) },
                                   { 7000, juce::MidiMessage::pitchWheel (1, 12000) }, { 9000, on (67) } };
     for (int model = 0; model < 5; ++model)
     {
-        values[1] = (float) model;
+        values[pid::model] = (float) model;
         Harness a (kRate), b (kRate);
         std::vector<float> ra, rb;
         const auto la = a.run (values, 24000, events, &ra);

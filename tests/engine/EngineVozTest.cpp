@@ -36,12 +36,12 @@ std::unique_ptr<oruk::quarin::Sample> sineSample (double rate, double seconds, d
 Values vozOnly (int mode)
 {
     auto v = dryValues();
-    v[0] = 0.0f;
-    v[9] = (float) mode;
-    v[19] = 0.0f;
-    v[30] = 0.0f;
-    v[25] = 0.005f;
-    v[40] = -6.0f;
+    v[pid::luzOn] = 0.0f;
+    v[pid::vozMode] = (float) mode;
+    v[pid::glassOn] = 0.0f;
+    v[pid::drift] = 0.0f;
+    v[pid::attack] = 0.005f;
+    v[pid::output] = -6.0f;
     return v;
 }
 
@@ -67,9 +67,9 @@ TEST (EngineVoz, LoopPlaysAtItsOwnSpeedAtTheRootAndTransposes)
         Harness h (kRate);
         h.engine->sample.store (sample.get());
         auto values = vozOnly (0);
-        values[18] = c.tune;
-        values[10] = 0.0f;
-        values[11] = 1.0f;
+        values[pid::vozTune] = c.tune;
+        values[pid::start] = 0.0f;
+        values[pid::length] = 1.0f;
         std::vector<float> right;
         const auto left = h.run (values, (int) (1.0 * kRate),
                                  { { 0, juce::MidiMessage::pitchWheel (1, c.bend) }, { 0, on (c.note) } }, &right);
@@ -97,9 +97,9 @@ TEST (EngineVoz, LoopWrapsWithoutAClickWhenItCrossfades)
         Harness h (kRate);
         h.engine->sample.store (sample.get());
         auto values = vozOnly (0);
-        values[10] = c.start;
-        values[11] = length;
-        values[16] = c.xfade;
+        values[pid::start] = c.start;
+        values[pid::length] = length;
+        values[pid::xfade] = c.xfade;
         const auto out = h.run (values, (int) (2.0 * kRate), { { 0, on (60) } });
         const size_t from = (size_t) (0.6 * kRate); // after the first wrap at 0.5 s
         const double amplitude = std::sqrt (2.0) * rms (out, from);
@@ -134,9 +134,9 @@ TEST (EngineVoz, GrainModesPlayAtTheNotePitch)
         Harness h (kRate);
         h.engine->sample.store (sample.get());
         auto values = vozOnly (c.mode);
-        values[14] = c.smear;
-        values[12] = c.scan;
-        values[13] = 600.0f; // long grains: a narrow spectral line to measure
+        values[pid::smear] = c.smear;
+        values[pid::scan] = c.scan;
+        values[pid::grain] = 600.0f; // long grains: a narrow spectral line to measure
         const auto out = h.run (values, (int) (2.0 * kRate), { { 0, on (67) } });
         ASSERT_GT (rms (out, (size_t) kRate), 0.01);
         const double expected = 1000.0 * std::pow (2.0, 7.0 / 12.0);
@@ -151,9 +151,9 @@ TEST (EngineVoz, ShortDenseGrainsKeepEightGoing)
     Harness h (kRate);
     h.engine->sample.store (sample.get());
     auto values = vozOnly (2);
-    values[13] = 20.0f; // 960-sample grains
-    values[15] = 1.0f;  // one every 120 samples
-    values[14] = 0.0f;
+    values[pid::grain] = 20.0f; // 960-sample grains
+    values[pid::density] = 1.0f;  // one every 120 samples
+    values[pid::smear] = 0.0f;
     h.run (values, (int) (0.1 * kRate), { { 0, on (60) } });
     const auto& v = h.engine->voices[0];
     for (int block = 0; block < 40; ++block)

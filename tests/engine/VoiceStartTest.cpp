@@ -32,7 +32,7 @@ TEST (VoiceStart, OneUnisonSlotSitsInTheMiddle)
     auto values = defaults();
     for (float voices : { 1.0f, 0.0f })
     {
-        values[3] = voices;
+        values[pid::voices] = voices;
         const auto v = start (e, values, 60);
         for (const auto& u : v.unison)
         {
@@ -47,7 +47,7 @@ TEST (VoiceStart, TwoUnisonSlotsSpreadOutwardAndExtraSlotsLieBeyond)
     Engine e;
     e.prepare (kRate, 64);
     auto values = defaults();
-    values[3] = 2.0f;
+    values[pid::voices] = 2.0f;
     for (int trial = 0; trial < 20; ++trial)
     {
         const auto v = start (e, values, 60);
@@ -72,8 +72,8 @@ TEST (VoiceStart, DriftAndMotionZeroStayStill)
     Engine e;
     e.prepare (kRate, 64);
     auto values = defaults();
-    values[30] = 0.0f;
-    values[6] = 0.0f;
+    values[pid::drift] = 0.0f;
+    values[pid::motion] = 0.0f;
     const auto v = start (e, values, 60);
     EXPECT_EQ (v.driftCents, 0.0f);
     EXPECT_EQ (v.driftPan, 0.0f);
@@ -94,7 +94,7 @@ TEST (VoiceStart, CoroVowelRowsAndVoiceTypes)
     Engine e;
     e.prepare (kRate, 64);
     auto values = defaults();
-    values[30] = 0.0f; // no drift: the formants sit on their table values
+    values[pid::drift] = 0.0f; // no drift: the formants sit on their table values
     struct Case { float form; int note; double first; double fifth; float gain; };
     const Case cases[] = {
         { 0.0f, 48, 350.0, 2950.0, std::pow (10.0f, 7.0f / 20.0f) },  // bass, row 0
@@ -105,7 +105,7 @@ TEST (VoiceStart, CoroVowelRowsAndVoiceTypes)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.form + c.note);
-        values[2] = c.form;
+        values[pid::form] = c.form;
         const auto v = start (e, values, c.note);
         EXPECT_NEAR (v.formantLeft[0].g, gOf (c.first), 1e-5f);
         EXPECT_NEAR (v.formantLeft[4].g, gOf (c.fifth), 1e-5f);
@@ -119,32 +119,32 @@ TEST (VoiceStart, FilterCutoffsAreClampedToTheirRanges)
     Engine e;
     e.prepare (kRate, 64);
     auto values = defaults();
-    values[1] = 1.0f;    // ORGANO: noise filter at 3 f
-    values[110] = 1.0f;  // CELOSIA on
-    values[112] = 20000.0f;
-    values[114] = 1.0f;
-    values[22] = 300.0f; // LIGHT low
-    values[23] = 1.0f;   // BLOOM full: three octaves down at the start, never below 120 Hz
+    values[pid::model] = 1.0f;    // ORGANO: noise filter at 3 f
+    values[pid::celosiaOn] = 1.0f;  // CELOSIA on
+    values[pid::celosiaCutoff] = 20000.0f;
+    values[pid::celosiaEnv] = 1.0f;
+    values[pid::light] = 300.0f; // LIGHT low
+    values[pid::bloom] = 1.0f;   // BLOOM full: three octaves down at the start, never below 120 Hz
     const auto high = start (e, values, 120);
     EXPECT_NEAR (high.breathLeft.g, gOf (0.45 * kRate), 1e-4f);
     EXPECT_NEAR (high.breathRight.g, gOf (0.45 * kRate), 1e-4f);
     EXPECT_NEAR (high.celosiaLeft[0].g, gOf (0.45 * kRate), 1e-4f);
     EXPECT_NEAR (high.lightLeft.g, gOf (120.0), 1e-6f);
 
-    values[112] = 20.0f;
-    values[114] = -1.0f;
+    values[pid::celosiaCutoff] = 20.0f;
+    values[pid::celosiaEnv] = -1.0f;
     const auto low = start (e, values, 0);
     EXPECT_NEAR (low.celosiaLeft[0].g, gOf (20.0), 1e-7f);
 
     // LOW 24 at full resonance: stage one Q 11.5, stage two Q 0.84.
-    values[113] = 1.0f;
-    values[111] = 0.0f;
+    values[pid::celosiaRes] = 1.0f;
+    values[pid::celosiaType] = 0.0f;
     const auto res = start (e, values, 60);
     EXPECT_NEAR (res.celosiaLeft[0].k, 1.0f / 11.5f, 1e-6f);
     EXPECT_NEAR (res.celosiaLeft[1].k, 1.0f / 0.84f, 1e-5f);
 
     // CELOSIA off: its coefficients keep their defaults.
-    values[110] = 0.0f;
+    values[pid::celosiaOn] = 0.0f;
     const auto off = start (e, values, 60);
     EXPECT_EQ (off.celosiaLeft[0].a1, 0.0f);
     EXPECT_EQ (off.celosiaRight[1].a3, 0.0f);

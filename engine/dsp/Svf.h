@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/dsp/Math.h"
+
 #include <cmath>
 
-namespace oruk::quarin
+namespace oruk::quarin::dsp
 {
 
 /** A trapezoidal state-variable filter: coefficients set at control rate, ticked per sample. */
@@ -19,7 +21,7 @@ struct Svf
     /** Sets the cutoff and damping; the integrator states are left as they are. */
     void set (float cutoff, float damping, double sampleRate) noexcept
     {
-        g = (float) std::tan (3.14159265358979323846 * (double) cutoff / sampleRate);
+        g = (float) std::tan (kPi * (double) cutoff / sampleRate);
         k = damping;
         a1 = 1.0f / (1.0f + g * (g + k));
         a2 = a1 * g;
@@ -46,4 +48,37 @@ struct Svf
     void clear() noexcept { s1 = s2 = 0.0f; }
 };
 
-} // namespace oruk::quarin
+/** The same filter in its high-pass-first form with Butterworth damping (the reverb's input and
+    output shaping): coefficients from a cutoff, state apart so several filters share them. */
+struct ButterworthSvf
+{
+    struct State
+    {
+        float s1 = 0.0f, s2 = 0.0f;
+    };
+
+    float g, gk, den;
+
+    ButterworthSvf (double cutoff, double rate) noexcept
+    {
+        constexpr float k = 1.41421356f;
+        g = std::tan ((float) (kPi * cutoff / rate));
+        gk = g + k;
+        den = 1.0f + g * gk;
+    }
+
+    /** One tick; leaves the high-pass and low-pass outputs in hp and lp. */
+    void tick (State& s, float x, float& hp, float& lp) const noexcept
+    {
+        hp = (x - gk * s.s1 - s.s2) / den;
+        const float bp = g * hp + s.s1;
+        lp = g * bp + s.s2;
+        s.s1 = bp + g * hp;
+        s.s2 = lp + g * bp;
+    }
+
+    float high (State& s, float x) const noexcept { float hp, lp; tick (s, x, hp, lp); return hp; }
+    float low (State& s, float x) const noexcept { float hp, lp; tick (s, x, hp, lp); return lp; }
+};
+
+} // namespace oruk::quarin::dsp

@@ -1,0 +1,217 @@
+#pragma once
+
+// The ten CLAUSTRO modules. Each sizes its buffers in prepare() (not for the audio thread),
+// clears its sound in reset() (positions, phases and the chain's random state run on) and
+// works in place on a chunk in process().
+#include "engine/ClaustroShared.h"
+#include "engine/dsp/Ring.h"
+#include "engine/dsp/Svf.h"
+
+#include <vector>
+
+namespace oruk::quarin
+{
+struct ClaustroProbe;
+}
+
+namespace oruk::quarin::claustro
+{
+
+/** BOCA: three band-pass formants gliding between the MOUTH VOWEL rows. */
+class Boca
+{
+public:
+    void reset() noexcept;
+    void process (Shared&, const Values&, float* l, float* r, int n);
+
+private:
+    void retune (Shared&, float m, float k1, float P, float vowel, float step);
+
+    dsp::Svf band[2][3];
+    float gain[3] {};
+    float offset = 0.0f, offsetTarget = 0.0f, timer = 0.0f, position = 0.5f;
+    int countdown = 0;
+    Gate gate;
+};
+
+/** EÓLICA: twelve strings, one per pitch class, excited while their pitch class sounds. */
+class Eolica
+{
+public:
+    void prepare (const Shared&);
+    void reset (const Shared&) noexcept;
+    void process (Shared&, const Values&, float* l, float* r, int n, const Hearing&);
+
+private:
+    struct String
+    {
+        std::vector<float> buffer;
+        int mask = 0, index = 0;
+        float tone = 0.0f, gate = 0.0f, level = 0.0f;
+        double period = 100.0;
+        float pan = 0.0f;
+    };
+    void silence (Shared&) noexcept;
+
+    String strings[12];
+    Gate gate;
+};
+
+/** CAMPANARIO: each new note strikes the bell not struck last, tuned to the lowest note. */
+class Campanario
+{
+public:
+    void reset() noexcept;
+    void process (Shared&, const Values&, float* l, float* r, int n, const Hearing&);
+    /** Sets the eight partials of one bell (0 or 1) for a note, decay time and bronze colour. */
+    void tune (const Shared&, int bell, int note, float toll, float bronze);
+
+private:
+    struct Partial { float y1 = 0.0f, y2 = 0.0f, coef = 0.0f, radius = 0.0f, radius2 = 0.0f, gain = 0.0f, pan = 0.0f; };
+    void silence() noexcept;
+
+    Partial bells[2][8];
+    int current = 0, strikeLeft = 0, note = 60;
+    float strikeLevel = 0.0f, strikeNoise = 0.0f;
+    Gate gate;
+};
+
+/** CORTEJO: a three-voice stereo ensemble. */
+class Cortejo
+{
+public:
+    void prepare (const Shared&);
+    void reset() noexcept;
+    void process (Shared&, const Values&, float* l, float* r, int n);
+
+private:
+    dsp::Ring left, right;
+    double phase[2] {};
+    float tone[2] {};
+    Gate gate;
+};
+
+/** MANTO: a spectral veil, magnitudes averaged over seconds and resynthesised with jittered
+    phases; a frame's transforms are spread over the hop. */
+class Manto
+{
+public:
+    void prepare (const Shared&);
+    void reset() noexcept;
+    void process (Shared&, const Values&, float* l, float* r, int n);
+    /** One whole spectral frame for a channel, added into its output ring from its outIndex. */
+    void frame (Shared&, int channel, float blur, float shimmer);
+
+private:
+    friend struct oruk::quarin::ClaustroProbe;
+
+    struct Channel
+    {
+        std::vector<float> input, output, real, magnitude, imaginary;
+        int inIndex = 0, outIndex = 0;
+    };
+
+    void windowIn (int channel);
+    void transform (float* re, float* im, bool inverse) const;
+    void spectrum (Shared&, int channel, float a, float shimmer, const float* jitter);
+    void add (int channel, int start);
+    void piece (Shared&, int piece);
+
+    std::vector<float> window, cosines, sines, jitterSine;
+    std::vector<int> order;
+    std::vector<float> twiddleRe, twiddleIm;   // per stage, contiguous; forward sign
+    Channel veil[2];
+    std::vector<float> frameJitter;            // 2 x 1023 phase draws of the pending frame
+    int hop = 0;
+    int pending = 0;                           // next piece of the spread frame, 0 = none
+    int frameStart[2] {};
+    float frameA = 0.0f, frameShimmer = 0.0f;
+    Gate gate;
+};
+
+/** ASCENSIÓN: an endlessly rising shimmer of crossfaded grains with a darkened feedback. */
+class Ascension
+{
+public:
+    void prepare (const Shared&);
+    void reset (const Shared&) noexcept;
+    void process (Shared&, const Values&, float* l, float* r, int n);
+
+private:
+    dsp::Ring left, right;
+    double phase = 0.0;
+    double grain[2][4] {};
+    float feedback[2] {}, tone[2] {};
+    float ratio[2][2] {}, gain[2][2] {};
+    Gate gate;
+};
+
+/** PEREGRINO: a tempo-locked ping-pong echo whose repeats wander and smear. */
+class Peregrino
+{
+public:
+    void prepare (const Shared&);
+    void reset() noexcept;
+    void process (Shared&, const Values&, float* l, float* r, int n, const Hearing&);
+
+private:
+    friend struct oruk::quarin::ClaustroProbe;
+
+    /** Clears up to `amount` more samples of the long rings' pending clearing. */
+    void clearSome (int amount);
+
+    dsp::Ring left, right, diffuser[4];
+    double delay = 0.0, wobble = 0.0;
+    float tone[2] {};
+    int written = 0;                 // samples written since the rings were clean
+    int clearPos = 0, clearEnd = 0;  // clearing still to do
+    Gate gate;
+};
+
+/** SUSURRO: six whispering echoes circling the listener. */
+class Susurro
+{
+public:
+    void prepare (const Shared&);
+    void reset() noexcept;
+    void process (Shared&, const Values&, float* l, float* r, int n);
+
+private:
+    dsp::Ring dome;
+    float tone[6] {};
+    float low = 0.0f, feedback = 0.0f;
+    double phase = 0.0;
+    Gate gate;
+};
+
+/** RESPIRO: a slow breath of level and brightness. */
+class Respiro
+{
+public:
+    void reset() noexcept;
+    void process (Shared&, const Values&, float* l, float* r, int n);
+
+private:
+    double phase = 0.0;
+    float stretch = 1.0f;
+    float low[4] {};
+    float coef = 1.0f;
+    Gate gate;
+};
+
+/** VELADORA: a candle flicker that tilts, brightens and warms the sound. */
+class Veladora
+{
+public:
+    void reset() noexcept;
+    void process (Shared&, const Values&, float* l, float* r, int n);
+
+private:
+    float slow = 0.0f, slowTarget = 0.0f, fast = 0.0f, fastTarget = 0.0f;
+    float slowLeft = 0.0f, fastLeft = 0.0f;
+    float low[2] {};
+    float coef = 0.2f;
+    Gate gate;
+};
+
+} // namespace oruk::quarin::claustro
