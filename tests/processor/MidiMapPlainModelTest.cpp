@@ -346,7 +346,7 @@ juce::String randomMap (std::mt19937& rng)
 }
 } // namespace
 
-TEST (MidiReviewModel, MapAgreesWithAPlainModelOnRandomMapsAndMidi)
+TEST (MidiMapPlainModel, MapAgreesWithAPlainModelOnRandomMapsAndMidi)
 {
     for (int seed = 1; seed <= 40; ++seed)
     {
