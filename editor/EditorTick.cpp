@@ -138,26 +138,7 @@ void OrukQuarinEditor::timerCallback()
 
     // 9. The engine's meters, each value read once.
     const bool wasLatched = meterSnapshot.holdLatched;
-    {
-        auto& engine = processor.engine;
-        auto& m = meterSnapshot;
-        for (int i = 0; i < 12; ++i)
-            m.levels[i] = engine.pitchClassLevels[i].load();
-        m.voices = engine.activeVoices.load();
-        m.energy[0] = engine.voiceEnergy[0].load();
-        m.energy[1] = engine.voiceEnergy[1].load();
-        m.peak = engine.outputPeak.load();
-        m.input = engine.inputLevel.load();
-        m.playhead = engine.playPosition.load();
-        m.holdLatched = engine.holdWasOn.load();
-        const auto* current = engine.sample.load();
-        m.hasSample = current != nullptr && current->audio.getNumSamples() > 0;
-        m.recState = engine.takeState.load();
-        const double rate = engine.sampleRate.load();
-        m.recSeconds = rate > 0.0 ? (float) (engine.takeWritePos.load() / rate) : 0.0f;
-        for (int i = 0; i < 20; ++i)
-            m.claustro[i] = engine.meters[i].load();
-    }
+    meterSnapshot = processor.engine.readMeters();
 
     // 10. The window picture paces itself; what moves by itself elsewhere keeps its frames.
     windowView.pane.tick (meterSnapshot);

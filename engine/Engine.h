@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Claustro.h"
+#include "engine/Meters.h"
 #include "engine/Sample.h"
 #include "engine/SpaceReverb.h"
 #include "engine/dsp/Svf.h"
@@ -132,6 +133,9 @@ public:
         const float shaped = 0.8f + 0.2f * std::tanh ((a - 0.8f) / 0.2f);
         return y < 0.0f ? -shaped : shaped;
     }
+
+    /** The meters as one snapshot, each value read once (message thread). */
+    Meters readMeters() const;
 
     // Take recorder helpers for the message thread. Every state change is a compare-and-exchange, so
     // the audio thread and the message thread never overwrite each other's step.
