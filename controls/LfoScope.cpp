@@ -1,10 +1,9 @@
 #include "controls/LfoScope.h"
 
 #include "controls/Skins.h"
-#include "processor/OrukQuarinProcessor.h"
 
-LfoScope::LfoScope (OrukQuarinProcessor& p, int lfoIndex)
-    : processor (p), index (lfoIndex)
+LfoScope::LfoScope (int lfoIndex, const std::atomic<float>& lfoOutput, const std::atomic<float>& lfoOn)
+    : index (lfoIndex), output (lfoOutput), onSwitch (lfoOn)
 {
     setInterceptsMouseClicks (false, false);
 }
@@ -50,9 +49,7 @@ void LfoScope::paint (juce::Graphics& g)
     for (int i = 1; i < kLength; ++i)
         trace.lineTo (pointAt (i));
 
-    // The LFO's ON switch; the index is held to the three LFOs there are.
-    const int on = 54 + 5 * juce::jlimit (0, 2, index);
-    const bool lit = processor.rawValues[(size_t) on]->load (std::memory_order_relaxed) > 0.5f;
+    const bool lit = onSwitch.load (std::memory_order_relaxed) > 0.5f;
     g.setColour (lit ? pal.withAlpha (9, 230) : pal.withAlpha (7, 115));
     g.strokePath (trace, juce::PathStrokeType (1.2f));
 

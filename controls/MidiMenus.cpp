@@ -1,7 +1,6 @@
 #include "controls/MidiMenus.h"
 
 #include "processor/MidiMap.h"
-#include "processor/OrukQuarinProcessor.h"
 
 #include <optional>
 
@@ -75,10 +74,9 @@ void show (MidiMenu built, juce::Component* component)
 }
 } // namespace
 
-MidiMenu makeMidiMenu (OrukQuarinProcessor& processor, int target, SayFn sayFn)
+MidiMenu makeMidiMenu (oruk::MidiMap& map, DescribeFn describe, int target, SayFn sayFn)
 {
-    auto& map = *processor.midiMap;
-    const auto description = processor.describeMidiTarget (target);
+    const auto description = describe (target);
 
     MidiMenu built;
     built.menu.addSectionHeader (description + "  |  MIDI");
@@ -87,9 +85,8 @@ MidiMenu makeMidiMenu (OrukQuarinProcessor& processor, int target, SayFn sayFn)
         built.menu.addItem (kForgetId, "FORGET MIDI  " + linkText (*link));
     addCancelWhileArmed (built.menu, map);
 
-    built.onResult = [&processor, target, description, sayFn = std::move (sayFn)] (int id)
+    built.onResult = [&m = map, target, description, sayFn = std::move (sayFn)] (int id)
     {
-        auto& m = *processor.midiMap;
         if (id == kLearnId)
             arm (m, target, description, sayFn);
         else if (id == kForgetId)
@@ -100,17 +97,15 @@ MidiMenu makeMidiMenu (OrukQuarinProcessor& processor, int target, SayFn sayFn)
     return built;
 }
 
-MidiMenu makeMidiMenuFor (OrukQuarinProcessor& processor, std::vector<int> targets,
+MidiMenu makeMidiMenuFor (oruk::MidiMap& map, DescribeFn describe, std::vector<int> targets,
                           const juce::String& heading, SayFn sayFn)
 {
-    auto& map = *processor.midiMap;
-
     MidiMenu built;
     built.menu.addSectionHeader (heading + "  |  MIDI");
     for (size_t i = 0; i < targets.size(); ++i)
     {
         const int target = targets[i];
-        const auto description = processor.describeMidiTarget (target);
+        const auto description = describe (target);
         const int id = kFirstTargetId + 2 * (int) i;
         built.menu.addItem (id, "MIDI LEARN " + description + kLearnHint);
         if (const auto link = firstLinkOf (map, target))
@@ -118,9 +113,8 @@ MidiMenu makeMidiMenuFor (OrukQuarinProcessor& processor, std::vector<int> targe
     }
     addCancelWhileArmed (built.menu, map);
 
-    built.onResult = [&processor, targets = std::move (targets), sayFn = std::move (sayFn)] (int id)
+    built.onResult = [&m = map, describe, targets = std::move (targets), sayFn = std::move (sayFn)] (int id)
     {
-        auto& m = *processor.midiMap;
         if (id == kCancelId)
         {
             cancel (m, sayFn);
@@ -132,7 +126,7 @@ MidiMenu makeMidiMenuFor (OrukQuarinProcessor& processor, std::vector<int> targe
         if (position >= targets.size())
             return;
         const int target = targets[position];
-        const auto description = processor.describeMidiTarget (target);
+        const auto description = describe (target);
         if ((id - kFirstTargetId) % 2 == 0)
             arm (m, target, description, sayFn);
         else
@@ -141,15 +135,15 @@ MidiMenu makeMidiMenuFor (OrukQuarinProcessor& processor, std::vector<int> targe
     return built;
 }
 
-void showMidiMenu (OrukQuarinProcessor& processor, int target, juce::Component* component, SayFn sayFn)
+void showMidiMenu (oruk::MidiMap& map, DescribeFn describe, int target, juce::Component* component, SayFn sayFn)
 {
-    show (makeMidiMenu (processor, target, std::move (sayFn)), component);
+    show (makeMidiMenu (map, std::move (describe), target, std::move (sayFn)), component);
 }
 
-void showMidiMenuFor (OrukQuarinProcessor& processor, std::vector<int> targets, const juce::String& heading,
-                      juce::Component* component, SayFn sayFn)
+void showMidiMenuFor (oruk::MidiMap& map, DescribeFn describe, std::vector<int> targets,
+                      const juce::String& heading, juce::Component* component, SayFn sayFn)
 {
-    show (makeMidiMenuFor (processor, std::move (targets), heading, std::move (sayFn)), component);
+    show (makeMidiMenuFor (map, std::move (describe), std::move (targets), heading, std::move (sayFn)), component);
 }
 
 } // namespace oruk::quarin::ui

@@ -5,12 +5,17 @@
 #include <functional>
 #include <vector>
 
-class OrukQuarinProcessor;
+namespace oruk
+{
+class MidiMap;
+}
 
 namespace oruk::quarin::ui
 {
 
 using SayFn = std::function<void (const juce::String&)>;
+/** The on-screen name of a MIDI target (OrukQuarinProcessor::describeMidiTarget). */
+using DescribeFn = std::function<juce::String (int target)>;
 
 /** A MIDI-learn menu and the handler of its result, before it is shown. */
 struct MidiMenu
@@ -22,18 +27,18 @@ struct MidiMenu
 
 /** The menu of one MIDI target: a heading, MIDI LEARN (1), FORGET MIDI (2) when the target
     has a link, CANCEL MIDI LEARN (3) while any learn is armed. */
-MidiMenu makeMidiMenu (OrukQuarinProcessor& processor, int target, SayFn say);
+MidiMenu makeMidiMenu (oruk::MidiMap& map, DescribeFn describe, int target, SayFn say);
 
 /** The menu of several targets under one heading: for target i, learn (100 + 2i) and, when
     it has a link, forget (101 + 2i); CANCEL MIDI LEARN (3) while any learn is armed. */
-MidiMenu makeMidiMenuFor (OrukQuarinProcessor& processor, std::vector<int> targets,
+MidiMenu makeMidiMenuFor (oruk::MidiMap& map, DescribeFn describe, std::vector<int> targets,
                           const juce::String& heading, SayFn say);
 
 /** Shows the one-target menu beside the component and returns at once. */
-void showMidiMenu (OrukQuarinProcessor& processor, int target, juce::Component* component, SayFn say);
+void showMidiMenu (oruk::MidiMap& map, DescribeFn describe, int target, juce::Component* component, SayFn say);
 
 /** Shows the several-target menu beside the component and returns at once. */
-void showMidiMenuFor (OrukQuarinProcessor& processor, std::vector<int> targets, const juce::String& heading,
-                      juce::Component* component, SayFn say);
+void showMidiMenuFor (oruk::MidiMap& map, DescribeFn describe, std::vector<int> targets,
+                      const juce::String& heading, juce::Component* component, SayFn say);
 
 } // namespace oruk::quarin::ui

@@ -1,8 +1,9 @@
 #include "controls/SampleView.h"
 
-#include "controls/HistoryPanel.h"
 #include "controls/LookAndFeel.h"
 #include "controls/Skins.h"
+#include "model/ParamIndex.h"
+#include "model/StepNames.h"
 #include "processor/OrukQuarinProcessor.h"
 
 #include <algorithm>
@@ -20,7 +21,21 @@ void setPlain (juce::RangedAudioParameter& p, float plain)
 }
 } // namespace
 
-SampleView::SampleView (OrukQuarinProcessor& p) : processor (p)
+SampleView::Feed SampleView::feedOf (OrukQuarinProcessor& p)
+{
+    using namespace oruk::quarin;
+    return { p.sample,
+             *p.params[pid::start],
+             *p.params[pid::length],
+             *p.rawValues[pid::start],
+             *p.rawValues[pid::length],
+             p.heardValues[pid::start],
+             p.heardValues[pid::length],
+             p.heardAt,
+             [&p] (const juce::String& stepName) { p.beginStep (stepName); } };
+}
+
+SampleView::SampleView (Feed feedToUse) : feed (std::move (feedToUse))
 {
     setRepaintsOnMouseActivity (true);
 }
@@ -29,15 +44,14 @@ void SampleView::mouseDown (const juce::MouseEvent& e)
 {
     // Right button or ctrl opens menus elsewhere; on Linux the toolkit counts only the
     // right button as a pop-up click.
-    if (processor.sample == nullptr || e.mods.isPopupMenu() || e.mods.isCtrlDown())
+    if (feed.sample == nullptr || e.mods.isPopupMenu() || e.mods.isCtrlDown())
         return;
 
     dragging = true;
-    lengthAtPress = processor.rawValues[kLength]->load (std::memory_order_relaxed);
-    processor.beginStep (oruk::quarin::ui::HistoryPanel::name (e.mods.isShiftDown() ? "LENGTH  (THE WAVEFORM)"
-                                                                                      : "START  (THE WAVEFORM)"));
-    processor.params[kStart]->beginChangeGesture();
-    processor.params[kLength]->beginChangeGesture();
+    lengthAtPress = feed.lengthNow.load (std::memory_order_relaxed);
+    feed.beginStep (oruk::quarin::steps::name (e.mods.isShiftDown() ? "LENGTH  (THE WAVEFORM)" : "START  (THE WAVEFORM)"));
+    feed.start.beginChangeGesture();
+    feed.length.beginChangeGesture();
     mouseDrag (e); // a plain press moves START to the pressed point at once
 }
 
@@ -50,11 +64,11 @@ void SampleView::mouseDrag (const juce::MouseEvent& e)
     if (e.mods.isShiftDown())
     {
         const float length = lengthAtPress + (float) e.getDistanceFromDragStartX() / span;
-        setPlain (*processor.params[kLength], juce::jlimit (0.02f, 1.0f, length));
+        setPlain (feed.length, juce::jlimit (0.02f, 1.0f, length));
     }
     else
     {
-        setPlain (*processor.params[kStart], juce::jlimit (0.0f, 0.98f, (float) (e.x - 6) / span));
+        setPlain (feed.start, juce::jlimit (0.0f, 0.98f, (float) (e.x - 6) / span));
     }
     repaint();
 }
@@ -64,8 +78,8 @@ void SampleView::mouseUp (const juce::MouseEvent&)
     if (! dragging)
         return;
     dragging = false;
-    processor.params[kStart]->endChangeGesture();
-    processor.params[kLength]->endChangeGesture();
+    feed.start.endChangeGesture();
+    feed.length.endChangeGesture();
 }
 
 void SampleView::mouseDoubleClick (const juce::MouseEvent&)
@@ -84,7 +98,7 @@ void SampleView::paint (juce::Graphics& g)
     LookAndFeel::drawField (g, { 1.0f, 1.0f, (float) std::max (0, w - 2), (float) std::max (0, h - 2) }, isMouseOver());
 
     // The view owns a reference while it paints, so a sample swapped meanwhile stays valid.
-    const auto sample = processor.sample;
+    const auto sample = feed.sample;
     if (sample == nullptr || sample->overview.empty())
     {
         auto ink = pal[7].withAlpha (1.0f).interpolatedWith (pal[1], 0.35f);
@@ -100,12 +114,10 @@ void SampleView::paint (juce::Graphics& g)
     // What the engine plays: heard values while they are fresh (VAIVÉN, LFOs,
     // automation), the knobs otherwise. The stamp is read before the clock, so a block
     // finishing in between cannot look as if it came from the future.
-    const std::uint32_t stamp = processor.heardAt.load (std::memory_order_relaxed);
+    const std::uint32_t stamp = feed.heardAt.load (std::memory_order_relaxed);
     const bool fresh = juce::Time::getMillisecondCounter() - stamp <= kHeardFreshMs;
-    float s = fresh ? processor.heardValues[kStart].load (std::memory_order_relaxed)
-                    : processor.rawValues[kStart]->load (std::memory_order_relaxed);
-    const float l = fresh ? processor.heardValues[kLength].load (std::memory_order_relaxed)
-                          : processor.rawValues[kLength]->load (std::memory_order_relaxed);
+    float s = fresh ? feed.heardStart.load (std::memory_order_relaxed) : feed.startNow.load (std::memory_order_relaxed);
+    const float l = fresh ? feed.heardLength.load (std::memory_order_relaxed) : feed.lengthNow.load (std::memory_order_relaxed);
     s = juce::jlimit (0.0f, 1.0f, s);
     const float e = juce::jlimit (0.0f, 1.0f, s + l);
 

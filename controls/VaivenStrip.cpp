@@ -98,7 +98,8 @@ void VaivenStrip::mouseDown (const juce::MouseEvent& e)
         if (pad && inSquare && showMenu)
         {
             // The MIDI-learn menu of PAD X and PAD Y, beside the strip.
-            auto midi = makeMidiMenuFor (processor, { kPadX, kPadY }, "THE PAD", say);
+            auto midi = makeMidiMenuFor (*processor.midiMap, OrukQuarinProcessor::describeMidiTarget, { kPadX, kPadY },
+                                         "THE PAD", say);
             showMenu (std::move (midi.menu), juce::PopupMenu::Options().withTargetComponent (this), std::move (midi.onResult));
         }
         return;

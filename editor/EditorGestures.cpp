@@ -104,7 +104,8 @@ void OrukQuarinEditor::mouseDown (const juce::MouseEvent& e)
             if (value >= 0)
             {
                 juce::Component::SafePointer<OrukQuarinEditor> self (this);
-                oruk::quarin::ui::showMidiMenu (processor, value, e.eventComponent,
+                oruk::quarin::ui::showMidiMenu (*processor.midiMap, OrukQuarinProcessor::describeMidiTarget, value,
+                                                e.eventComponent,
                                                 [self] (const juce::String& text)
                                                 {
                                                     if (self != nullptr)

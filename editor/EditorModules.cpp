@@ -163,7 +163,8 @@ OrukQuarinEditor::ModuleMenu OrukQuarinEditor::makeModuleMenu (const ModuleZone&
         }
         else if (chosen == 2)
         {
-            oruk::quarin::edit::showMidiMenuFor (processor, switches, name, &editor->content,
+            oruk::quarin::edit::showMidiMenuFor (*processor.midiMap, OrukQuarinProcessor::describeMidiTarget,
+                                                 switches, name, &editor->content,
                                                  [safe] (const juce::String& said)
                                                  {
                                                      if (auto* e = safe.getComponent())

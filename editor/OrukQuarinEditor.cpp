@@ -1,6 +1,7 @@
 #include "editor/OrukQuarinEditor.h"
 #include "scene/CaptionText.h"
 #include "processor/OrukQuarinProcessor.h"
+#include "model/ParamIndex.h"
 
 #include <cmath>
 
@@ -123,9 +124,11 @@ OrukQuarinEditor::OrukQuarinEditor (OrukQuarinProcessor& p)
       padKey ("WXYZ: the ORUK PAD. X, Y, Z and W each move a control of QUARIN (or four corners blend), with "
               "TEMPLATES, HOLD, DRIVE and MIDI LEARN. Not VAIVEN's PAD: that one crosses between shores",
               7),
-      sampleView (p),
+      sampleView (SampleView::feedOf (p)),
       vaivenStrip (p),
-      lfoScopes { { { p, 0 }, { p, 1 }, { p, 2 } } }
+      lfoScopes { { { 0, p.lfoNow[0], *p.rawValues[oruk::quarin::pid::lfo1On] },
+                    { 1, p.lfoNow[1], *p.rawValues[oruk::quarin::pid::lfo2On] },
+                    { 2, p.lfoNow[2], *p.rawValues[oruk::quarin::pid::lfo3On] } } }
 {
     // The window picture's pane and its zones.
     windowView.pane.processor = &processor;

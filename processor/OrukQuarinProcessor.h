@@ -149,7 +149,7 @@ public:
     void loadVoyage (const oruk::bitacora::Voyage& voyage);
 
     /** Display text of a MIDI target: parameter name, "WXYZ X".."WXYZ W", action name, or empty. */
-    juce::String describeMidiTarget (int target) const;
+    static juce::String describeMidiTarget (int target);
     /** "RANDOM", "NEXT PRESET", "PREVIOUS PRESET", "HOLD", "TIDE", "REC IN" for 0..5, else empty. */
     static juce::String getMidiActionName (int action);
 

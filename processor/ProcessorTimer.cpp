@@ -62,7 +62,7 @@ juce::String OrukQuarinProcessor::getMidiActionName (int action)
     return oruk::MidiMap::getActionName (action);
 }
 
-juce::String OrukQuarinProcessor::describeMidiTarget (int target) const
+juce::String OrukQuarinProcessor::describeMidiTarget (int target)
 {
     if (target >= 0 && target < kNumParams)
         return oruk::quarin::getParamSpec (target).name.toUpperCase();

@@ -125,7 +125,8 @@ void AnimaPane::setupZones()
         const auto it = std::find (all.begin(), all.end(), param);
         if (it == all.end())
             return;
-        showMidiMenu (*processor, (int) (it - all.begin()), owner, say);
+        showMidiMenu (*processor->midiMap, OrukQuarinProcessor::describeMidiTarget, (int) (it - all.begin()), owner,
+                      say);
     };
 
     auto local = [this] (juce::Point<float> p) { return p - bounds.getPosition(); };

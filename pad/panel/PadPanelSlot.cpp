@@ -36,7 +36,10 @@ std::vector<int> midiTargetsOf (const std::vector<int>& axes)
 Panel::MidiRequest midiRequest (OrukQuarinProcessor& processor, Panel::Say say)
 {
     return [&processor, say = std::move (say)] (std::vector<int> axes, const juce::String& name, juce::Component* near)
-    { oruk::quarin::ui::showMidiMenuFor (processor, midiTargetsOf (axes), name, near, say); };
+    {
+        oruk::quarin::ui::showMidiMenuFor (*processor.midiMap, OrukQuarinProcessor::describeMidiTarget,
+                                           midiTargetsOf (axes), name, near, say);
+    };
 }
 
 std::function<void()> later (juce::Component& owner, std::function<void()> then)

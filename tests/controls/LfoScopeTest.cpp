@@ -1,6 +1,7 @@
 // The LFO scope: its ring of recent outputs, the trace drawn oldest-left, and the
 // lit colour that follows the LFO's ON switch, on every skin.
 #include "controls/LfoScope.h"
+#include "model/ParamIndex.h"
 
 #include "processor/OrukQuarinProcessor.h"
 
@@ -8,6 +9,8 @@
 #include "support/ProcessorKnobs.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using oruk::test::palette;
 using oruk::test::pixelIs;
@@ -21,7 +24,13 @@ struct LfoScopeTest : public ::testing::Test
 {
     OrukQuarinProcessor processor;
 
-    static int onSwitch (int lfo) { return 54 + 5 * lfo; }
+    static int onSwitch (int lfo) { return oruk::quarin::pid::lfo1On + 5 * lfo; }
+
+    /** LFO lfo's scope over the processor's output and switch of that LFO. */
+    std::unique_ptr<LfoScope> scopeOf (int lfo)
+    {
+        return std::make_unique<LfoScope> (lfo, processor.lfoNow[(size_t) lfo], *processor.rawValues[(size_t) onSwitch (lfo)]);
+    }
 
     /** True when no pixel of the area differs from the scope's fill. */
     static bool blank (const juce::Image& image, juce::Rectangle<int> area)
@@ -47,7 +56,8 @@ TEST_F (LfoScopeTest, StartsFlatWithItsDotAtTheRightEndLitByTheSwitch)
                 // Another LFO's switch does not light this scope.
                 oruk::test::setPlain (processor, onSwitch ((lfo + 1) % 3), on ? 0.0f : 1.0f);
 
-                LfoScope lfoScope (processor, lfo);
+                auto made = scopeOf (lfo);
+                auto& lfoScope = *made;
                 lfoScope.setSize (kW, kH);
                 EXPECT_EQ (lfoScope.head, 0);
                 const auto image = oruk::test::snapshot (lfoScope, pal[0]);
@@ -66,7 +76,8 @@ TEST_F (LfoScopeTest, StartsFlatWithItsDotAtTheRightEndLitByTheSwitch)
 
 TEST_F (LfoScopeTest, OldestAtTheLeftNewestAtTheRightUntilItLeaves)
 {
-    LfoScope lfoScope (processor, 1);
+    auto made = scopeOf (1);
+    auto& lfoScope = *made;
     lfoScope.setSize (kW, kH);
     const juce::Rectangle<int> topLeft (4, 2, 3, 6), bottomRight (93, 33, 4, 5), midRight (95, 20, 1, 1);
 
@@ -93,7 +104,8 @@ TEST_F (LfoScopeTest, OldestAtTheLeftNewestAtTheRightUntilItLeaves)
 
 TEST_F (LfoScopeTest, TakesNoClicksAndSurvivesTinySizes)
 {
-    LfoScope lfoScope (processor, 2);
+    auto made = scopeOf (2);
+    auto& lfoScope = *made;
     bool self = true, children = true;
     lfoScope.getInterceptsMouseClicks (self, children);
     EXPECT_FALSE (self);

@@ -53,6 +53,7 @@ protected:
     }
 
     MidiMap& map() { return *processor.midiMap; }
+    const oruk::quarin::ui::DescribeFn describe = OrukQuarinProcessor::describeMidiTarget;
     juce::String name (int target) const { return processor.describeMidiTarget (target); }
 
     oruk::quarin::ui::SayFn sayer()
@@ -86,7 +87,7 @@ protected:
 //==============================================================================
 TEST_F (MidiMenuTest, UnlinkedTargetOffersOnlyLearn)
 {
-    const auto menu = makeMidiMenu (processor, 5, sayer());
+    const auto menu = makeMidiMenu (map(), describe, 5, sayer());
     EXPECT_EQ (itemsOf (menu.menu), (std::vector<Item> { { 0, name (5) + "  |  MIDI", true },
                                                          { 1, "MIDI LEARN" + kHint, false } }));
     EXPECT_TRUE (said.isEmpty());
@@ -94,15 +95,15 @@ TEST_F (MidiMenuTest, UnlinkedTargetOffersOnlyLearn)
 
 TEST_F (MidiMenuTest, TargetsAreNamedAsTheProcessorNamesThem)
 {
-    EXPECT_EQ (itemsOf (makeMidiMenu (processor, 118, {}).menu)[0].text, "WXYZ X  |  MIDI");
-    EXPECT_EQ (itemsOf (makeMidiMenu (processor, 100003, {}).menu)[0].text, "HOLD  |  MIDI");
-    EXPECT_EQ (itemsOf (makeMidiMenu (processor, 1, {}).menu)[0].text, "MODEL  |  MIDI");
+    EXPECT_EQ (itemsOf (makeMidiMenu (map(), describe, 118, {}).menu)[0].text, "WXYZ X  |  MIDI");
+    EXPECT_EQ (itemsOf (makeMidiMenu (map(), describe, 100003, {}).menu)[0].text, "HOLD  |  MIDI");
+    EXPECT_EQ (itemsOf (makeMidiMenu (map(), describe, 1, {}).menu)[0].text, "MODEL  |  MIDI");
 }
 
 TEST_F (MidiMenuTest, ANoteLinkShowsItsNoteAfterCC)
 {
     ASSERT_TRUE (map().linkUser (MidiMap::Source::note, 2, 60, 20));
-    const auto items = itemsOf (makeMidiMenu (processor, 20, {}).menu);
+    const auto items = itemsOf (makeMidiMenu (map(), describe, 20, {}).menu);
     ASSERT_EQ (items.size(), 3u);
     EXPECT_EQ (items[2], (Item { 2, "FORGET MIDI  (CC 60, channel 2)", false }));
 }
@@ -114,7 +115,7 @@ TEST_F (MidiMenuTest, TheFirstOfTwoLinksIsShownAndForgettingRemovesBoth)
     addControllerLink (1, 7, 33);
     ASSERT_EQ (linksTo (33), 2);
 
-    auto menu = makeMidiMenu (processor, 33, sayer());
+    auto menu = makeMidiMenu (map(), describe, 33, sayer());
     const auto items = itemsOf (menu.menu);
     ASSERT_EQ (items.size(), 3u);
     EXPECT_EQ (items[2].text, "FORGET MIDI  (CC 74, channel 9)") << "the user's link comes first";
@@ -135,7 +136,7 @@ TEST_F (MidiMenuTest, LearnArmsWithFreshCountersAndReplacesAnotherArmedTarget)
     map().learnSawKey = true;
     map().learnStartMs = 0;
 
-    auto menu = makeMidiMenu (processor, 40, sayer());
+    auto menu = makeMidiMenu (map(), describe, 40, sayer());
     EXPECT_EQ (itemsOf (menu.menu).back(), (Item { 3, "CANCEL MIDI LEARN", false }))
         << "offered while learn is armed for another target";
 
@@ -153,7 +154,7 @@ TEST_F (MidiMenuTest, LearnArmsWithFreshCountersAndReplacesAnotherArmedTarget)
 TEST_F (MidiMenuTest, CancelDisarmsWhicheverTargetIsArmed)
 {
     map().learnTarget = 100001;
-    auto menu = makeMidiMenu (processor, 12, sayer());
+    auto menu = makeMidiMenu (map(), describe, 12, sayer());
     menu.onResult (3);
     EXPECT_EQ (map().learnTarget.load(), -1);
     EXPECT_EQ (said, juce::StringArray ("MIDI LEARN  |  CANCELLED"));
@@ -163,8 +164,8 @@ TEST_F (MidiMenuTest, DismissedOrUnknownChoicesChangeNothing)
 {
     ASSERT_TRUE (map().linkUser (MidiMap::Source::cc, 1, 20, 12));
     map().learnTarget = 3;
-    auto one = makeMidiMenu (processor, 12, sayer());
-    auto several = makeMidiMenuFor (processor, { 12 }, "THE PAD", sayer());
+    auto one = makeMidiMenu (map(), describe, 12, sayer());
+    auto several = makeMidiMenuFor (map(), describe, { 12 }, "THE PAD", sayer());
     for (int id : { 0, 4, 99 })
         one.onResult (id);
     for (int id : { 0, 1, 2, 99, 102, 103, 1000 })
@@ -177,11 +178,11 @@ TEST_F (MidiMenuTest, DismissedOrUnknownChoicesChangeNothing)
 TEST_F (MidiMenuTest, WithoutASayCallbackTheChoiceIsStillCarriedOut)
 {
     ASSERT_TRUE (map().linkUser (MidiMap::Source::cc, 1, 20, 12));
-    makeMidiMenu (processor, 12, {}).onResult (1);
+    makeMidiMenu (map(), describe, 12, {}).onResult (1);
     EXPECT_EQ (map().learnTarget.load(), 12);
-    makeMidiMenu (processor, 12, {}).onResult (2);
+    makeMidiMenu (map(), describe, 12, {}).onResult (2);
     EXPECT_EQ (linksTo (12), 0);
-    makeMidiMenu (processor, 12, {}).onResult (3);
+    makeMidiMenu (map(), describe, 12, {}).onResult (3);
     EXPECT_EQ (map().learnTarget.load(), -1);
 }
 
@@ -189,7 +190,7 @@ TEST_F (MidiMenuTest, WithoutASayCallbackTheChoiceIsStillCarriedOut)
 TEST_F (MidiMenuTest, SeveralTargetsListLearnAndForgetByPosition)
 {
     ASSERT_TRUE (map().linkUser (MidiMap::Source::cc, 3, 16, 52));
-    auto menu = makeMidiMenuFor (processor, { 51, 52 }, "THE PAD", sayer());
+    auto menu = makeMidiMenuFor (map(), describe, { 51, 52 }, "THE PAD", sayer());
     EXPECT_EQ (itemsOf (menu.menu),
                (std::vector<Item> { { 0, "THE PAD  |  MIDI", true },
                                     { 100, "MIDI LEARN " + name (51) + kHint, false },
@@ -212,21 +213,21 @@ TEST_F (MidiMenuTest, SeveralTargetsListLearnAndForgetByPosition)
 
 TEST_F (MidiMenuTest, AnEmptyTargetListShowsItsHeadingAndCancel)
 {
-    EXPECT_EQ (itemsOf (makeMidiMenuFor (processor, {}, "WXYZ", {}).menu),
+    EXPECT_EQ (itemsOf (makeMidiMenuFor (map(), describe, {}, "WXYZ", {}).menu),
                (std::vector<Item> { { 0, "WXYZ  |  MIDI", true } }));
     map().learnTarget = 0;
-    EXPECT_EQ (itemsOf (makeMidiMenuFor (processor, {}, "WXYZ", {}).menu),
+    EXPECT_EQ (itemsOf (makeMidiMenuFor (map(), describe, {}, "WXYZ", {}).menu),
                (std::vector<Item> { { 0, "WXYZ  |  MIDI", true }, { 3, "CANCEL MIDI LEARN", false } }));
 }
 
 TEST_F (MidiMenuTest, ArmedLearnIsPickedUpByTheNextController)
 {
-    makeMidiMenuFor (processor, { 118, 119 }, "WXYZ", {}).onResult (102);
+    makeMidiMenuFor (map(), describe, { 118, 119 }, "WXYZ", {}).onResult (102);
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::controllerEvent (4, 21, 64), 0);
     map().process (midi);
     EXPECT_EQ (map().learnTarget.load(), -1);
     EXPECT_EQ (linksTo (119), 1);
-    EXPECT_EQ (itemsOf (makeMidiMenuFor (processor, { 118, 119 }, "WXYZ", {}).menu).back().text,
+    EXPECT_EQ (itemsOf (makeMidiMenuFor (map(), describe, { 118, 119 }, "WXYZ", {}).menu).back().text,
                "FORGET MIDI WXYZ Y  (CC 21, channel 4)");
 }

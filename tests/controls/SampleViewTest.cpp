@@ -93,7 +93,7 @@ struct SampleViewTest : public ::testing::Test
 
     oruk::quarin::LookAndFeel look;
     OrukQuarinProcessor processor;
-    SampleView view { processor };
+    SampleView view { SampleView::feedOf (processor) };
     Gestures gestures;
 };
 } // namespace

@@ -129,7 +129,8 @@ TEST_F (PanelRig, MidiLearnRequestsBecomeTheAxisTargets)
 
     // The menu the editor shows for a bar's request arms learning for that axis.
     juce::StringArray told;
-    auto menu = oruk::quarin::ui::makeMidiMenuFor (proc, oruk::pad::midiTargetsOf ({ 2 }), "PAD Z",
+    auto menu = oruk::quarin::ui::makeMidiMenuFor (*proc.midiMap, OrukQuarinProcessor::describeMidiTarget,
+                                                   oruk::pad::midiTargetsOf ({ 2 }), "PAD Z",
                                                    [&] (const juce::String& s) { told.add (s); });
     menu.onResult (100);
     EXPECT_EQ (proc.midiMap->learnTarget.load(), 120);
