@@ -206,7 +206,50 @@ void LookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int hei
 
 juce::Font LookAndFeel::getPopupMenuFont()
 {
-    return font (15.0f);
+    // An item draws its text at (row height - 2) / 1.3, a little under this size: 2 px more keeps it at 11.
+    return font (std::max (15.0f, 11.0f / menuScale + 2.0f));
+}
+
+namespace
+{
+/** The scale a menu with these options is drawn at (as the toolkit works it out), held in
+    the look's menuScale while it lives. */
+struct MenuScale
+{
+    MenuScale (LookAndFeel& lookToUse, const juce::PopupMenu::Options& options) : look (lookToUse)
+    {
+        auto* target = options.getTargetComponent();
+        if (target != nullptr && options.getParentComponent() == nullptr
+            && look.shouldPopupMenuScaleWithTargetComponent (options))
+        {
+            const float s = juce::Component::getApproximateScaleFactorForComponent (target);
+            look.menuScale = std::isfinite (s) && s > 0.01f ? s : 1.0f;
+        }
+    }
+    ~MenuScale() { look.menuScale = 1.0f; }
+    LookAndFeel& look;
+};
+} // namespace
+
+void LookAndFeel::drawPopupMenuItemWithOptions (juce::Graphics& g, const juce::Rectangle<int>& area, bool highlighted,
+                                                const juce::PopupMenu::Item& item, const juce::PopupMenu::Options& options)
+{
+    const MenuScale scale (*this, options);
+    LookAndFeel_V4::drawPopupMenuItemWithOptions (g, area, highlighted, item, options);
+}
+
+void LookAndFeel::drawPopupMenuSectionHeaderWithOptions (juce::Graphics& g, const juce::Rectangle<int>& area,
+                                                         const juce::String& name, const juce::PopupMenu::Options& options)
+{
+    const MenuScale scale (*this, options);
+    LookAndFeel_V4::drawPopupMenuSectionHeaderWithOptions (g, area, name, options);
+}
+
+void LookAndFeel::getIdealPopupMenuItemSizeWithOptions (const juce::String& text, bool separator, int standardHeight,
+                                                        int& width, int& height, const juce::PopupMenu::Options& options)
+{
+    const MenuScale scale (*this, options);
+    LookAndFeel_V4::getIdealPopupMenuItemSizeWithOptions (text, separator, standardHeight, width, height, options);
 }
 
 int LookAndFeel::getPopupMenuBorderSize()

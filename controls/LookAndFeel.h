@@ -34,7 +34,15 @@ public:
                                bool highlighted, bool down) override;
     void drawButtonText (juce::Graphics&, juce::TextButton&, bool highlighted, bool down) override;
     void drawPopupMenuBackground (juce::Graphics&, int width, int height) override;
+    /** 15 px, and never under 11 px on screen however far the menu is scaled down with
+        the window it stands by. */
     juce::Font getPopupMenuFont() override;
+    void drawPopupMenuItemWithOptions (juce::Graphics&, const juce::Rectangle<int>& area, bool highlighted,
+                                       const juce::PopupMenu::Item&, const juce::PopupMenu::Options&) override;
+    void drawPopupMenuSectionHeaderWithOptions (juce::Graphics&, const juce::Rectangle<int>& area,
+                                                const juce::String& name, const juce::PopupMenu::Options&) override;
+    void getIdealPopupMenuItemSizeWithOptions (const juce::String& text, bool separator, int standardHeight,
+                                               int& width, int& height, const juce::PopupMenu::Options&) override;
     int getPopupMenuBorderSize() override;
     void drawComboBox (juce::Graphics&, int width, int height, bool down, int buttonX, int buttonY,
                        int buttonW, int buttonH, juce::ComboBox&) override;
@@ -56,6 +64,9 @@ public:
     static bool shownOn (const juce::Button& button);
     /** Tooltip text in 14-pixel text, lines balanced within maxWidth. */
     static juce::TextLayout tooltipLayout (const juce::String& text, float maxWidth);
+
+    /** The scale of the menu being measured or drawn, 1 outside of that. */
+    float menuScale = 1.0f;
 
     /** Saira Condensed SemiBold, the default sans-serif typeface under this look. */
     juce::Typeface::Ptr sans;

@@ -331,6 +331,31 @@ void VaivenStrip::paint (juce::Graphics& g)
         paintLine (g);
 }
 
+juce::String VaivenStrip::shortName (const juce::String& name, const juce::Font& font, float width, float minimumScale)
+{
+    const auto fits = [&] (const juce::String& s) { return font.getStringWidthFloat (s) * minimumScale <= width; };
+    const auto whole = name.trim();
+    if (fits (whole))
+        return whole;
+
+    auto words = juce::StringArray::fromTokens (whole, " ", "");
+    words.removeEmptyStrings();
+    if (words.size() > 1)
+    {
+        juce::String initials;
+        for (int i = 1; i < words.size(); ++i)
+            initials += words[i].substring (0, 1);
+        if (fits (words[0] + " " + initials))
+            return words[0] + " " + initials;
+        if (fits (words[0].substring (0, 1) + initials))
+            return words[0].substring (0, 1) + initials;
+    }
+    auto cut = words.isEmpty() ? whole : words[0];
+    while (cut.length() > 1 && ! fits (cut))
+        cut = cut.dropLastCharacters (1);
+    return cut;
+}
+
 void VaivenStrip::paintLine (juce::Graphics& g)
 {
     const auto& p = getPalette (currentSkin());
@@ -359,13 +384,15 @@ void VaivenStrip::paintLine (juce::Graphics& g)
         g.setColour (onRoute ? p[8] : muted);
         g.drawText (letter (i), juce::Rectangle<float> (x + 2.0f, 2.0f, u - 4.0f, 14.0f), juce::Justification::centred, true);
 
+        const auto nameFont = LookAndFeel::data (8.5f);
+        const juce::Rectangle<int> nameArea (juce::roundToInt (x + 5.0f), 15, juce::roundToInt (std::max (0.0f, u - 10.0f)), 15);
         const juce::String name = i == 0 ? juce::String ("KNOBS")
-                                         : present (i) ? processor.shores[(size_t) i]->name.toUpperCase()
+                                         : present (i) ? shortName (processor.shores[(size_t) i]->name.toUpperCase(), nameFont,
+                                                                    (float) nameArea.getWidth(), 0.6f)
                                                        : juce::String ("+");
-        g.setFont (LookAndFeel::data (8.5f));
+        g.setFont (nameFont);
         g.setColour (present (i) && onRoute ? p.withAlpha (8, 0xCC) : muted);
-        g.drawFittedText (name, { juce::roundToInt (x + 5.0f), 15, juce::roundToInt (std::max (0.0f, u - 10.0f)), 15 },
-                          juce::Justification::centred, 1, 0.6f);
+        g.drawFittedText (name, nameArea, juce::Justification::centred, 1, 0.6f);
     }
 
     const auto lineColour = p[6].brighter (0.3f);

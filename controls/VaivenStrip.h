@@ -40,6 +40,11 @@ public:
         as one undo step, then reports the slot. */
     void shoreChosen (int index, int result, const juce::Array<juce::File>& files);
 
+    /** A shore's name as it fits `width` in `font` squeezed to `minimumScale`: whole, else
+        its first word and the initials of the rest ("LUZ DN"), else the initials, else as
+        many of its first letters as fit. Never an ellipsis. */
+    static juce::String shortName (const juce::String& name, const juce::Font& font, float width, float minimumScale);
+
     std::function<void (const juce::String&)> say;
     OrukQuarinProcessor& processor;
     /** Puts the shore menus and the pad's MIDI-learn menu on screen: the toolkit's

@@ -91,12 +91,35 @@ juce::PopupMenu OrukQuarinEditor::makePresetMenu (juce::Array<juce::File>& userF
     const int current = processor.getCurrentProgram();
     const auto& heldName = processor.held.presetName;
 
+    // Columns break between banks (the toolkit would split a bank anywhere): a bank goes to
+    // a new column when the rest would not fit, and one longer than a column repeats its
+    // heading where it goes on.
+    const int rowsPerColumn = presetMenuRows();
+    int rows = 0;
     for (int i = 0; i < (int) presets.size(); ++i)
     {
         const auto& preset = presets[(size_t) i];
         if (i == 0 || preset.bank != presets[(size_t) i - 1].bank)
+        {
+            int bankRows = 1;
+            for (int k = i; k < (int) presets.size() && presets[(size_t) k].bank == preset.bank; ++k)
+                ++bankRows;
+            if (rows > 0 && rows + bankRows > rowsPerColumn)
+            {
+                menu.addColumnBreak();
+                rows = 0;
+            }
             menu.addSectionHeader (preset.bank);
+            ++rows;
+        }
+        else if (rows >= rowsPerColumn)
+        {
+            menu.addColumnBreak();
+            menu.addSectionHeader (preset.bank);
+            rows = 1;
+        }
         menu.addItem (i + 1, preset.name, true, i == current && heldName == preset.name);
+        ++rows;
     }
 
     userFiles.clear();
@@ -112,6 +135,19 @@ juce::PopupMenu OrukQuarinEditor::makePresetMenu (juce::Array<juce::File>& userF
         menu.addSubMenu ("MY PRESETS", mine);
     }
     return menu;
+}
+
+int OrukQuarinEditor::presetMenuRows()
+{
+    int width = 0, rowHeight = 0;
+    lookAndFeel.getIdealPopupMenuItemSizeWithOptions ("A", false, -1, width, rowHeight,
+                                                      juce::PopupMenu::Options().withTargetComponent (&presetsKey));
+    const float scale = juce::Component::getApproximateScaleFactorForComponent (&presetsKey);
+    auto screen = oruk::fit::freeArea (this).getHeight();
+    if (screen <= 0)
+        screen = 1080;
+    const float row = std::max (1.0f, (float) rowHeight * (std::isfinite (scale) && scale > 0.0f ? scale : 1.0f));
+    return std::max (8, (int) (((float) screen - 60.0f) / row));
 }
 
 void OrukQuarinEditor::showPresetMenu()

@@ -99,6 +99,7 @@ void OrukQuarinEditor::layoutContent()
     // 8. LA VOZ.
     vozPanel = { 24, 476, 400, 244 };
     inputMeterBox = { 396, 510, 8, 24 };
+    inputLabelBox = { inputMeterBox.getX() - 6, inputMeterBox.getY() - 11, 20, 10 };
     vozToggle.setBounds (38, 510, 56, 24);
     modeBox.setBounds (100, 510, 90, 24);
     loadKey.setBounds (198, 510, 50, 24);

@@ -260,8 +260,7 @@ void OrukQuarinEditor::paintContent (juce::Graphics& g)
 
         g.setColour (captionColour (pal));
         g.setFont (LookAndFeel::data (8.5f));
-        g.drawText ("IN", inputMeterBox.getX() - 6, inputMeterBox.getBottom() + 1, 20, 10, juce::Justification::centred,
-                    false);
+        g.drawText ("IN", inputLabelBox, juce::Justification::centred, false);
     }
 
     // 11. Sound files over the editor: LA VOZ takes them.

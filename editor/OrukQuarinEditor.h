@@ -189,6 +189,8 @@ public:
     // item does can be carried out without showing anything.
     /** The preset menu; userFiles receives the user preset files its items 1000 + j name. */
     juce::PopupMenu makePresetMenu (juce::Array<juce::File>& userFiles);
+    /** How many rows one column of the preset menu holds on the editor's screen at its scale. */
+    int presetMenuRows();
     void presetChosen (int result, const juce::Array<juce::File>& userFiles);
     void loadUserPreset (const juce::File& file);
     /** What the save chooser's answer does: true when the preset file was written. */
@@ -415,6 +417,8 @@ public:
     // 27: panel rectangles written by the layout
     juce::Rectangle<int> windowPanel, mixerPanel, luzPanel, vozPanel, vidrioPanel, alientoPanel, espacioPanel,
         vaivenPanel, claustroPanel, celosiaPanel, lfoPanel, inputMeterBox;
+    /** Where "IN" names the input meter: above it, clear of the sample view. */
+    juce::Rectangle<int> inputLabelBox;
 
     // 28, 29
     juce::String hintText;

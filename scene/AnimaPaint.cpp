@@ -272,8 +272,9 @@ void AnimaPane::paint (juce::Graphics& g)
     plates::plate (g, time, 12.0f, H - 8.0f, data, ink, false, true, true);
     if (readout.isNotEmpty())
         plates::plate (g, readout, W - 12.0f, H - 8.0f, heading, ink, true, false, false);
-    else
-        plates::plate (g, tip, W - 12.0f, H - 8.0f, data, ink, true, true, true);
+    else // Left of the clock's plate, with a gap.
+        plates::fittedPlate (g, tip, 12.0f + data.getStringWidthFloat (time) + 4.0f + 12.0f, W - 12.0f, H - 8.0f, data,
+                             ink);
     if (meters.holdLatched)
         plates::plate (g, "HOLD", W - 12.0f, 20.0f, heading, ink, true, false, false);
 }

@@ -36,6 +36,16 @@ namespace plates
 void plate (juce::Graphics& g, const juce::String& text, float x, float y, juce::Font font, const Ink& ink,
             bool rightAligned, bool dim, bool small);
 
+/** The text split at its spaces into at most maxLines lines no wider than maxWidth in
+    font, the two-line split balanced; empty when it does not fit. Words stay whole. */
+juce::StringArray wrap (const juce::String& text, const juce::Font& font, float maxWidth, int maxLines);
+
+/** A dimmed small plate fitted into the room between left and right (its right end), its
+    last line's foot at y: one line, else two, else two squeezed down to 80 % of their
+    width, else as many lines as the words need. No word is cut. */
+void fittedPlate (juce::Graphics& g, const juce::String& text, float left, float right, float y, juce::Font font,
+                  const Ink& ink);
+
 /** The colour plate() writes its text in. */
 juce::Colour textColour (const Ink& ink, bool dim);
 } // namespace plates

@@ -44,4 +44,106 @@ void plate (juce::Graphics& g, const juce::String& text, float x, float y, juce:
     else
         g.drawText (text, area, justification, false);
 }
+
+juce::StringArray wrap (const juce::String& text, const juce::Font& font, float maxWidth, int maxLines)
+{
+    // Where a line may end: every run of spaces, a run holding a dot between two parts
+    // (" · ") counting as one break that the dot does not outlive.
+    struct Break
+    {
+        int end, next;
+        bool part;
+    };
+    const auto dot = (juce::juce_wchar) 0xB7;
+    const auto body = text.trim();
+    std::vector<Break> breaks;
+    for (int i = 0; i < body.length();)
+    {
+        if (body[i] != ' ')
+        {
+            ++i;
+            continue;
+        }
+        int j = i;
+        bool part = false;
+        while (j < body.length() && (body[j] == ' ' || (body[j] == dot && body[j - 1] == ' ' && (j + 1 >= body.length() || body[j + 1] == ' '))))
+        {
+            part = part || body[j] == dot;
+            ++j;
+        }
+        breaks.push_back ({ i, j, part });
+        i = j;
+    }
+    const auto line = [&body, &breaks] (int fromBreak, int toBreak) // break indices; -1 = the start, size = the end
+    {
+        const int from = fromBreak < 0 ? 0 : breaks[(size_t) fromBreak].next;
+        const int to = toBreak >= (int) breaks.size() ? body.length() : breaks[(size_t) toBreak].end;
+        return body.substring (from, to);
+    };
+    const auto width = [&font] (const juce::String& s) { return font.getStringWidthFloat (s); };
+    const int n = (int) breaks.size();
+    if (body.isEmpty() || maxLines < 1)
+        return {};
+    if (width (body) <= maxWidth)
+        return { body };
+    if (maxLines == 1)
+        return {};
+
+    if (maxLines == 2)
+    {
+        // The fitting split whose wider line is the narrowest, between parts if any fits.
+        int best = -1;
+        float bestWidth = 0.0f;
+        bool bestPart = false;
+        for (int k = 0; k < n; ++k)
+        {
+            const float w = std::max (width (line (-1, k)), width (line (k, n)));
+            if (w > maxWidth)
+                continue;
+            const bool part = breaks[(size_t) k].part;
+            if (best < 0 || (part && ! bestPart) || (part == bestPart && w < bestWidth))
+                best = k, bestWidth = w, bestPart = part;
+        }
+        if (best < 0)
+            return {};
+        return { line (-1, best), line (best, n) };
+    }
+
+    // Greedy: as much on each line as fits; a word wider than the room keeps a line to itself.
+    juce::StringArray lines;
+    int start = -1;
+    while (start < n)
+    {
+        int end = start + 1;
+        while (end < n && width (line (start, end + 1)) <= maxWidth)
+            ++end;
+        lines.add (line (start, end));
+        start = end;
+    }
+    return lines.size() <= maxLines ? lines : juce::StringArray();
+}
+
+void fittedPlate (juce::Graphics& g, const juce::String& text, float left, float right, float y, juce::Font font,
+                  const Ink& ink)
+{
+    if (text.isEmpty())
+        return;
+    font = font.withHeight (std::max (font.getHeight(), 10.0f));
+    const float room = std::max (1.0f, right - left - 8.0f);
+
+    auto lines = wrap (text, font, room, 2);
+    if (lines.isEmpty())
+    {
+        const auto squeezed = font.withHorizontalScale (font.getHorizontalScale() * 0.8f);
+        lines = wrap (text, squeezed, room, 2);
+        if (! lines.isEmpty())
+            font = squeezed;
+        else
+            lines = wrap (text, font = squeezed, room, 1000);
+    }
+
+    const float step = font.getHeight() + 3.0f;
+    for (int i = 0; i < lines.size(); ++i)
+        plate (g, lines[i], right, y - step * (float) (lines.size() - 1 - i), font, ink, true, true, true);
+}
 } // namespace oruk::anima::plates

@@ -66,6 +66,10 @@ public:
     // pointer; a result of 0 (dismissed) does nothing.
     juce::PopupMenu targetMenu (int i);
     void targetChosen (int i, int result);
+    /** Where the X / Y readout of the given size goes beside the dot: on the side with room,
+        kept inside the square's inner area (less 4 px), above the dot where it can be. */
+    static juce::Rectangle<float> readoutBox (juce::Rectangle<float> inner, juce::Point<float> dot, float width,
+                                              float height);
     static juce::PopupMenu choiceMenu (const juce::String& title, int current, int count, juce::String (*name) (int));
     void choiceChosen (int result, const std::function<void (int)>& choose);
     void chooseShape (int shape);

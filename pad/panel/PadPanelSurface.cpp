@@ -2,6 +2,7 @@
 // the wheel, Escape, and the 33 ms tick with the dot's trail.
 #include "pad/panel/PadPanel.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace oruk::pad
@@ -97,6 +98,27 @@ void Panel::setAxis (int axis, float value)
 juce::Rectangle<float> Panel::inner() const
 {
     return square.reduced (8).toFloat();
+}
+
+juce::Rectangle<float> Panel::readoutBox (juce::Rectangle<float> in, juce::Point<float> dot, float width, float height)
+{
+    const auto area = in.reduced (4.0f);
+    width = std::min (width, area.getWidth());
+    height = std::min (height, area.getHeight());
+    const float gap = 14.0f;
+    const float rightRoom = area.getRight() - (dot.x + gap), leftRoom = (dot.x - gap) - area.getX();
+    float x = 0.0f;
+    if (rightRoom >= width && (leftRoom < width || dot.x <= in.getCentreX()))
+        x = dot.x + gap;
+    else if (leftRoom >= width)
+        x = dot.x - gap - width;
+    else
+        x = rightRoom >= leftRoom ? area.getRight() - width : area.getX();
+    // Above the dot, clear of the Y label at the top and the X label at the foot when there is room.
+    const float top = std::min (area.getY() + 10.0f, area.getBottom() - height);
+    const float bottom = std::max (top, area.getBottom() - 26.0f - height + 12.0f);
+    const float y = juce::jlimit (top, bottom, dot.y - 34.0f);
+    return { juce::jlimit (area.getX(), area.getRight() - width, x), y, width, height };
 }
 
 juce::Point<float> Panel::dotAt (float x, float y) const
@@ -406,19 +428,26 @@ void Panel::paint (juce::Graphics& g)
 
         const auto valid = [this] (int t)
         { return t >= 0 && t < (int) engine.setup.targets.size() && engine.setup.targets[(size_t) t] != nullptr; };
-        juce::String readout;
+        juce::StringArray parts;
         if (valid (tx))
-            readout << targetName (tx) << " " << engine.valueText (tx, engine.setup.targets[(size_t) tx]->getValue());
+            parts.add (targetName (tx) + " " + engine.valueText (tx, engine.setup.targets[(size_t) tx]->getValue()));
         if (valid (ty))
-            readout << "   " << targetName (ty) << " " << engine.valueText (ty, engine.setup.targets[(size_t) ty]->getValue());
+            parts.add (targetName (ty) + " " + engine.valueText (ty, engine.setup.targets[(size_t) ty]->getValue()));
 
-        const bool leftHalf = dot.x <= in.getCentreX();
-        const float bx = leftHalf ? dot.x + 26.0f : dot.x - 262.0f;
-        const float top = in.getY() + 14.0f, bottom = in.getBottom() - 30.0f;
-        const float by = juce::jmax (top, juce::jmin (bottom, dot.y - 34.0f));
+        // One line when it fits the square, else X over Y.
+        const auto font = g.getCurrentFont();
+        const float room = in.getWidth() - 8.0f;
+        if (! parts.isEmpty() && font.getStringWidthFloat (parts.joinIntoString ("   ")) <= room)
+            parts = juce::StringArray (parts.joinIntoString ("   "));
+        float width = 0.0f;
+        for (const auto& part : parts)
+            width = std::max (width, font.getStringWidthFloat (part) + 1.0f);
+        const auto box = readoutBox (in, dot, std::min (width, room), 12.0f * (float) parts.size());
+        const bool right = box.getX() > dot.x;
         g.setColour (style.text);
-        g.drawText (readout, juce::Rectangle<int> (juce::roundToInt (bx), juce::roundToInt (by), 236, 12),
-                    leftHalf ? juce::Justification::centredLeft : juce::Justification::centredRight, true);
+        for (int i = 0; i < parts.size(); ++i)
+            g.drawFittedText (parts[i], box.withHeight (12.0f).translated (0.0f, 12.0f * (float) i).toNearestInt(),
+                              right ? juce::Justification::centredLeft : juce::Justification::centredRight, 1, 0.8f);
     }
 
     g.setColour (engine.pressed ? style.accent : style.text);

@@ -788,3 +788,34 @@ TEST_F (VaivenStripPaint, EverySkinPaintsBothModes)
     oruk::quarin::currentSkin() = before;
 }
 } // namespace
+
+// A LINE slot has about 29 px for its shore's name: every factory name shows in a form that
+// fits (never "LUZ..."), the whole name where it fits.
+TEST (VaivenStripNames, ShoreNamesShortenToWhatFitsASlot)
+{
+    using oruk::quarin::ui::VaivenStrip;
+    const auto font = oruk::quarin::LookAndFeel::data (8.5f);
+    const float width = 29.0f;
+    int whole = 0;
+    for (const auto& preset : oruk::quarin::getFactoryPresets())
+    {
+        const auto name = preset.name.toUpperCase();
+        const auto shown = VaivenStrip::shortName (name, font, width, 0.6f);
+        SCOPED_TRACE (name);
+        EXPECT_LE (font.getStringWidthFloat (shown) * 0.6f, width);
+        EXPECT_FALSE (shown.contains ("...") || shown.isEmpty());
+        EXPECT_EQ (shown.substring (0, 1), name.trim().substring (0, 1));
+        whole += shown == name.trim() ? 1 : 0;
+    }
+    EXPECT_GT (whole, 0);
+
+    const struct { const char* name; float width; const char* shown; } cases[] = {
+        { "INIT", 29.0f, "INIT" },
+        { "LUZ DE NOCHE", 29.0f, "LUZ DN" },
+        { "LUZ DE NOCHE", 15.0f, "LDN" },
+        { "CATEDRALES", 15.0f, "CATE" },
+        { "LUZ DE NOCHE", 400.0f, "LUZ DE NOCHE" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (VaivenStrip::shortName (c.name, font, c.width, 0.6f), c.shown) << c.name << " " << c.width;
+}

@@ -154,3 +154,32 @@ TEST (CaptionLayout, KatakanaTakeTheCaptionsHeightInTheirOwnTypeface)
     const auto kanaBox = glyphs.getBoundingBox (1, 1, false), letterBox = glyphs.getBoundingBox (0, 1, false);
     EXPECT_NEAR (kanaBox.getHeight(), letterBox.getHeight(), 0.35f * letterBox.getHeight());
 }
+
+// Menus scale with the window they stand by; at the smallest sizes their text stays at
+// 11 px or more on screen.
+TEST_F (Glyphs, MenuTextIsAtLeastElevenPixelsOnScreenAtEveryWindowScale)
+{
+    auto& lf = editor->getLookAndFeel();
+    juce::PopupMenu::Item item ("LUZ DE NOCHE");
+    item.itemID = 1;
+    for (const double scale : OrukQuarinEditor::kViewScales)
+    {
+        SCOPED_TRACE (scale);
+        editor->applySize ((float) scale);
+        const auto options = juce::PopupMenu::Options().withTargetComponent (&editor->presetsKey);
+        const float onScreen = juce::Component::getApproximateScaleFactorForComponent (&editor->presetsKey);
+        EXPECT_NEAR (onScreen, scale, 0.02);
+
+        int width = 0, height = 0;
+        lf.getIdealPopupMenuItemSizeWithOptions (item.text, false, -1, width, height, options);
+        juce::Image image (juce::Image::ARGB, width, height, true);
+        GlyphRecorder recorder (image);
+        {
+            juce::Graphics g (recorder);
+            lf.drawPopupMenuItemWithOptions (g, { width, height }, false, item, options);
+            lf.drawPopupMenuSectionHeaderWithOptions (g, { width, height }, "NOCHE", options);
+        }
+        EXPECT_GE (recorder.smallest * onScreen, 10.99f);
+        EXPECT_GE (recorder.smallest, 13.8f) << "never smaller than at full size";
+    }
+}

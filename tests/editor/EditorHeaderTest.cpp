@@ -170,6 +170,40 @@ TEST_F (EditorHeader, PresetMenuListsEveryBankUnderItsHeadingAndTicksOnlyTheHeld
         EXPECT_FALSE (row.ticked) << row.text;
 }
 
+// The menu's columns break between banks, so every column begins with a bank's heading and
+// no bank goes on in the next column without one, at the smallest and largest sizes.
+TEST_F (EditorHeader, PresetMenuColumnsBreakBetweenBanks)
+{
+    for (const float scale : { 0.5f, 1.0f, 1.75f })
+    {
+        SCOPED_TRACE (scale);
+        editor->applySize (scale);
+        juce::Array<juce::File> files;
+        const auto menu = editor->makePresetMenu (files);
+        const int capacity = editor->presetMenuRows();
+        std::vector<std::vector<juce::PopupMenu::Item>> columns (1);
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        {
+            columns.back().push_back (it.getItem());
+            if (it.getItem().shouldBreakAfter)
+                columns.emplace_back();
+        }
+        EXPECT_GT (columns.size(), 1u) << "the factory list needs several columns";
+        juce::StringArray banks;
+        for (const auto& column : columns)
+        {
+            ASSERT_FALSE (column.empty());
+            EXPECT_TRUE (column.front().isSectionHeader) << column.front().text;
+            EXPECT_LE ((int) column.size(), capacity);
+            for (const auto& item : column)
+                if (item.isSectionHeader)
+                    banks.add (item.text);
+        }
+        EXPECT_EQ (banks.size(), 15) << "no heading twice: no bank is longer than a column";
+        EXPECT_GE (capacity, 19);
+    }
+}
+
 TEST_F (EditorHeader, MyPresetsListsOnlyTheQuarinFilesOfThePresetFolder)
 {
     const auto folder = OrukQuarinProcessor::getUserPresetFolder();

@@ -47,6 +47,20 @@ TEST_F (Layout, PanelRectangles)
         EXPECT_EQ (got, want);
 }
 
+// "IN" under or over the input meter must be whole: inside LA VOZ, over no control (the
+// sample view below it once cut it in half) and clear of the panel's title.
+TEST_F (Layout, TheInputMetersLabelIsWhole)
+{
+    auto& e = *editor;
+    EXPECT_TRUE (e.vozPanel.contains (e.inputLabelBox));
+    EXPECT_GE (e.inputLabelBox.getHeight(), 10);
+    EXPECT_FALSE (e.inputLabelBox.intersects (e.inputMeterBox));
+    for (auto* child : e.content.getChildren())
+        if (child->isVisible())
+            EXPECT_FALSE (child->getBounds().intersects (e.inputLabelBox)) << child->getName() << " " << child->getBounds().toString();
+    EXPECT_GE (e.inputLabelBox.getY(), e.vozPanel.getY() + 20) << "below the title row";
+}
+
 TEST_F (Layout, ControlsStandAtTheirPlaces)
 {
     auto& e = *editor;

@@ -445,3 +445,68 @@ TEST_F (PanelRig, ClosingDuringAHoldLetsGoOfThePad)
     ticks (4);
     EXPECT_NE (axis (0).getValue(), before);
 }
+
+// The X / Y readout stays inside the square's inner area, beside the dot, on whichever side
+// has room: a model of the placement, then the square's frame left untouched in a render.
+TEST (PanelReadout, BoxStaysInsideTheSquareBesideTheDot)
+{
+    const juce::Rectangle<float> in (264.0f, 58.0f, 240.0f, 240.0f);
+    const auto area = in.reduced (4.0f);
+    for (const float width : { 60.0f, 150.0f, 231.0f, 400.0f })
+        for (const float height : { 12.0f, 24.0f })
+            for (const float fx : { 0.0f, 0.1f, 0.3f, 0.5f, 0.7f, 0.9f, 1.0f })
+                for (const float fy : { 0.0f, 0.5f, 1.0f })
+                {
+                    const juce::Point<float> dot (in.getX() + fx * in.getWidth(), in.getY() + fy * in.getHeight());
+                    const auto box = oruk::pad::Panel::readoutBox (in, dot, width, height);
+                    SCOPED_TRACE (juce::String (width) + " " + juce::String (fx) + " " + juce::String (fy));
+                    EXPECT_TRUE (area.contains (box)) << box.toString();
+                    EXPECT_FLOAT_EQ (box.getWidth(), std::min (width, area.getWidth()));
+                    EXPECT_FLOAT_EQ (box.getHeight(), height);
+                    // Beside the dot, not over it, whenever one side has room.
+                    if (width <= 100.0f)
+                    {
+                        EXPECT_TRUE (box.getX() >= dot.x + 6.0f || box.getRight() <= dot.x - 6.0f);
+                    }
+                }
+}
+
+TEST_F (PanelRig, TheReadoutNeverPaintsOverTheSquaresFrame)
+{
+    // The two targets with the longest readouts.
+    std::vector<std::pair<float, int>> byLength;
+    const auto font = juce::Font (10.5f);
+    for (int t = 0; t < (int) pad.setup.targets.size(); ++t)
+        byLength.push_back ({ font.getStringWidthFloat (nameOf (t) + " " + pad.valueText (t, 1.0f)), t });
+    std::sort (byLength.rbegin(), byLength.rend());
+    store ("t0", target (byLength[0].second).paramID);
+    store ("t1", target (byLength[1].second).paramID);
+    ASSERT_EQ (pad.axisTarget (0), byLength[0].second);
+    panel->setSize (700, 300);
+
+    const auto frameOf = [this] (float x, float y)
+    {
+        axis (0).setValueNotifyingHost (x);
+        axis (1).setValueNotifyingHost (y);
+        juce::Image image (juce::Image::ARGB, panel->getWidth(), panel->getHeight(), true);
+        juce::Graphics g (image);
+        panel->paint (g);
+        return image;
+    };
+    const auto sq = panel->square;
+    const auto reference = frameOf (0.5f, 0.5f);
+    for (const auto& at : { juce::Point<float> (0.02f, 0.5f), { 0.2f, 0.9f }, { 0.55f, 0.1f }, { 0.98f, 0.98f }, { 0.8f, 0.02f } })
+    {
+        SCOPED_TRACE (at.toString());
+        const auto image = frameOf (at.x, at.y);
+        const auto in = sq.reduced (8).toFloat();
+        const juce::Point<float> dot (in.getX() + at.x * in.getWidth(), in.getBottom() - at.y * in.getHeight());
+        int changed = 0;
+        for (int y = sq.getY() - 20; y < sq.getBottom() + 20; ++y)
+            for (int x = sq.getX() - 30; x < sq.getRight() + 30; ++x)
+                if (! sq.reduced (8).contains (x, y) && dot.getDistanceFrom ({ (float) x, (float) y }) > 8.0f
+                    && image.getPixelAt (x, y) != reference.getPixelAt (x, y))
+                    ++changed;
+        EXPECT_EQ (changed, 0) << "pixels changed on or beyond the frame";
+    }
+}

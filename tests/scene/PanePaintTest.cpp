@@ -6,6 +6,7 @@
 #include "controls/Descifre.h"
 #include "controls/LookAndFeel.h"
 #include "scene/Ink.h"
+#include "scene/CaptionText.h"
 #include "support/GlyphRecorder.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +182,75 @@ TEST_F (PanePaint, TheLowerRightShowsTheKnobReadoutOrElseTheTipDimmed)
     // The text of the last change stands in for the tip.
     touch.text = "MOVE  0.20";
     EXPECT_GT (lit (render(), lowerRightArea(), 0.3f), 5);
+}
+
+// Every zone's tip fits the room left of the clock: on one or two lines, none of it over
+// the clock's plate or out of the picture, and not a word lost.
+/** The words of a text, without the dots between its parts. */
+juce::StringArray wordsOf (const juce::String& text)
+{
+    auto words = juce::StringArray::fromTokens (text, " ", "");
+    words.removeEmptyStrings();
+    words.removeString (juce::String::fromUTF8 ("\xc2\xb7"));
+    return words;
+}
+
+TEST_F (PanePaint, EveryTipFitsBetweenTheClockAndTheRightEdgeWithItsWordsWhole)
+{
+    auto& touch = view.pane.touch;
+    int longTips = 0;
+    atEachSize ([&] (const Size&) {
+        touch.hover = nullptr;
+        const auto plain = render();
+        const auto data = oruk::quarin::LookAndFeel::data (10.0f);
+        const int clockRight = (int) std::ceil (12.0f + data.getStringWidthFloat (oruk::anima::clockText (view.pane.frameClock)) + 4.0f);
+        for (auto& zone : touch.zones)
+        {
+            SCOPED_TRACE (zone.name);
+            if (zone.tip.isEmpty())
+                continue;
+            touch.hover = &zone;
+            const auto image = render();
+            juce::Rectangle<int> changed;
+            for (int y = 0; y < H(); ++y)
+                for (int x = 0; x < W(); ++x)
+                    if (image.getPixelAt (x, y) != plain.getPixelAt (x, y))
+                        changed = changed.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : changed.getUnion ({ x, y, 1, 1 });
+            ASSERT_FALSE (changed.isEmpty());
+            EXPECT_GT (changed.getX(), clockRight) << "clear of the clock";
+            EXPECT_LE (changed.getRight(), W() - 8);
+            EXPECT_GT (changed.getY(), H() / 2) << "at most a few lines";
+
+            const float room = (float) (W() - 12 - 8) - (float) clockRight - 12.0f;
+            auto lines = oruk::anima::plates::wrap (zone.tip, data, room, 2);
+            if (lines.isEmpty())
+                lines = oruk::anima::plates::wrap (zone.tip, data.withHorizontalScale (0.8f), room, 1000);
+            ASSERT_FALSE (lines.isEmpty());
+            EXPECT_EQ (wordsOf (lines.joinIntoString (" ")), wordsOf (zone.tip));
+            longTips += data.getStringWidthFloat (zone.tip) > room ? 1 : 0;
+        }
+        touch.hover = nullptr;
+    });
+    EXPECT_GT (longTips, 3) << "some tips need more than one line";
+}
+
+TEST (PlateWrap, SplitsAtSpacesBalancedAndNeverCutsAWord)
+{
+    const auto font = oruk::quarin::LookAndFeel::data (10.0f);
+    const juce::String text ("S:SIDEWAYS = VOWEL  UP/DOWN = OPENING  DRAG TO PLAY");
+    const float full = font.getStringWidthFloat (text);
+    EXPECT_EQ (oruk::anima::plates::wrap (text, font, full + 1.0f, 2), juce::StringArray (text));
+    const auto two = oruk::anima::plates::wrap (text, font, 0.7f * full, 2);
+    ASSERT_EQ (two.size(), 2);
+    EXPECT_LE (std::abs (font.getStringWidthFloat (two[0]) - font.getStringWidthFloat (two[1])), 0.3f * full) << "balanced";
+    EXPECT_TRUE (oruk::anima::plates::wrap (text, font, 0.3f * full, 2).isEmpty());
+    const auto many = oruk::anima::plates::wrap (text, font, 0.3f * full, 1000);
+    EXPECT_GT (many.size(), 2);
+    for (const auto& line : many)
+        EXPECT_LE (font.getStringWidthFloat (line), 0.3f * full);
+    // A word wider than the room keeps a line of its own, whole.
+    const auto narrow = oruk::anima::plates::wrap ("S:SIDEWAYS VOWEL", font, 5.0f, 1000);
+    EXPECT_EQ (narrow, juce::StringArray ({ "S:SIDEWAYS", "VOWEL" }));
 }
 
 // A knob's caption deciphering in the readout plate: its katakana come from the embedded

@@ -5,6 +5,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <utility>
@@ -35,6 +36,7 @@ public:
     void drawGlyph (int glyphNumber, const juce::AffineTransform& t) override
     {
         const auto font = getFont();
+        smallest = std::min (smallest, font.getHeight());
         if (auto face = font.getTypefacePtr())
         {
             const auto name = face->getName() + " " + face->getStyle();
@@ -65,6 +67,8 @@ public:
     }
 
     std::map<juce::String, std::set<int>> drawn;
+    /** The height of the smallest font a glyph was drawn in. */
+    float smallest = 1.0e9f;
     std::map<juce::String, juce::Typeface::Ptr> faces;
 };
 
