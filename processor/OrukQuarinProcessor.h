@@ -122,6 +122,15 @@ public:
     /** The sound in file, or null when no registered format reads it as a sound.
         Changes nothing here. */
     std::shared_ptr<oruk::quarin::Sample> readSampleFile (const juce::File& file) const;
+    /** What reading a sound file gave: the sample, or none; tooLong when the file holds
+        more sound than one sample may (rate is then the file's). */
+    struct SampleReading
+    {
+        std::shared_ptr<oruk::quarin::Sample> sample;
+        bool tooLong = false;
+        double rate = 0.0;
+    };
+    SampleReading readSound (const juce::File& file) const;
     /** Installs newSample (null = no sample) as one undo step named after label. */
     void swapSample (std::shared_ptr<oruk::quarin::Sample> newSample, const juce::String& label);
     /** Reads file and, when it is a sound, makes it LA VOZ's sample as one undo step;
@@ -173,7 +182,10 @@ public:
 
     //==============================================================================
     std::function<void (const juce::String&)> onSay;
-    juce::UndoManager undoManager { 30000, 50 };
+    /** The most memory one sample's audio may take: 512 MB, 600 s of stereo at 111 kHz. */
+    juce::int64 maxSampleBytes = (juce::int64) 512 << 20;
+    static constexpr int undoUnits = 30000, undoLeastSteps = 50;
+    juce::UndoManager undoManager { undoUnits, undoLeastSteps };
     juce::AudioProcessorValueTreeState apvts;
     std::array<juce::RangedAudioParameter*, kNumParams> params {};
     std::array<std::atomic<float>*, kNumParams> rawValues {};

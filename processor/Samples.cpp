@@ -4,11 +4,14 @@
 #include "processor/OrukQuarinProcessor.h"
 
 #include "model/StepNames.h"
+#include "processor/SoundReaders.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,6 +31,13 @@ constexpr juce::int64 kMinFrames = 64;
 /** Frames asked of a reader at a time; a failing read is retried in smaller pieces down
     to kMinFrames, so as much as the file really holds is kept. */
 constexpr int kReadChunk = 1 << 16;
+/** JUCE's WAV and AIFF readers step through a file 5,760 bytes at a time: a wider frame
+    would never advance. */
+constexpr juce::int64 kMaxBytesPerFrame = 5760;
+/** A sample holds two float channels. */
+constexpr juce::int64 kSampleBytesPerFrame = 2 * (juce::int64) sizeof (float);
+/** A replaced sample kept for undo counts one unit per this many bytes of it. */
+constexpr juce::int64 kBytesPerUndoUnit = 32 * 1024;
 
 /** A read-only stream over a regular file. Anything else (a directory, a FIFO, a device)
     is never opened for reading: a FIFO would block the message thread until someone
@@ -96,13 +106,16 @@ private:
 };
 
 /** Reads `count` frames from `start` of the file into dest (the second channel may be null
-    for a mono file) and returns how many frames from start were delivered. A read the
+    for a mono file) and returns how many frames from start were delivered. A reader that
+    met the end of its decoded sound says so by its lowered length. Any other read the
     reader reports as failed may have left unconverted data behind, so its range is
     cleared and read again in halves; what still fails stays silent and ends the sound. */
 int readFrames (juce::AudioFormatReader& reader, float* const* dest, int numChannels, juce::int64 start, int count)
 {
     if (reader.read (dest, numChannels, start, count))
         return count;
+    if (reader.lengthInSamples < start + count)
+        return (int) juce::jlimit<juce::int64> (0, count, reader.lengthInSamples - start);
 
     for (int c = 0; c < numChannels; ++c)
         juce::FloatVectorOperations::clear (dest[c], count);
@@ -118,29 +131,23 @@ int readFrames (juce::AudioFormatReader& reader, float* const* dest, int numChan
     return half + readFrames (reader, rest, numChannels, start + half, count - half);
 }
 
-/** The frames the reader can deliver from what the file holds, or -1 when it claims
-    what it cannot: no channels, a rate that is not a sound's, or (for uncompressed data,
-    where every frame takes its bytes) more frames than the file has bytes for. */
-juce::int64 framesToRead (juce::AudioFormat& format, const juce::AudioFormatReader& reader,
-                          juce::int64 streamBytes)
+/** The frames an uncompressed file holds from where its reader's data starts, or -1 when
+    its frames are of a kind the reader cannot step through or convert. The data's start
+    is where the stream stands after reading the first frame, less that frame. */
+juce::int64 framesPresent (juce::AudioFormatReader& reader, juce::InputStream& stream, juce::int64 streamBytes)
 {
-    const double rate = reader.sampleRate;
-    if (reader.numChannels < 1 || ! (rate > 0.0) || ! (rate <= kMaxRate))
+    const int bits = (int) reader.bitsPerSample;
+    if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
         return -1;
-    if (reader.lengthInSamples <= kMinFrames)
-        return -1;
-
-    const auto frames = std::min (reader.lengthInSamples, (juce::int64) (rate * kMaxSeconds));
-    if (frames <= kMinFrames)
+    const juce::int64 bytesPerFrame = (juce::int64) reader.numChannels * bits / 8;
+    if (bytesPerFrame > kMaxBytesPerFrame)
         return -1;
 
-    if (! format.isCompressed())
-    {
-        const juce::int64 bytesPerFrame = (juce::int64) reader.numChannels * std::max (1, (int) reader.bitsPerSample / 8);
-        if (frames > streamBytes / bytesPerFrame)
-            return -1;
-    }
-    return frames;
+    float first = 0.0f;
+    float* into[1] = { &first };
+    reader.read (into, 1, 0, 1);
+    const auto dataStart = stream.getPosition() - bytesPerFrame;
+    return dataStart < 0 ? 0 : (streamBytes - dataStart) / bytesPerFrame;
 }
 
 /** NaN and infinities (exponent bits all set) become silence. Tested on the bits, so
@@ -163,15 +170,41 @@ bool allZero (const float* d, int count) noexcept
             return false;
     return true;
 }
+
+/** A zeroed two-channel buffer of frames frames, or false when there is no memory for it.
+    Zeroed pages are only made real where sound is written. */
+bool makeSilence (juce::AudioBuffer<float>& audio, juce::int64 frames)
+{
+    try
+    {
+        audio.setSize (2, (int) frames, false, true, false);
+        return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+}
+
+/** Decoded pieces of kReadChunk frames per channel, left then right; a silent piece holds
+    no memory. */
+using Pieces = std::vector<std::unique_ptr<float[]>>;
 } // namespace
 
 //==============================================================================
 std::shared_ptr<Sample> OrukQuarinProcessor::readSampleFile (const juce::File& file) const
 {
+    return readSound (file).sample;
+}
+
+OrukQuarinProcessor::SampleReading OrukQuarinProcessor::readSound (const juce::File& file) const
+{
     const auto& formats = formatManager;
+    SampleReading result;
 
     std::unique_ptr<juce::AudioFormatReader> reader;
     juce::AudioFormat* format = nullptr;
+    juce::InputStream* source = nullptr;
     juce::int64 streamBytes = 0;
     for (int i = 0; i < formats.getNumKnownFormats() && reader == nullptr; ++i)
     {
@@ -182,31 +215,50 @@ std::shared_ptr<Sample> OrukQuarinProcessor::readSampleFile (const juce::File& f
         if (stream == nullptr)
             continue;
         streamBytes = stream->getTotalLength();
-        reader.reset (candidate->createReaderFor (stream.release(), true));
+        source = stream.get();
+        reader.reset (oruk::quarin::createSoundReader (*candidate, stream.release()));
         format = candidate;
     }
     if (reader == nullptr)
-        return {};
+        return result;
 
-    const auto frames = framesToRead (*format, *reader, streamBytes);
-    if (frames < 0)
-        return {};
+    const double rate = reader->sampleRate;
+    if (reader->numChannels < 1 || ! (rate > 0.0) || ! (rate <= kMaxRate))
+        return result;
+    result.rate = rate;
+
+    // At most 600 s; an uncompressed file is held to the frames it has bytes for. A
+    // compressed one is read until its decoder stops delivering: what it claims is no
+    // evidence of what it holds, so memory follows what arrives.
+    const bool compressed = format->isCompressed();
+    auto frames = std::min (reader->lengthInSamples, (juce::int64) (rate * kMaxSeconds));
+    if (! compressed && frames > kMinFrames)
+        frames = std::min (frames, framesPresent (*reader, *source, streamBytes));
+    if (frames <= kMinFrames)
+        return result;
+
+    const auto mostFrames = maxSampleBytes / kSampleBytesPerFrame;
+    if (! compressed && frames > mostFrames)
+    {
+        result.tooLong = true;
+        return result;
+    }
 
     std::shared_ptr<Sample> sample;
     try
     {
         sample = std::make_shared<Sample>();
-        // Zeroed pages are only made real where sound is written: a reader that pads a
-        // claimed length with silence costs no memory for it.
-        sample->audio.setSize (2, (int) frames, false, true, false);
     }
     catch (const std::bad_alloc&)
     {
-        return {};
+        return result;
     }
+    if (! compressed && ! makeSilence (sample->audio, frames))
+        return result;
+    Pieces pieces;
 
-    // Each piece is decoded into a small buffer first, made finite, and copied into the
-    // sample unless it is silent.
+    // Each piece is decoded into a small buffer first, made finite, and kept unless it is
+    // silent.
     const int channels = reader->numChannels > 1 ? 2 : 1;
     juce::AudioBuffer<float> piece (2, kReadChunk);
     float* const into[2] = { piece.getWritePointer (0), piece.getWritePointer (1) };
@@ -221,30 +273,71 @@ std::shared_ptr<Sample> OrukQuarinProcessor::readSampleFile (const juce::File& f
         // when a read came up short.
         if (channels == 1)
             juce::FloatVectorOperations::copy (into[1], into[0], got);
+        bool silent = true;
         for (int c = 0; c < 2; ++c)
         {
             silenceNonFinite (into[c], got);
-            if (! allZero (into[c], got))
+            const bool quiet = allZero (into[c], got);
+            silent = silent && quiet;
+            if (! compressed && ! quiet)
                 sample->audio.copyFrom (c, (int) delivered, into[c], got);
+        }
+        if (compressed)
+        {
+            try
+            {
+                pieces.emplace_back();
+                if (! silent)
+                {
+                    pieces.back().reset (new float[2 * (size_t) kReadChunk]);
+                    std::memcpy (pieces.back().get(), into[0], sizeof (float) * (size_t) got);
+                    std::memcpy (pieces.back().get() + kReadChunk, into[1], sizeof (float) * (size_t) got);
+                }
+            }
+            catch (const std::bad_alloc&)
+            {
+                return result;
+            }
         }
 
         delivered += got;
         if (got < count)
             break;
+        if (delivered > mostFrames)
+        {
+            result.tooLong = true;
+            return result;
+        }
     }
-    const double rate = reader->sampleRate;
     reader.reset();
 
     if (delivered <= kMinFrames)
-        return {};
-    if (delivered < frames)
-        sample->audio.setSize (2, (int) delivered, true, false, false);
+        return result;
+    if (compressed)
+    {
+        if (! makeSilence (sample->audio, delivered))
+            return result;
+        for (size_t i = 0; i < pieces.size(); ++i)
+        {
+            const auto at = (juce::int64) i * kReadChunk;
+            const int n = (int) std::min<juce::int64> (kReadChunk, delivered - at);
+            if (pieces[i] != nullptr && n > 0)
+                for (int c = 0; c < 2; ++c)
+                    sample->audio.copyFrom (c, (int) at, pieces[i].get() + (size_t) c * kReadChunk, n);
+            pieces[i].reset();
+        }
+    }
+    else if (delivered < frames)
+    {
+        sample->audio.setSize (2, (int) delivered, true, false, true);
+    }
 
     sample->rate = rate;
     sample->name = file.getFileNameWithoutExtension();
     sample->path = file.getFullPathName();
     sample->makeOverview();
-    return sample;
+    result.sample = std::move (sample);
+    return result;
 }
 
 //==============================================================================
@@ -279,12 +372,26 @@ void OrukQuarinProcessor::swapSample (std::shared_ptr<Sample> newSample, const j
             return true;
         }
 
+        // The history keeps the replaced sample alive, so it counts by its size.
+        int getSizeInUnits() override
+        {
+            const auto bytes = before == nullptr ? 0
+                                                 : (juce::int64) before->audio.getNumChannels()
+                                                       * before->audio.getNumSamples() * (juce::int64) sizeof (float);
+            return 10 + (int) (bytes / kBytesPerUndoUnit);
+        }
+
         OrukQuarinProcessor& processor;
         std::shared_ptr<Sample> before, after;
     };
 
     beginStep (oruk::quarin::steps::name (label));
+    // When the replaced samples take the history past its units, its oldest steps go,
+    // below the usual least number of steps if need be. The current sample is not
+    // counted: it stays whatever the history drops.
+    undoManager.setMaxNumberOfStoredUnits (undoUnits, 1);
     undoManager.perform (new SampleSwap (*this, sample, std::move (newSample)));
+    undoManager.setMaxNumberOfStoredUnits (undoUnits, undoLeastSteps);
 }
 
 void OrukQuarinProcessor::loadSample (const juce::File& file)
@@ -295,7 +402,15 @@ void OrukQuarinProcessor::loadSample (const juce::File& file)
             onSay (text);
     };
 
-    auto s = readSampleFile (file);
+    auto reading = readSound (file);
+    auto s = std::move (reading.sample);
+    if (s == nullptr && reading.tooLong)
+    {
+        const auto seconds = (float) ((double) (maxSampleBytes / kSampleBytesPerFrame) / reading.rate);
+        say ("LA VOZ  |  " + file.getFileName().toUpperCase() + " IS TOO LONG TO HOLD  |  UP TO "
+             + juce::String (seconds, 1) + " S AT " + juce::String (juce::roundToInt (reading.rate)) + " HZ");
+        return;
+    }
     if (s == nullptr)
     {
         say ("LA VOZ  |  " + file.getFileName().toUpperCase() + " IS NOT A SOUND QUARIN CAN READ");

@@ -2,6 +2,7 @@
 
 #include <sndfile.h>
 
+#include <limits>
 #include <vector>
 
 namespace oruk::quarin
@@ -43,15 +44,17 @@ sf_count_t streamRead (void* data, sf_count_t count, void* user)
 
 sf_count_t streamWrite (const void*, sf_count_t, void*) { return 0; }
 
+/** Its length starts as the file's claim (the largest length when it makes none) and
+    drops to the frames really decoded once a read meets their end. */
 class SndfileReader : public juce::AudioFormatReader
 {
 public:
-    SndfileReader (juce::InputStream* in, SNDFILE* f, const SF_INFO& info)
-        : juce::AudioFormatReader (in, "CAF file"), file (f)
+    SndfileReader (juce::InputStream* in, SNDFILE* f, const SF_INFO& info, const juce::String& name)
+        : juce::AudioFormatReader (in, name), file (f)
     {
         sampleRate = info.samplerate;
         numChannels = (unsigned int) info.channels;
-        lengthInSamples = info.frames;
+        lengthInSamples = info.frames > 0 ? info.frames : std::numeric_limits<juce::int64>::max();
         usesFloatingPointData = true;
         bitsPerSample = 32;
     }
@@ -88,7 +91,9 @@ public:
             }
             if (got < want)
             {
-                // What the file could not deliver stays silent.
+                // The decoder's end: what it could not deliver stays silent, and the
+                // length is what it did deliver.
+                lengthInSamples = start + done + got;
                 for (int c = 0; c < numDest; ++c)
                     if (dest[c] != nullptr)
                         juce::FloatVectorOperations::clear (reinterpret_cast<float*> (dest[c]) + destOffset + done + got,
@@ -106,10 +111,8 @@ private:
 };
 } // namespace
 
-SndfileAudioFormat::SndfileAudioFormat() : juce::AudioFormat ("CAF file", juce::StringArray { ".caf" }) {}
-SndfileAudioFormat::~SndfileAudioFormat() = default;
-
-juce::AudioFormatReader* SndfileAudioFormat::createReaderFor (juce::InputStream* source, bool deleteStreamIfOpeningFails)
+juce::AudioFormatReader* createSndfileReader (juce::InputStream* source, bool deleteStreamIfOpeningFails,
+                                              int majorFormat, const juce::String& formatName)
 {
     if (source == nullptr)
         return nullptr;
@@ -119,14 +122,22 @@ juce::AudioFormatReader* SndfileAudioFormat::createReaderFor (juce::InputStream*
     source->setPosition (0);
     if (auto* file = sf_open_virtual (&io, SFM_READ, &info, source))
     {
-        if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_CAF && info.channels > 0 && info.samplerate > 0 && info.frames >= 0)
-            return new SndfileReader (source, file, info);
+        if ((info.format & SF_FORMAT_TYPEMASK) == majorFormat && info.channels > 0 && info.samplerate > 0 && info.frames >= 0)
+            return new SndfileReader (source, file, info, formatName);
         sf_close (file);
     }
 
     if (deleteStreamIfOpeningFails)
         delete source;
     return nullptr;
+}
+
+SndfileAudioFormat::SndfileAudioFormat() : juce::AudioFormat ("CAF file", juce::StringArray { ".caf" }) {}
+SndfileAudioFormat::~SndfileAudioFormat() = default;
+
+juce::AudioFormatReader* SndfileAudioFormat::createReaderFor (juce::InputStream* source, bool deleteStreamIfOpeningFails)
+{
+    return createSndfileReader (source, deleteStreamIfOpeningFails, SF_FORMAT_CAF, getFormatName());
 }
 
 } // namespace oruk::quarin

@@ -35,6 +35,13 @@ public:
 
 namespace oruk::quarin
 {
+/** A reader through libsndfile for a stream of the given major format (SF_FORMAT_CAF,
+    SF_FORMAT_FLAC, ...), or null. Unlike JUCE's FLAC reader, which fills what its decoder
+    does not deliver with silence up to the claimed length, a read that meets the end of
+    the decoded sound reports failure and lowers lengthInSamples to the frames decoded. */
+juce::AudioFormatReader* createSndfileReader (juce::InputStream* source, bool deleteStreamIfOpeningFails,
+                                              int majorFormat, const juce::String& formatName);
+
 /** WAV, AIFF, FLAC, Ogg Vorbis, the platform reader for CAF, then MP3, in that order. */
 void registerSoundFormats (juce::AudioFormatManager& manager);
 } // namespace oruk::quarin

@@ -10,4 +10,4 @@ quarin_configure tsan "$build"
 cmake --build "$build" --target quarin_tests_processor quarin_tests_robust --parallel "$jobs"
 # A race report ends its test program with a failure (halt_on_error stops at the first).
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}" \
-    ctest --test-dir "$build" -L "^(processor|robust)$" -E "^BadInput\." --output-on-failure --parallel "$jobs"
+    ctest --test-dir "$build" -L "^(processor|robust)$" -E "^(BadInput|BadSoundFiles)\." --output-on-failure --parallel "$jobs"

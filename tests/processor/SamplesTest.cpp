@@ -366,8 +366,6 @@ TEST (Samples, WhatIsNotASoundLeavesTheCurrentSample)
         ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
         bad.push_back ({ "a FIFO", fifo });
     }
-    bad.push_back ({ "data claimed beyond the file",
-                     writeBytes ("Claims.wav", wavBytes (1, 1, 44100, 16, pcm.data(), pcm.size() * 2, 4000000)) });
     bad.push_back ({ "a rate of 0", writeBytes ("NoRate.wav", wavBytes (1, 1, 0, 16, pcm.data(), pcm.size() * 2)) });
     bad.push_back ({ "a rate no sound has",
                      writeBytes ("FastRate.wav", wavBytes (1, 1, 4000000000u, 16, pcm.data(), pcm.size() * 2)) });
