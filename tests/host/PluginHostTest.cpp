@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <dlfcn.h>
 #include <atomic>
 #include <thread>
 
@@ -51,6 +52,19 @@ juce::String hostId (Format format, int index)
     if (format == Format::vst3)
         return juce::String ((juce::int64) ((juce::uint32) id.hashCode() & 0x7fffffffu));
     return juce::String ("des:") + QUARIN_LV2_URI + ":" + id;
+}
+
+/** JUCE installs its X error handlers only inside a JUCEApplication: a host program installs
+    its own, or Xlib ends the program on the first error it reports. */
+void forgiveXErrors()
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        return;
+    using Handler = int (*) (void*, void*);
+    using SetHandler = Handler (*) (Handler);
+    if (auto* x11 = ::dlopen ("libX11.so.6", RTLD_LAZY))
+        if (auto set = reinterpret_cast<SetHandler> (::dlsym (x11, "XSetErrorHandler")))
+            set ([] (void*, void*) { return 0; });
 }
 
 class PluginHost : public ::testing::TestWithParam<Format>
@@ -308,20 +322,24 @@ TEST_P (PluginHost, TakesAutomationFromAnotherThreadWhileProcessing)
     EXPECT_TRUE (heard.finite());
 }
 
-TEST_P (PluginHost, MakesAndDropsItsEditorWithoutADisplay)
+TEST_P (PluginHost, MakesAndDropsItsEditor)
 {
     auto plugin = loadAt (48000.0, 512);
     ASSERT_NE (plugin, nullptr);
     ASSERT_TRUE (plugin->hasEditor());
     // JUCE's LV2 host embeds a plug-in's UI in an X11 window it makes at once, and crashes
-    // when there is no display; VST3 makes the editor first and attaches it later.
+    // when there is no display; VST3 makes the editor first and attaches it later. Under a
+    // display (the CTest entry run under Xvfb) the LV2 UI is made too.
     if (GetParam() == Format::lv2 && juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
         GTEST_SKIP() << "JUCE's LV2 host needs an X display for a plug-in UI";
+    forgiveXErrors();
     for (int round = 0; round < 2; ++round)
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditor());
         ASSERT_NE (editor, nullptr);
         juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+        EXPECT_GT (editor->getWidth(), 0);
+        EXPECT_GT (editor->getHeight(), 0);
         hostrig::render (*plugin, 512, 4096, kChord);
         editor.reset();
         juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
@@ -342,41 +360,74 @@ TEST_P (PluginHost, ProcessesWithoutAllocatingOrLocking)
     midi.ensureSize (4096);
     const auto params = ours (*plugin);
 
-    std::size_t allocations = 0, locks = 0;
-    for (int b = 0; b < 200; ++b)
+    struct Counts
     {
-        buffer.clear();
-        midi.clear();
-        if (b % 20 == 0)
-            for (const auto& n : kChord)
-                midi.addEvent (juce::MidiMessage::noteOn (1, n.note, (juce::uint8) 90), 17);
-        if (b % 20 == 10)
-            for (const auto& n : kChord)
-                midi.addEvent (juce::MidiMessage::noteOff (1, n.note), 3);
-        if (b % 5 == 0)
-            params[(size_t) ((b / 5) % kHostParams)]->setValueNotifyingHost ((float) (b % 7) / 7.0f);
-
-        const bool counted = b >= 100;  // the first blocks may size what they keep
-        if (counted)
+        std::size_t allocations = 0, locks = 0;  // the most in one block
+        void add (const oruk::test::AllocationCounter& c)
         {
-            const oruk::test::AllocationCounter counter;
-            plugin->processBlock (buffer, midi);
-            allocations += counter.allocations();
-            locks += counter.locks();
+            allocations = std::max (allocations, c.allocations());
+            locks = std::max (locks, c.locks());
         }
-        else
+    };
+    // Blocks with no event, silent or with a chord ringing, and blocks that bring notes.
+    // Automation plays only while warming up: JUCE hands each host parameter change to the
+    // parameter's listeners under the parameter's listener lock, in either wrapper.
+    Counts silent, ringing, busy;
+    const auto run = [&] (int blocks, bool play, bool automate, Counts* quiet, Counts* events)
+    {
+        for (int b = 0; b < blocks; ++b)
         {
-            plugin->processBlock (buffer, midi);
+            buffer.clear();
+            midi.clear();
+            const bool eventful = play && b % 4 == 0;
+            if (eventful)
+            {
+                for (const auto& n : kChord)
+                    midi.addEvent (b % 8 == 0 ? juce::MidiMessage::noteOn (1, n.note, (juce::uint8) 90)
+                                              : juce::MidiMessage::noteOff (1, n.note + 12),
+                                   17);
+                if (automate)
+                    params[(size_t) ((b * 7) % kHostParams)]->setValueNotifyingHost ((float) (b % 7) / 7.0f);
+            }
+            {
+                const oruk::test::AllocationCounter counter;
+                plugin->processBlock (buffer, midi);
+                if (auto* counts = eventful ? events : quiet)
+                    counts->add (counter);
+            }
+            clock.advance (block);
         }
-        clock.advance (block);
-    }
+    };
+    run (100, true, true, nullptr, nullptr);  // the first blocks may size what they keep
+    for (auto* p : params)
+        p->setValueNotifyingHost (p->getDefaultValue());
+    midi.addEvent (juce::MidiMessage::allNotesOff (1), 0);
+    run (2000, false, false, nullptr, nullptr);
+    run (50, false, false, &silent, nullptr);
+    run (200, true, false, &ringing, &busy);
     plugin->setPlayHead (nullptr);
-    RecordProperty ("allocations", (int) allocations);
-    RecordProperty ("locks", (int) locks);
-    // The instrument's own block neither allocates nor locks (the processor's counting tests).
-    // Around it, JUCE 7.0.5's VST3 wrapper copies the channel map of each active bus, input
-    // and output, every block; the LV2 wrapper allocates nothing.
-    EXPECT_LE (allocations, GetParam() == Format::vst3 ? 2u * 100u : 0u);
+    for (const auto* c : { &silent, &ringing, &busy })
+    {
+        RecordProperty ("allocations", (int) c->allocations);
+        RecordProperty ("locks", (int) c->locks);
+    }
+
+    // The instrument's own block neither allocates nor locks (the processor's counting tests
+    // count it directly): ringing voices add nothing to what the wrappers do for a silent block.
+    EXPECT_EQ (ringing.allocations, silent.allocations);
+    EXPECT_EQ (ringing.locks, silent.locks);
+    // What the wrappers do themselves. JUCE 7.0.5's LV2 wrapper allocates nothing and takes
+    // only its processor's callback lock (uncontended: the message thread takes it to suspend
+    // or prepare); its VST3 wrapper copies the channel map of each active bus, input and
+    // output, every block, and the hosting side's event lists lock per call.
+    const std::size_t wrapperAllocations = GetParam() == Format::vst3 ? 2 : 0;
+    EXPECT_EQ (silent.allocations, wrapperAllocations);
+    EXPECT_LE (busy.allocations, wrapperAllocations);
+    if (GetParam() == Format::lv2)
+    {
+        EXPECT_EQ (silent.locks, 1u);
+        EXPECT_EQ (busy.locks, 1u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, PluginHost, ::testing::Values (Format::vst3, Format::lv2), formatLabel);
