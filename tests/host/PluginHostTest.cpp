@@ -271,7 +271,7 @@ TEST_P (PluginHost, TheHostTransportDrivesTheLfoClock)
         const double beat = rate * 60.0 / 90.0;
         return testsignals::rms (heard.left, (size_t) (fromBeat * beat), (long) (0.6 * beat));
     };
-    const auto listen = [&] (double startPpq)
+    const auto listen = [&] (double startPpq, bool playing)
     {
         auto plugin = loadAt (rate, block);
         if (plugin == nullptr)
@@ -290,17 +290,22 @@ TEST_P (PluginHost, TheHostTransportDrivesTheLfoClock)
         hostrig::HostClock clock;
         clock.rate = rate;
         clock.ppq = startPpq;
+        clock.playing = playing;
         return hostrig::render (*plugin, block, (int) (rate * 60.0 / 90.0 * 8.0), kChord, &clock);
     };
 
-    const auto fromZero = listen (0.0);
-    const auto fromOne = listen (1.0);
+    const auto fromZero = listen (0.0, true);
+    const auto fromOne = listen (1.0, true);
+    const auto stopped = listen (0.0, false);
     ASSERT_FALSE (fromZero.left.empty());
     ASSERT_FALSE (fromOne.left.empty());
     // The same moments of the render, half a cycle apart in the host's song position: the
     // LFO follows where the host stands, not how long the plug-in has run.
     EXPECT_GT (level (fromZero, 6.2), 2.5 * level (fromZero, 7.2));
     EXPECT_GT (level (fromOne, 7.2), 2.5 * level (fromOne, 6.2));
+    // A stopped host holds the LFOs where they are: no swell from beat to beat.
+    ASSERT_FALSE (stopped.left.empty());
+    EXPECT_NEAR (level (stopped, 7.2) / level (stopped, 6.2), 1.0, 0.25);
 }
 
 TEST_P (PluginHost, TakesAutomationFromAnotherThreadWhileProcessing)
