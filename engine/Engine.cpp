@@ -168,7 +168,7 @@ void Engine::process (const Values& values, juce::AudioBuffer<float>& out,
         juce::FloatVectorOperations::clear (out.getWritePointer (c), n);
 
     // One read of the published sample serves the whole sub-block.
-    current = sample.load (std::memory_order_acquire);
+    current = sample.load();  // sequentially consistent: the processor frees replaced samples by it
 
     float peak = 0.0f;
     const bool hasInput = input != nullptr && input->getNumChannels() > 0;

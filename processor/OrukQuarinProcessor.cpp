@@ -423,6 +423,7 @@ void OrukQuarinProcessor::runLfos (const Values& base, int beatsPerBar)
 
 void OrukQuarinProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    const oruk::quarin::AudioProgress::Block inBlock (audioProgress);
     const juce::ScopedNoDenormals noDenormals;
     const int n = buffer.getNumSamples();
 

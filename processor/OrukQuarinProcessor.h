@@ -5,6 +5,7 @@
 #include "pad/PadEngine.h"
 #include "processor/Ferry.h"
 #include "processor/MidiMap.h"
+#include "processor/ProcessorTakes.h"
 #include "processor/Shores.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -206,7 +207,8 @@ public:
     juce::AbstractFifo noteFifo { 256 };
     std::uint32_t noteSlots[256] {};
     std::shared_ptr<oruk::quarin::Sample> sample;
-    std::vector<std::pair<std::shared_ptr<oruk::quarin::Sample>, std::uint32_t>> retired;
+    oruk::quarin::RetiredSamples retired;
+    oruk::quarin::AudioProgress audioProgress;
     juce::AudioFormatManager formatManager;
     juce::String voyageName;
     std::optional<RollBase> rollBase;

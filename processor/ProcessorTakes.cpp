@@ -97,10 +97,17 @@ bool writeTake (const Sample& take, double rate, const juce::File& file)
     return temp.overwriteTargetFileWithTemporary();
 }
 
-void releaseRetired (RetiredSamples& retired, std::uint32_t now)
+void releaseRetired (RetiredSamples& retired, const AudioProgress& progress)
 {
+    if (retired.empty())
+        return;
+    // Sequentially consistent loads, matching the audio side's stores: a block that starts after
+    // busy was seen false reads the sample published before this call.
+    const bool between = ! progress.busy.load();
+    const auto done = progress.blocksDone.load();
     retired.erase (std::remove_if (retired.begin(), retired.end(),
-                                   [now] (const auto& entry) { return (std::uint32_t) (now - entry.second) > 1000u; }),
+                                   [between, done] (const auto& entry)
+                                   { return between || (std::uint32_t) (done - entry.second) >= 2u; }),
                    retired.end());
 }
 

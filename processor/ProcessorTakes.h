@@ -5,6 +5,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -28,12 +29,32 @@ juce::File takeFileFor (const juce::File& folder, juce::Time when);
     a folder that cannot be made, a full disk or a failing writer leave no file and return false. */
 bool writeTake (const Sample& take, double rate, const juce::File& file);
 
-/** Replaced samples with the millisecond counter at which they left the audio path. */
+/** How far the audio thread has come: the blocks it has finished and whether it is inside one.
+    A replaced sample may be freed only once the audio thread can no longer hold it, which these
+    two tell without a clock (a stalled audio thread holds it as long as it needs). */
+struct AudioProgress
+{
+    std::atomic<std::uint32_t> blocksDone { 0 };
+    std::atomic<bool> busy { false };
+
+    /** Marks one block of the audio thread, from its start to its end. */
+    struct Block
+    {
+        explicit Block (AudioProgress& p) noexcept : progress (p) { progress.busy.store (true); }
+        ~Block() { progress.blocksDone.fetch_add (1); progress.busy.store (false); }
+        AudioProgress& progress;
+        JUCE_DECLARE_NON_COPYABLE (Block)
+    };
+};
+
+/** Replaced samples with the count of finished audio blocks when they left the audio path
+    (taken after the new sample was published). */
 using RetiredSamples = std::vector<std::pair<std::shared_ptr<Sample>, std::uint32_t>>;
 
-/** Drops every entry retired more than 1000 ms before now (unsigned 32-bit difference, so the
-    counter may wrap); the others keep their order. */
-void releaseRetired (RetiredSamples& retired, std::uint32_t now);
+/** Drops every entry the audio thread can no longer be reading: all of them while it is between
+    blocks, otherwise those retired two or more finished blocks ago (the block under way then
+    has ended, and the one after it read the new sample). The others keep their order. */
+void releaseRetired (RetiredSamples& retired, const AudioProgress& progress);
 
 /** The seconds of a take as the status line writes them, one decimal. */
 juce::String takeSeconds (int frames, double rate);

@@ -137,5 +137,5 @@ void OrukQuarinProcessor::timerCallback()
 
     finishTake (*this, say);
 
-    oruk::quarin::releaseRetired (retired, juce::Time::getMillisecondCounter());
+    oruk::quarin::releaseRetired (retired, audioProgress);
 }

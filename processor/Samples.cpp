@@ -344,11 +344,13 @@ OrukQuarinProcessor::SampleReading OrukQuarinProcessor::readSound (const juce::F
 void OrukQuarinProcessor::installSample (std::shared_ptr<Sample> s)
 {
     // The replaced sample stays alive on the retired list until the audio thread can no
-    // longer be reading it; the timer lets it go later, here on the message thread.
-    if (sample != nullptr)
-        retired.emplace_back (sample, juce::Time::getMillisecondCounter());
+    // longer be reading it; the timer lets it go later, here on the message thread. Its block
+    // count is taken after the new one is published.
+    auto replaced = std::move (sample);
     sample = std::move (s);
-    engine.sample.store (sample.get(), std::memory_order_release);
+    engine.sample.store (sample.get());
+    if (replaced != nullptr)
+        retired.emplace_back (std::move (replaced), audioProgress.blocksDone.load());
 }
 
 void OrukQuarinProcessor::swapSample (std::shared_ptr<Sample> newSample, const juce::String& label)

@@ -154,25 +154,55 @@ TEST (Takes, AFailedWriteLeavesNoFile)
     folder.deleteRecursively();
 }
 
-TEST (Takes, RetiredSamplesGoAfterMoreThanOneSecond)
+TEST (Takes, RetiredSamplesGoOnceTheAudioThreadIsPastThem)
 {
     auto a = std::make_shared<Sample>(), b = std::make_shared<Sample>(), c = std::make_shared<Sample>();
     std::weak_ptr<Sample> watchB = b;
-    RetiredSamples retired { { a, 4000u }, { b, 3999u }, { c, 4500u } };
+    RetiredSamples retired { { a, 9u }, { b, 8u }, { c, 10u } };
     b.reset();
 
-    releaseRetired (retired, 5000u);  // a 1000 ms old stays, b 1001 ms old goes
+    AudioProgress progress;
+    progress.blocksDone = 10u;
+    progress.busy = true;       // inside block 11: a may still be read there, b no longer
+    releaseRetired (retired, progress);
     ASSERT_EQ (retired.size(), 2u);
     EXPECT_TRUE (watchB.expired());
     EXPECT_EQ (retired[0].first, a);  // the rest keep their order
     EXPECT_EQ (retired[1].first, c);
-    releaseRetired (retired, 5001u);
+
+    progress.blocksDone = 11u;
+    releaseRetired (retired, progress);
     ASSERT_EQ (retired.size(), 1u);
     EXPECT_EQ (retired[0].first, c);
 
-    RetiredSamples wrapped { { a, 0xffffff00u } };  // the counter wraps in between
-    releaseRetired (wrapped, 0x100u);               // 512 ms
+    // However long the audio thread stays inside a block, what it may hold stays.
+    progress.busy = true;
+    releaseRetired (retired, progress);
+    EXPECT_EQ (retired.size(), 1u);
+
+    // Between blocks nothing can be held: everything goes, audio running or stopped.
+    progress.busy = false;
+    releaseRetired (retired, progress);
+    EXPECT_TRUE (retired.empty());
+
+    RetiredSamples wrapped { { a, 0xffffffffu } };  // the count wraps in between
+    progress.busy = true;
+    progress.blocksDone = 0u;
+    releaseRetired (wrapped, progress);
     EXPECT_EQ (wrapped.size(), 1u);
-    releaseRetired (wrapped, 0x2e9u);               // 1001 ms
+    progress.blocksDone = 1u;
+    releaseRetired (wrapped, progress);
     EXPECT_TRUE (wrapped.empty());
+}
+
+TEST (Takes, AProcessBlockMarksItsProgress)
+{
+    AudioProgress progress;
+    {
+        const AudioProgress::Block block (progress);
+        EXPECT_TRUE (progress.busy.load());
+        EXPECT_EQ (progress.blocksDone.load(), 0u);
+    }
+    EXPECT_FALSE (progress.busy.load());
+    EXPECT_EQ (progress.blocksDone.load(), 1u);
 }

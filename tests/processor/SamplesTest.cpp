@@ -558,10 +558,18 @@ TEST (Samples, AReplacedSampleIsFreedOnlyAfterItsRetirementAndItsSteps)
     ASSERT_EQ (p.retired.size(), 1u);
     EXPECT_FALSE (watch.expired()) << "the retired list keeps it for the audio thread";
 
-    const auto stamp = p.retired[0].second;
-    oruk::quarin::releaseRetired (p.retired, stamp + 1000u);
+    // The audio thread inside a block that began before the swap: it may still hold it.
+    p.audioProgress.busy = true;
+    oruk::quarin::releaseRetired (p.retired, p.audioProgress);
     EXPECT_FALSE (watch.expired());
-    oruk::quarin::releaseRetired (p.retired, stamp + 1001u);
+    {
+        const oruk::quarin::AudioProgress::Block ended (p.audioProgress);
+    }
+    p.audioProgress.busy = true;   // one block done, the next under way: that one read the new sample
+    oruk::quarin::releaseRetired (p.retired, p.audioProgress);
+    EXPECT_FALSE (watch.expired());
+    p.audioProgress.blocksDone.fetch_add (1);
+    oruk::quarin::releaseRetired (p.retired, p.audioProgress);
     EXPECT_TRUE (watch.expired());
 }
 
