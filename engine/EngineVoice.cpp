@@ -1,7 +1,8 @@
-// Voice start, control rate and the per-sample voice pipeline with the LA LUZ models and the
-// LA VOZ sampler.
+// Voice start, control rate and the voice pipeline: envelope, the LA LUZ model (files Luz*.cpp),
+// the LA VOZ sampler, the glass and CELOSIA, stretch by stretch between control ticks.
 #include "engine/Engine.h"
 #include "engine/Sines.h"
+#include "engine/VoiceParts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,18 +10,10 @@
 namespace oruk::quarin
 {
 
+using namespace voice;
+
 namespace
 {
-constexpr double kPi = 3.14159265358979323846;
-
-// Parameter indices.
-constexpr int kLuzOn = 0, kModel = 1, kForm = 2, kVoices = 3, kSpread = 4, kBreath = 5, kMotion = 6, kOctave = 7;
-constexpr int kVozOn = 8, kVozMode = 9, kStart = 10, kLength = 11, kScan = 12, kGrain = 13, kSmear = 14,
-              kDensity = 15, kXfade = 16, kRoot = 17, kVozTune = 18;
-constexpr int kGlassOn = 19, kTint = 20, kDepth = 21, kLight = 22, kBloom = 23, kLowCut = 24;
-constexpr int kAttack = 25, kDecay = 26, kSustain = 27, kRelease = 28, kVelocity = 29, kDrift = 30, kWidth = 31;
-constexpr int kCelosiaOn = 110, kCelosiaType = 111, kCelosiaCutoff = 112, kCelosiaRes = 113, kCelosiaEnv = 114,
-              kCelosiaAttack = 115, kCelosiaRelease = 116, kCelosiaKey = 117;
 
 struct Formant
 {
@@ -50,54 +43,6 @@ constexpr float kStops[4][8] = {
     { 0.5f, 1.0f, 0.75f, 0.45f, 0.55f, 0.25f, 0.2f, 0.15f },
     { 0.6f, 1.0f, 0.85f, 0.65f, 0.75f, 0.5f, 0.45f, 0.45f },
 };
-constexpr float kRanks[8] = { 0.5f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 8.0f };
-constexpr float kGlass[5] = { 1.0f, 2.32f, 4.25f, 6.63f, 9.38f };
-constexpr float kGlassAmp[5] = { 1.0f, 0.38f, 0.2f, 0.1f, 0.05f };
-
-inline void step (uint32_t& x) noexcept
-{
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-}
-
-/** One uniform draw in [0, 1). */
-inline float draw (uint32_t& x) noexcept
-{
-    step (x);
-    return (float) (x >> 8) * (1.0f / 16777216.0f);
-}
-
-/** One audio-rate noise step in [-1, 1). */
-inline float noiseStep (uint32_t& x) noexcept
-{
-    step (x);
-    return (float) (x >> 8) * (1.0f / 8388608.0f) - 1.0f;
-}
-
-inline float audible (float hz, double sr) noexcept
-{
-    return std::max (std::min (hz, (float) (0.45 * sr)), 10.0f);
-}
-
-inline float dampingOf (float q) noexcept { return q <= 0.05f ? 20.0f : 1.0f / q; }
-
-inline int unisonCount (const std::array<float, 118>& values) noexcept
-{
-    const float v = values[kVoices];
-    if (! (v >= 2.0f))
-        return 1;
-    return std::min ((int) v, 8);
-}
-
-inline float leftGain (float p) noexcept { return std::sqrt ((1.0f - p) * 0.5f); }
-inline float rightGain (float p) noexcept { return std::sqrt ((1.0f + p) * 0.5f); }
-
-inline double pitchOf (const Engine::Voice& v, const std::array<float, 118>& values, float bend) noexcept
-{
-    return 440.0 * std::exp2 (((double) v.driftCents / 100.0 + (double) values[kOctave] * 12.0 + (double) bend
-                               + (double) v.note - 69.0) / 12.0);
-}
 
 /** Catmull-Rom reads of two channels at one position (the same as two readAt calls). */
 inline void readPair (const float* a, const float* b, int len, double x, float& outA, float& outB) noexcept
@@ -190,58 +135,6 @@ void scrub (Engine::Voice& v) noexcept
         if (! std::isfinite (g.position))
             g.active = false;
 }
-
-/** What one renderVoice call takes from the parameter vector, once. */
-struct Call
-{
-    double sr;
-    float srF;
-    bool luzOn, vozOn, glassOn, celosiaOn;
-    float attack1, decay1, release1, filterAttack1, filterRelease1; // 1 - coefficient
-    float sustain, velocityGain;
-    int stealLength;
-    float depth, dryFactor;
-    int model, count;
-    float W, F, S, B, M;
-    int celosiaType;
-
-    // Model constants.
-    float coroScale;
-    int organN;
-    float organLevel[8], organOctave, organScale, chiffDecay;
-    int glassN;
-    float glassBeat, glassScale;
-    float bandWeight[8], alientoScale;
-    int haloN;
-    float haloGauss[12], haloScale;
-
-    // LA VOZ.
-    const Sample* sample;
-    int len, channels;
-    double srcRate;
-    int mode;
-    double st, en, span, step, scanStep;
-    double xf;
-    int grainLength;
-    float densityFactor, smear, width, vozScale;
-};
-
-/** Values that change only at a control tick (or between calls): recomputed after every tick and at
-    the start of every call, so each sample sees exactly what it would compute itself. */
-struct Tick
-{
-    float f;
-    float slotLeft[8], slotRight[8];
-    float coroInc[8];
-    float coroNow[8];  // coroInc times the slot's current period ratio
-    int coroG[8];      // harmonics of that increment below 0.45 of the rate
-    float organFs[4][8];
-    bool organOn[4][8], organOct[4][8];
-    float glassIncA[4][5], glassIncB[4][5];
-    bool glassOn[4][5];
-    int haloPartials[3];
-    float haloAmp[3][12], haloLeft[3][12], haloRight[3][12];
-};
 
 void setupCall (Call& c, const Engine& e, const std::array<float, 118>& values, const Engine::Voice& v,
                 double sr, const Sample* sample)
@@ -348,254 +241,19 @@ void setupCall (Call& c, const Engine& e, const std::array<float, 118>& values, 
     c.vozScale = 1.2f / std::sqrt (std::max (0.5f * c.densityFactor, 1.0f));
 }
 
-/** The increment and harmonic count of a CORO slot change only with a new period ratio or tick. */
-inline void coroPeriod (Tick& t, int k, float periodRatio) noexcept
-{
-    const float inc = t.coroInc[k] * periodRatio;
-    t.coroNow[k] = inc;
-    t.coroG[k] = inc <= 0.00001f ? 45000 : std::max ((int) std::floor (0.45f / inc), 1);
-}
-
 void computeTick (Tick& t, const Call& c, const Engine::Voice& v, const std::array<float, 118>& values, float bend)
 {
     t.f = (float) pitchOf (v, values, bend);
     if (! c.luzOn)
         return;
-    const float f = t.f;
     switch (c.model)
     {
-        case 0:
-            for (int k = 0; k < c.count; ++k)
-            {
-                const auto& u = v.unison[k];
-                const float p = std::clamp (u.pan * c.W + v.driftPan, -1.0f, 1.0f);
-                t.slotLeft[k] = leftGain (p);
-                t.slotRight[k] = rightGain (p);
-                t.coroInc[k] = std::exp2 ((u.spreadPos * c.S + u.motionCents) / 1200.0f) * f / c.srF;
-                coroPeriod (t, k, u.periodRatio);
-            }
-            break;
-        case 1:
-            for (int k = 0; k < c.organN; ++k)
-            {
-                const auto& u = v.unison[k];
-                const float p = std::clamp (u.pan * c.W + v.driftPan, -1.0f, 1.0f);
-                t.slotLeft[k] = leftGain (p);
-                t.slotRight[k] = rightGain (p);
-                const float inc = std::exp2 ((u.spreadPos * c.S * 0.35f + u.motionCents * 0.3f) / 1200.0f) * f / c.srF;
-                for (int s = 0; s < 8; ++s)
-                {
-                    const float fs = kRanks[s] * inc * (1.0f + 0.0009f * u.partialOffset[s]);
-                    t.organFs[k][s] = fs;
-                    t.organOn[k][s] = c.organLevel[s] > 0.001f && fs < 0.45f;
-                    t.organOct[k][s] = 2.0f * fs < 0.45f;
-                }
-            }
-            break;
-        case 2:
-            for (int k = 0; k < c.glassN; ++k)
-            {
-                const auto& u = v.unison[k];
-                const float p = std::clamp (u.pan * c.W + v.driftPan, -1.0f, 1.0f);
-                t.slotLeft[k] = leftGain (p);
-                t.slotRight[k] = rightGain (p);
-                const float fHz = std::exp2 ((u.spreadPos * c.S + u.motionCents * 0.4f) / 1200.0f) * f;
-                for (int j = 0; j < 5; ++j)
-                {
-                    const float ratio = kGlass[j] * c.F + (float) (j + 1) * (1.0f - c.F);
-                    const float fm = ratio * fHz;
-                    t.glassOn[k][j] = fm < (float) (0.45 * c.sr);
-                    const float beat = (0.6f + 0.4f * u.partialOffset[j]) * c.glassBeat * 0.5f;
-                    t.glassIncA[k][j] = (fm - beat) / c.srF;
-                    t.glassIncB[k][j] = (fm + beat) / c.srF;
-                }
-            }
-            break;
-        case 3:
-            break;
-        default:
-            for (int k = 0; k < c.haloN; ++k)
-            {
-                const auto& u = v.unison[k];
-                const float inc = std::exp2 ((u.spreadPos * c.S + u.motionCents) / 1200.0f) * f / c.srF;
-                int count = 0;
-                for (int h = 1; h <= 12; ++h)
-                {
-                    if ((float) h * inc >= 0.45f)
-                        break;
-                    count = h;
-                    t.haloAmp[k][h - 1] = c.haloGauss[h - 1] * u.partialGain[h - 1] / (1.0f + 0.15f * (float) (h - 1));
-                    const float p = std::clamp ((u.pan + ((h & 1) != 0 ? 0.5f : -0.5f)) * c.W + v.driftPan, -1.0f, 1.0f);
-                    t.haloLeft[k][h - 1] = leftGain (p);
-                    t.haloRight[k][h - 1] = rightGain (p);
-                }
-                t.haloPartials[k] = count;
-                t.coroInc[k] = inc;
-            }
-            break;
+        case 0: coroTick (t, c, v, t.f); break;
+        case 1: organoTick (t, c, v, t.f); break;
+        case 2: cristalTick (t, c, v, t.f); break;
+        case 3: break;
+        default: haloTick (t, c, v, t.f); break;
     }
-}
-
-/** Minus its floor when it is 1 or more; increments stay below 1, so the floor is almost always 1. */
-inline float wrapPhase (float p) noexcept
-{
-    if (p < 1.0f)
-        return p;
-    return p < 2.0f ? p - 1.0f : p - std::floor (p);
-}
-
-void coro (Engine::Voice& v, const Call& c, Tick& t, uint32_t& rng, const float* tab, float& outL, float& outR)
-{
-    float toneL = 0.0f, toneR = 0.0f, breathL = 0.0f, breathR = 0.0f;
-    uint32_t noise = v.noise;
-    for (int k = 0; k < c.count; ++k)
-    {
-        auto& u = v.unison[k];
-        u.phase += t.coroNow[k];
-        const int G = t.coroG[k]; // from this sample's increment, before a new period is drawn
-        if (u.phase >= 1.0f)
-        {
-            u.phase -= 1.0f;
-            // A pulse above the sample rate steps more than a period per sample; keeping the phase
-            // inside one cycle stops it growing until float steps flatten the tone.
-            if (u.phase >= 1.0f)
-                u.phase -= std::floor (u.phase);
-            const float r1 = 2.0f * draw (rng) - 1.0f;
-            const float r2 = 2.0f * draw (rng) - 1.0f;
-            u.periodRatio = 1.0f + 0.0025f * r1;
-            u.periodGain = 1.0f + 0.05f * r2;
-            coroPeriod (t, k, u.periodRatio);
-        }
-        const float d = sineOfWrapped (tab, u.phase * 0.5f);
-        const float D = std::abs (d) < 0.0001f ? (float) (2 * G + 1)
-                                               : sineOf (tab, (float) (2 * G + 1) * u.phase * 0.5f) / d;
-        const float pulse = (D - 1.0f) * 0.5f * u.periodGain;
-        const float breath = noiseStep (noise) * (u.phase < 0.6f ? 1.0f : 0.25f) * c.B * 6.0f;
-        const float tone = pulse + breath;
-        toneL += tone * t.slotLeft[k];
-        toneR += tone * t.slotRight[k];
-        breathL += breath * t.slotLeft[k];
-        breathR += breath * t.slotRight[k];
-    }
-    v.noise = noise;
-    v.sourceLp[0] += v.sourceCoef * (toneL - v.sourceLp[0]);
-    v.sourceLp[1] += v.sourceCoef * (toneR - v.sourceLp[1]);
-    float yL = v.sourceLp[0], yR = v.sourceLp[1];
-    for (int j = 0; j < 5; ++j)
-    {
-        yL = v.formantLeft[j].lowPass (yL);
-        yR = v.formantRight[j].lowPass (yR);
-    }
-    const float airL = v.breathLeft.highPass (breathL);
-    const float airR = v.breathRight.highPass (breathR);
-    outL = c.coroScale * (v.vowelGain * yL + 0.05f * airL);
-    outR = c.coroScale * (v.vowelGain * yR + 0.05f * airR);
-}
-
-void organo (Engine::Voice& v, const Call& c, const Tick& t, const float* tab, float& outL, float& outR)
-{
-    float accL = 0.0f, accR = 0.0f;
-    for (int k = 0; k < c.organN; ++k)
-    {
-        auto& u = v.unison[k];
-        float sum = 0.0f;
-        for (int s = 0; s < 8; ++s)
-        {
-            if (! t.organOn[k][s])
-                continue;
-            float& ph = u.partialPhase[s];
-            ph = wrapPhase (ph + t.organFs[k][s]);
-            float pipe = sineOfWrapped (tab, ph);
-            if (t.organOct[k][s])
-            {
-                const float twice = 2.0f * ph;
-                pipe += c.organOctave * sineOfWrapped (tab, twice >= 1.0f ? twice - 1.0f : twice);
-            }
-            sum += c.organLevel[s] * pipe;
-        }
-        accL += sum * t.slotLeft[k];
-        accR += sum * t.slotRight[k];
-    }
-    v.chiff *= c.chiffDecay;
-    const float ch = 0.06f * c.B + (c.B + 0.3f) * 0.5f * v.chiff;
-    const float nL = noiseStep (v.noise);
-    const float nR = noiseStep (v.noise);
-    const float bpL = v.breathLeft.normBandPass (nL);
-    const float bpR = v.breathRight.normBandPass (nR);
-    outL = c.organScale * (accL + ch * bpL);
-    outR = c.organScale * (accR + ch * bpR);
-}
-
-void cristal (Engine::Voice& v, const Call& c, const Tick& t, const float* tab, float& outL, float& outR)
-{
-    float accL = 0.0f, accR = 0.0f;
-    for (int k = 0; k < c.glassN; ++k)
-    {
-        auto& u = v.unison[k];
-        float sum = 0.0f;
-        for (int j = 0; j < 5; ++j)
-        {
-            if (! t.glassOn[k][j])
-                continue;
-            float& a = u.partialPhase[2 * j];
-            float& b = u.partialPhase[2 * j + 1];
-            a = wrapPhase (a + t.glassIncA[k][j]);
-            b = wrapPhase (b + t.glassIncB[k][j]);
-            sum += kGlassAmp[j] * 0.5f * (sineOfWrapped (tab, a) + sineOfWrapped (tab, b));
-        }
-        accL += sum * t.slotLeft[k];
-        accR += sum * t.slotRight[k];
-    }
-    const float nL = noiseStep (v.noise);
-    const float nR = noiseStep (v.noise);
-    const float bpL = v.breathLeft.normBandPass (nL);
-    const float bpR = v.breathRight.normBandPass (nR);
-    outL = c.glassScale * (accL + 0.6f * c.B * bpL);
-    outR = c.glassScale * (accR + 0.6f * c.B * bpR);
-}
-
-void aliento (Engine::Voice& v, const Call& c, float& outL, float& outR)
-{
-    const float nL = noiseStep (v.noise);
-    const float nR = noiseStep (v.noise);
-    float accL = 0.0f, accR = 0.0f;
-    for (int b = 0; b < c.count; ++b)
-    {
-        accL += c.bandWeight[b] * v.bandLeft[b].normBandPass (nL);
-        accR += c.bandWeight[b] * v.bandRight[b].normBandPass (nR);
-    }
-    const float mL = noiseStep (v.noise);
-    const float mR = noiseStep (v.noise);
-    const float lpL = v.breathLeft.lowPass (mL);
-    const float lpR = v.breathRight.lowPass (mR);
-    outL = c.alientoScale * (accL + 0.35f * c.B * lpL);
-    outR = c.alientoScale * (accR + 0.35f * c.B * lpR);
-    if (c.W < 1.0f)
-    {
-        const float mid = (outL + outR) / 2.0f;
-        outL = mid + c.W * (outL - mid);
-        outR = mid + c.W * (outR - mid);
-    }
-}
-
-void halo (Engine::Voice& v, const Call& c, const Tick& t, const float* tab, float& outL, float& outR)
-{
-    float accL = 0.0f, accR = 0.0f;
-    for (int k = 0; k < c.haloN; ++k)
-    {
-        auto& u = v.unison[k];
-        const float inc = t.coroInc[k];
-        for (int h = 1; h <= t.haloPartials[k]; ++h)
-        {
-            float& ph = u.partialPhase[h - 1];
-            ph = wrapPhase (ph + (float) h * inc);
-            const float x = t.haloAmp[k][h - 1] * sineOfWrapped (tab, ph);
-            accL += x * t.haloLeft[k][h - 1];
-            accR += x * t.haloRight[k][h - 1];
-        }
-    }
-    outL = c.haloScale * accL;
-    outR = c.haloScale * accR;
 }
 
 /** sin (pi t / 2) and cos (pi t / 2) from the table. */
@@ -929,7 +587,11 @@ void Engine::renderVoice (Voice& v, const std::array<float, 118>& values, int n,
     computeTick (t, c, v, values, bend);
     const float luzLevel = luzLevelNow, vozLevel = vozLevelNow;
 
-    for (int i = 0; i < n; ++i)
+    float env[kSegment], fade[kSegment];
+    bool up[kSegment];
+    float luzL[kSegment], luzR[kSegment], vozL[kSegment], vozR[kSegment];
+
+    for (int i = 0; i < n;)
     {
         const int taken = v.controlCountdown--;
         if (taken <= 1)
@@ -938,130 +600,169 @@ void Engine::renderVoice (Voice& v, const std::array<float, 118>& values, int n,
             v.controlCountdown = 32;
             computeTick (t, c, v, values, bend);
         }
+        // From this sample up to the next control tick every model value stands still, so the
+        // stretch is rendered stage by stage.
+        const int m = std::min ({ n - i, std::max (v.controlCountdown, 1), kSegment });
 
-        switch (v.envStage)
+        // The envelope and the steal fade first: they hear nothing of the audio and tell where the
+        // voice ends. What the end sets off (a waiting note) follows the samples before it.
+        int count = m;
+        enum { going, released, stolen } end = going;
+        for (int j = 0; j < m; ++j)
         {
-            case 0:
-                v.envLevel += (1.25f - v.envLevel) * c.attack1;
-                if (v.envLevel >= 1.0f)
+            if (j > 0)
+                --v.controlCountdown;
+            switch (v.envStage)
+            {
+                case 0:
+                    v.envLevel += (1.25f - v.envLevel) * c.attack1;
+                    if (v.envLevel >= 1.0f)
+                    {
+                        v.envLevel = 1.0f;
+                        v.envStage = 1;
+                    }
+                    break;
+                case 1:
+                    v.envLevel += (c.sustain - v.envLevel) * c.decay1;
+                    break;
+                default:
+                    v.envLevel += (0.0f - v.envLevel) * c.release1;
+                    if (v.envLevel < 0.0001f)
+                        end = released;
+                    break;
+            }
+            if (end != going)
+            {
+                count = j;
+                break;
+            }
+            float g = 1.0f;
+            if (v.stealCountdown > 0)
+            {
+                const int left = v.stealCountdown--;
+                if (v.stealCountdown == 0)
                 {
-                    v.envLevel = 1.0f;
-                    v.envStage = 1;
+                    end = stolen;
+                    count = j;
+                    break;
                 }
-                break;
-            case 1:
-                v.envLevel += (c.sustain - v.envLevel) * c.decay1;
-                break;
-            default:
-                v.envLevel += (0.0f - v.envLevel) * c.release1;
-                if (v.envLevel < 0.0001f)
+                g = (float) left / (float) c.stealLength;
+            }
+            env[j] = v.envLevel;
+            fade[j] = g;
+            up[j] = v.envStage == 0 || v.envStage == 1;
+        }
+
+        std::fill (luzL, luzL + count, 0.0f);
+        std::fill (luzR, luzR + count, 0.0f);
+        std::fill (vozL, vozL + count, 0.0f);
+        std::fill (vozR, vozR + count, 0.0f);
+        if (c.luzOn && c.model == 0)
+        {
+            // CORO draws at each pulse period, LA VOZ at each grain: sample by sample, in that order.
+            for (int j = 0; j < count; ++j)
+            {
+                coro (v, c, t, rng, tab, luzL[j], luzR[j]);
+                if (c.vozOn)
+                    voz (v, c, rng, tab, vozL[j], vozR[j]);
+            }
+        }
+        else
+        {
+            if (c.luzOn)
+            {
+                switch (c.model)
                 {
-                    v.active = false;
-                    // A release that ends inside a steal fade still hands over to the waiting note.
-                    if (v.stealCountdown > 0 && v.pendingNote >= 0)
-                        startVoice (v, values, v.pendingNote, v.pendingVelocity);
-                    return;
-                }
-                break;
-        }
-
-        float g = 1.0f;
-        if (v.stealCountdown > 0)
-        {
-            const int taken = v.stealCountdown--;
-            if (v.stealCountdown == 0)
-            {
-                v.active = false;
-                if (v.pendingNote >= 0)
-                    startVoice (v, values, v.pendingNote, v.pendingVelocity);
-                return;
-            }
-            g = (float) taken / (float) c.stealLength;
-        }
-
-        float luzL = 0.0f, luzR = 0.0f;
-        if (c.luzOn)
-        {
-            switch (c.model)
-            {
-                case 0: coro (v, c, t, rng, tab, luzL, luzR); break;
-                case 1: organo (v, c, t, tab, luzL, luzR); break;
-                case 2: cristal (v, c, t, tab, luzL, luzR); break;
-                case 3: aliento (v, c, luzL, luzR); break;
-                default: halo (v, c, t, tab, luzL, luzR); break;
-            }
-        }
-        float vozL = 0.0f, vozR = 0.0f;
-        if (c.vozOn)
-            voz (v, c, rng, tab, vozL, vozR);
-
-        float x[2] = { luzLevel * luzL + vozLevel * vozL, luzLevel * luzR + vozLevel * vozR };
-
-        if (c.glassOn)
-        {
-            for (int ch = 0; ch < 2; ++ch)
-            {
-                Svf* glass = ch == 0 ? v.glassLeft : v.glassRight;
-                const float wet = c.depth * (0.7f * glass[0].normBandPass (x[ch]) + 0.5f * glass[1].normBandPass (x[ch])
-                                             + 0.35f * glass[2].normBandPass (x[ch]));
-                float y = x[ch] * c.dryFactor + 1.5f * wet;
-                y = (ch == 0 ? v.lightLeft : v.lightRight).lowPass (y);
-                y = (ch == 0 ? v.lowCutLeft : v.lowCutRight).highPass (y);
-                x[ch] = y;
-            }
-        }
-
-        if (c.celosiaOn)
-        {
-            const bool up = v.envStage == 0 || v.envStage == 1;
-            v.filterEnv += ((up ? 1.0f : 0.0f) - v.filterEnv) * (up ? c.filterAttack1 : c.filterRelease1);
-            float y[2];
-            for (int ch = 0; ch < 2; ++ch)
-            {
-                Svf* st = ch == 0 ? v.celosiaLeft : v.celosiaRight;
-                switch (c.celosiaType)
-                {
-                    case 0: y[ch] = st[1].lowPass (st[0].lowPass (x[ch])); break;
-                    case 1: y[ch] = st[0].lowPass (x[ch]); break;
-                    case 2: y[ch] = 1.4f * st[0].normBandPass (x[ch]); break;
-                    case 3: y[ch] = st[0].highPass (x[ch]); break;
-                    default: y[ch] = st[0].notch (x[ch]); break;
+                    case 1: organo (v, c, t, tab, count, luzL, luzR); break;
+                    case 2: cristal (v, c, t, tab, count, luzL, luzR); break;
+                    case 3: aliento (v, c, count, luzL, luzR); break;
+                    default: halo (v, c, t, tab, count, luzL, luzR); break;
                 }
             }
-            if (! std::isfinite (y[0]) || ! std::isfinite (y[1]))
+            if (c.vozOn)
+                for (int j = 0; j < count; ++j)
+                    voz (v, c, rng, tab, vozL[j], vozR[j]);
+        }
+
+        for (int j = 0; j < count; ++j)
+        {
+            float x[2] = { luzLevel * luzL[j] + vozLevel * vozL[j], luzLevel * luzR[j] + vozLevel * vozR[j] };
+
+            if (c.glassOn)
             {
-                // The filter's own states are cleared, and so is every stage before it, which
-                // may be where the fault came from.
+                for (int ch = 0; ch < 2; ++ch)
+                {
+                    Svf* glass = ch == 0 ? v.glassLeft : v.glassRight;
+                    const float wet = c.depth * (0.7f * glass[0].normBandPass (x[ch]) + 0.5f * glass[1].normBandPass (x[ch])
+                                                 + 0.35f * glass[2].normBandPass (x[ch]));
+                    float y = x[ch] * c.dryFactor + 1.5f * wet;
+                    y = (ch == 0 ? v.lightLeft : v.lightRight).lowPass (y);
+                    y = (ch == 0 ? v.lowCutLeft : v.lowCutRight).highPass (y);
+                    x[ch] = y;
+                }
+            }
+
+            if (c.celosiaOn)
+            {
+                v.filterEnv += ((up[j] ? 1.0f : 0.0f) - v.filterEnv) * (up[j] ? c.filterAttack1 : c.filterRelease1);
+                float y[2];
+                for (int ch = 0; ch < 2; ++ch)
+                {
+                    Svf* st = ch == 0 ? v.celosiaLeft : v.celosiaRight;
+                    switch (c.celosiaType)
+                    {
+                        case 0: y[ch] = st[1].lowPass (st[0].lowPass (x[ch])); break;
+                        case 1: y[ch] = st[0].lowPass (x[ch]); break;
+                        case 2: y[ch] = 1.4f * st[0].normBandPass (x[ch]); break;
+                        case 3: y[ch] = st[0].highPass (x[ch]); break;
+                        default: y[ch] = st[0].notch (x[ch]); break;
+                    }
+                }
+                if (! std::isfinite (y[0]) || ! std::isfinite (y[1]))
+                {
+                    // The filter's own states are cleared, and so is every stage before it, which
+                    // may be where the fault came from.
+                    scrub (v);
+                    y[0] = y[1] = 0.0f;
+                }
+                x[0] = y[0];
+                x[1] = y[1];
+            }
+
+            if (! std::isfinite (x[0]) || ! std::isfinite (x[1]))
+            {
+                // A blown-up stage is cleared so the voice sounds again from the next stretch.
                 scrub (v);
-                y[0] = y[1] = 0.0f;
+                x[0] = x[1] = 0.0f;
             }
-            x[0] = y[0];
-            x[1] = y[1];
+
+            float gain = env[j] * c.velocityGain * v.driftGain * fade[j];
+            if (! std::isfinite (gain))
+            {
+                // A broken envelope or drift would otherwise poison every voice sharing the buffer.
+                scrub (v);
+                gain = 0.0f;
+            }
+            left[i + j] += x[0] * gain;
+            right[i + j] += x[1] * gain;
+
+            const float luzSum = std::abs (luzL[j]) + std::abs (luzR[j]);
+            const float vozSum = std::abs (vozL[j]) + std::abs (vozR[j]);
+            v.energy[0] += (luzSum * gain * luzLevel - v.energy[0]) * 0.001f;
+            v.energy[1] += (vozSum * gain * vozLevel - v.energy[1]) * 0.001f;
+            if (! std::isfinite (v.energy[0]) || ! std::isfinite (v.energy[1]))
+                v.energy[0] = v.energy[1] = 0.0f; // the meter must come back too
         }
 
-        if (! std::isfinite (x[0]) || ! std::isfinite (x[1]))
+        if (end != going)
         {
-            // A blown-up stage is cleared so the voice sounds again from the next sample.
-            scrub (v);
-            x[0] = x[1] = 0.0f;
+            v.active = false;
+            // A release that ends inside a steal fade still hands over to the waiting note.
+            if (end == stolen ? v.pendingNote >= 0 : v.stealCountdown > 0 && v.pendingNote >= 0)
+                startVoice (v, values, v.pendingNote, v.pendingVelocity);
+            return;
         }
-
-        float gain = v.envLevel * c.velocityGain * v.driftGain * g;
-        if (! std::isfinite (gain))
-        {
-            // A broken envelope or drift would otherwise poison every voice sharing the buffer.
-            scrub (v);
-            gain = 0.0f;
-        }
-        left[i] += x[0] * gain;
-        right[i] += x[1] * gain;
-
-        const float luzSum = std::abs (luzL) + std::abs (luzR);
-        const float vozSum = std::abs (vozL) + std::abs (vozR);
-        v.energy[0] += (luzSum * gain * luzLevel - v.energy[0]) * 0.001f;
-        v.energy[1] += (vozSum * gain * vozLevel - v.energy[1]) * 0.001f;
-        if (! std::isfinite (v.energy[0]) || ! std::isfinite (v.energy[1]))
-            v.energy[0] = v.energy[1] = 0.0f; // the meter must come back too
+        i += m;
     }
 }
 

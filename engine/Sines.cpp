@@ -4,16 +4,30 @@
 namespace oruk::quarin
 {
 
-const std::array<float, 4097>& sines()
+namespace
 {
-    static const std::array<float, 4097> table = []
+struct Tables
+{
+    std::array<float, 4097> sines {};
+    std::array<float, 4096> slopes {};
+
+    Tables()
     {
-        std::array<float, 4097> t {};
         for (int i = 0; i <= 4096; ++i)
-            t[(size_t) i] = (float) std::sin (dsp::kTwoPi * (double) i / 4096.0);
-        return t;
-    }();
-    return table;
+            sines[(size_t) i] = (float) std::sin (dsp::kTwoPi * (double) i / 4096.0);
+        for (int i = 0; i < 4096; ++i)
+            slopes[(size_t) i] = sines[(size_t) i + 1] - sines[(size_t) i];
+    }
+};
+
+const Tables& tables()
+{
+    static const Tables t;
+    return t;
 }
+} // namespace
+
+const std::array<float, 4097>& sines() { return tables().sines; }
+const std::array<float, 4096>& sineSlopes() { return tables().slopes; }
 
 } // namespace oruk::quarin

@@ -10,6 +10,9 @@ namespace oruk::quarin
     (thread-safe); the engine's constructor makes that call so the audio thread only reads it. */
 const std::array<float, 4097>& sines();
 
+/** Entry i is sines()[i + 1] - sines()[i], the slope the lookups below multiply by; built with it. */
+const std::array<float, 4096>& sineSlopes();
+
 /** sin (2 pi x) for a phase x in cycles, by linear interpolation in the table. */
 inline float sineOf (const float* table, float x) noexcept
 {

@@ -1,0 +1,59 @@
+// LA LUZ model CRISTAL: five inharmonic partials per unison slot, each a beating pair of sines, over
+// a narrow band of breath noise.
+#include "engine/Sines.h"
+#include "engine/VoiceParts.h"
+
+namespace oruk::quarin::voice
+{
+
+void cristalTick (Tick& t, const Call& c, const Engine::Voice& v, float f) noexcept
+{
+    for (int k = 0; k < c.glassN; ++k)
+    {
+        const auto& u = v.unison[k];
+        slotPan (t, c, v, k);
+        const float fHz = std::exp2 ((u.spreadPos * c.S + u.motionCents * 0.4f) / 1200.0f) * f;
+        for (int j = 0; j < 5; ++j)
+        {
+            const float ratio = kGlass[j] * c.F + (float) (j + 1) * (1.0f - c.F);
+            const float fm = ratio * fHz;
+            t.glassOn[k][j] = fm < (float) (0.45 * c.sr);
+            const float beat = (0.6f + 0.4f * u.partialOffset[j]) * c.glassBeat * 0.5f;
+            t.glassIncA[k][j] = (fm - beat) / c.srF;
+            t.glassIncB[k][j] = (fm + beat) / c.srF;
+        }
+    }
+}
+
+void cristal (Engine::Voice& v, const Call& c, const Tick& t, const float* tab, int m, float* outL, float* outR) noexcept
+{
+    for (int i = 0; i < m; ++i)
+    {
+        float accL = 0.0f, accR = 0.0f;
+        for (int k = 0; k < c.glassN; ++k)
+        {
+            auto& u = v.unison[k];
+            float sum = 0.0f;
+            for (int j = 0; j < 5; ++j)
+            {
+                if (! t.glassOn[k][j])
+                    continue;
+                float& a = u.partialPhase[2 * j];
+                float& b = u.partialPhase[2 * j + 1];
+                a = wrapPhase (a + t.glassIncA[k][j]);
+                b = wrapPhase (b + t.glassIncB[k][j]);
+                sum += kGlassAmp[j] * 0.5f * (sineOfWrapped (tab, a) + sineOfWrapped (tab, b));
+            }
+            accL += sum * t.slotLeft[k];
+            accR += sum * t.slotRight[k];
+        }
+        const float nL = noiseStep (v.noise);
+        const float nR = noiseStep (v.noise);
+        const float bpL = v.breathLeft.normBandPass (nL);
+        const float bpR = v.breathRight.normBandPass (nR);
+        outL[i] = c.glassScale * (accL + 0.6f * c.B * bpL);
+        outR[i] = c.glassScale * (accR + 0.6f * c.B * bpR);
+    }
+}
+
+} // namespace oruk::quarin::voice

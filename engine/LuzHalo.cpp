@@ -1,0 +1,54 @@
+// LA LUZ model HALO: up to twelve harmonics per unison slot under a moving spectral bell, odd and
+// even harmonics panned apart.
+#include "engine/Sines.h"
+#include "engine/VoiceParts.h"
+
+namespace oruk::quarin::voice
+{
+
+void haloTick (Tick& t, const Call& c, const Engine::Voice& v, float f) noexcept
+{
+    for (int k = 0; k < c.haloN; ++k)
+    {
+        const auto& u = v.unison[k];
+        const float inc = std::exp2 ((u.spreadPos * c.S + u.motionCents) / 1200.0f) * f / c.srF;
+        int count = 0;
+        for (int h = 1; h <= 12; ++h)
+        {
+            if ((float) h * inc >= 0.45f)
+                break;
+            count = h;
+            t.haloAmp[k][h - 1] = c.haloGauss[h - 1] * u.partialGain[h - 1] / (1.0f + 0.15f * (float) (h - 1));
+            const float p = std::clamp ((u.pan + ((h & 1) != 0 ? 0.5f : -0.5f)) * c.W + v.driftPan, -1.0f, 1.0f);
+            t.haloLeft[k][h - 1] = leftGain (p);
+            t.haloRight[k][h - 1] = rightGain (p);
+        }
+        t.haloPartials[k] = count;
+        t.coroInc[k] = inc;
+    }
+}
+
+void halo (Engine::Voice& v, const Call& c, const Tick& t, const float* tab, int m, float* outL, float* outR) noexcept
+{
+    for (int i = 0; i < m; ++i)
+    {
+        float accL = 0.0f, accR = 0.0f;
+        for (int k = 0; k < c.haloN; ++k)
+        {
+            auto& u = v.unison[k];
+            const float inc = t.coroInc[k];
+            for (int h = 1; h <= t.haloPartials[k]; ++h)
+            {
+                float& ph = u.partialPhase[h - 1];
+                ph = wrapPhase (ph + (float) h * inc);
+                const float x = t.haloAmp[k][h - 1] * sineOfWrapped (tab, ph);
+                accL += x * t.haloLeft[k][h - 1];
+                accR += x * t.haloRight[k][h - 1];
+            }
+        }
+        outL[i] = c.haloScale * accL;
+        outR[i] = c.haloScale * accR;
+    }
+}
+
+} // namespace oruk::quarin::voice

@@ -1,0 +1,174 @@
+#pragma once
+
+// What the voice path shares between its parts: the parameter indices it reads, the per-call and
+// per-control-tick values, the random and phase helpers, and the five LA LUZ models, each in a file
+// of its own. Internal to the engine.
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+namespace oruk::quarin::voice
+{
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Parameter indices.
+constexpr int kLuzOn = 0, kModel = 1, kForm = 2, kVoices = 3, kSpread = 4, kBreath = 5, kMotion = 6, kOctave = 7;
+constexpr int kVozOn = 8, kVozMode = 9, kStart = 10, kLength = 11, kScan = 12, kGrain = 13, kSmear = 14,
+              kDensity = 15, kXfade = 16, kRoot = 17, kVozTune = 18;
+constexpr int kGlassOn = 19, kTint = 20, kDepth = 21, kLight = 22, kBloom = 23, kLowCut = 24;
+constexpr int kAttack = 25, kDecay = 26, kSustain = 27, kRelease = 28, kVelocity = 29, kDrift = 30, kWidth = 31;
+constexpr int kCelosiaOn = 110, kCelosiaType = 111, kCelosiaCutoff = 112, kCelosiaRes = 113, kCelosiaEnv = 114,
+              kCelosiaAttack = 115, kCelosiaRelease = 116, kCelosiaKey = 117;
+
+
+constexpr float kRanks[8] = { 0.5f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 8.0f };
+constexpr float kGlass[5] = { 1.0f, 2.32f, 4.25f, 6.63f, 9.38f };
+constexpr float kGlassAmp[5] = { 1.0f, 0.38f, 0.2f, 0.1f, 0.05f };
+
+inline void step (uint32_t& x) noexcept
+{
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+}
+
+/** One uniform draw in [0, 1). */
+inline float draw (uint32_t& x) noexcept
+{
+    step (x);
+    return (float) (x >> 8) * (1.0f / 16777216.0f);
+}
+
+/** One audio-rate noise step in [-1, 1). */
+inline float noiseStep (uint32_t& x) noexcept
+{
+    step (x);
+    return (float) (x >> 8) * (1.0f / 8388608.0f) - 1.0f;
+}
+
+inline float audible (float hz, double sr) noexcept
+{
+    return std::max (std::min (hz, (float) (0.45 * sr)), 10.0f);
+}
+
+inline float dampingOf (float q) noexcept { return q <= 0.05f ? 20.0f : 1.0f / q; }
+
+inline int unisonCount (const std::array<float, 118>& values) noexcept
+{
+    const float v = values[kVoices];
+    if (! (v >= 2.0f))
+        return 1;
+    return std::min ((int) v, 8);
+}
+
+inline float leftGain (float p) noexcept { return std::sqrt ((1.0f - p) * 0.5f); }
+inline float rightGain (float p) noexcept { return std::sqrt ((1.0f + p) * 0.5f); }
+
+inline double pitchOf (const Engine::Voice& v, const std::array<float, 118>& values, float bend) noexcept
+{
+    return 440.0 * std::exp2 (((double) v.driftCents / 100.0 + (double) values[kOctave] * 12.0 + (double) bend
+                               + (double) v.note - 69.0) / 12.0);
+}
+
+/** ÓRGANO's partial lanes: eight ranks for each of up to four slots. */
+constexpr int kOrganLanes = 32;
+
+/** What one renderVoice call takes from the parameter vector, once. */
+struct Call
+{
+    double sr;
+    float srF;
+    bool luzOn, vozOn, glassOn, celosiaOn;
+    float attack1, decay1, release1, filterAttack1, filterRelease1; // 1 - coefficient
+    float sustain, velocityGain;
+    int stealLength;
+    float depth, dryFactor;
+    int model, count;
+    float W, F, S, B, M;
+    int celosiaType;
+
+    // Model constants.
+    float coroScale;
+    int organN;
+    float organLevel[8], organOctave, organScale, chiffDecay;
+    int glassN;
+    float glassBeat, glassScale;
+    float bandWeight[8], alientoScale;
+    int haloN;
+    float haloGauss[12], haloScale;
+
+    // LA VOZ.
+    const Sample* sample;
+    int len, channels;
+    double srcRate;
+    int mode;
+    double st, en, span, step, scanStep;
+    double xf;
+    int grainLength;
+    float densityFactor, smear, width, vozScale;
+};
+
+/** Values that change only at a control tick (or between calls): recomputed after every tick and at
+    the start of every call, so each sample sees exactly what it would compute itself. */
+struct Tick
+{
+    float f;
+    float slotLeft[8], slotRight[8];
+    float coroInc[8];
+    float coroNow[8];  // coroInc times the slot's current period ratio
+    int coroG[8];      // harmonics of that increment below 0.45 of the rate
+    // ÓRGANO's partials as lanes, eight ranks per slot: step, 1 where sounding, 1 where its octave
+    // is in band; and per slot the ranks sounding, in order.
+    float organFs[kOrganLanes], organOn[kOrganLanes], organOct[kOrganLanes];
+    int organList[4][8], organSounding[4];
+    float glassIncA[4][5], glassIncB[4][5];
+    bool glassOn[4][5];
+    int haloPartials[3];
+    float haloAmp[3][12], haloLeft[3][12], haloRight[3][12];
+};
+
+/** The increment and harmonic count of a CORO slot change only with a new period ratio or tick. */
+inline void coroPeriod (Tick& t, int k, float periodRatio) noexcept
+{
+    const float inc = t.coroInc[k] * periodRatio;
+    t.coroNow[k] = inc;
+    t.coroG[k] = inc <= 0.00001f ? 45000 : std::max ((int) std::floor (0.45f / inc), 1);
+}
+
+/** Minus its floor when it is 1 or more; increments stay below 1, so the floor is almost always 1. */
+inline float wrapPhase (float p) noexcept
+{
+    if (p < 1.0f)
+        return p;
+    return p < 2.0f ? p - 1.0f : p - std::floor (p);
+}
+
+/** A unison slot's place in the stereo field at this tick. */
+inline void slotPan (Tick& t, const Call& c, const Engine::Voice& v, int k) noexcept
+{
+    const float p = std::clamp (v.unison[k].pan * c.W + v.driftPan, -1.0f, 1.0f);
+    t.slotLeft[k] = leftGain (p);
+    t.slotRight[k] = rightGain (p);
+}
+
+/** The longest stretch of samples between two control ticks, which the models render at once. */
+constexpr int kSegment = 32;
+
+// The models. Each has its control-tick part (the values its samples share until the next tick)
+// and renders `m` samples into outL and outR; CORO also renders one sample at a time, since its
+// random draws interleave with LA VOZ's.
+void coroTick (Tick& t, const Call& c, const Engine::Voice& v, float f) noexcept;
+void coro (Engine::Voice& v, const Call& c, Tick& t, uint32_t& rng, const float* tab, float& outL, float& outR) noexcept;
+void organoTick (Tick& t, const Call& c, const Engine::Voice& v, float f) noexcept;
+void organo (Engine::Voice& v, const Call& c, const Tick& t, const float* tab, int m, float* outL, float* outR) noexcept;
+void cristalTick (Tick& t, const Call& c, const Engine::Voice& v, float f) noexcept;
+void cristal (Engine::Voice& v, const Call& c, const Tick& t, const float* tab, int m, float* outL, float* outR) noexcept;
+void aliento (Engine::Voice& v, const Call& c, int m, float* outL, float* outR) noexcept;
+void haloTick (Tick& t, const Call& c, const Engine::Voice& v, float f) noexcept;
+void halo (Engine::Voice& v, const Call& c, const Tick& t, const float* tab, int m, float* outL, float* outR) noexcept;
+
+} // namespace oruk::quarin::voice
