@@ -4,6 +4,8 @@
 // per-control-tick values, the random and phase helpers, and the five LA LUZ models, each in a file
 // of its own. Internal to the engine.
 #include "engine/Engine.h"
+#include "engine/dsp/Math.h"
+#include "engine/dsp/Xorshift.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +15,7 @@
 namespace oruk::quarin::voice
 {
 
-constexpr double kPi = 3.14159265358979323846;
+using dsp::kPi;
 
 // Parameter indices.
 constexpr int kLuzOn = 0, kModel = 1, kForm = 2, kVoices = 3, kSpread = 4, kBreath = 5, kMotion = 6, kOctave = 7;
@@ -29,25 +31,22 @@ constexpr float kRanks[8] = { 0.5f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 8.0f };
 constexpr float kGlass[5] = { 1.0f, 2.32f, 4.25f, 6.63f, 9.38f };
 constexpr float kGlassAmp[5] = { 1.0f, 0.38f, 0.2f, 0.1f, 0.05f };
 
-inline void step (uint32_t& x) noexcept
-{
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-}
-
-/** One uniform draw in [0, 1). */
+/** One uniform draw in [0, 1) from a generator state kept as a plain word. */
 inline float draw (uint32_t& x) noexcept
 {
-    step (x);
-    return (float) (x >> 8) * (1.0f / 16777216.0f);
+    dsp::Xorshift32 r { x };
+    const float u = r.unit();
+    x = r.state;
+    return u;
 }
 
 /** One audio-rate noise step in [-1, 1). */
 inline float noiseStep (uint32_t& x) noexcept
 {
-    step (x);
-    return (float) (x >> 8) * (1.0f / 8388608.0f) - 1.0f;
+    dsp::Xorshift32 r { x };
+    const float n = r.bipolar();
+    x = r.state;
+    return n;
 }
 
 inline float audible (float hz, double sr) noexcept
