@@ -8,6 +8,7 @@
 #include "controls/HistoryPanel.h"
 #include "controls/MidiMenus.h"
 #include "controls/RandomDock.h"
+#include "pad/panel/PadPanel.h"
 #include "processor/OrukQuarinProcessor.h"
 
 #include <cmath>
@@ -23,15 +24,17 @@ juce::String valueText (const juce::RangedAudioParameter& p, float plain)
     return asParameter.getText (p.convertTo0to1 (plain), 24).trim();
 }
 
-/** True for presses the gesture naming leaves alone: inside the RANDOM dock or the RESET
-    panel, which name their own steps, and on the VAIVÉN strip itself. */
+/** True for presses the gesture naming leaves alone: inside the RANDOM dock, the RESET
+    panel and the pad panel, which name their own steps, and on the VAIVÉN strip itself. */
 bool ignoredPress (const juce::MouseEvent& e)
 {
     auto* c = e.eventComponent;
     if (c == nullptr)
         return false;
+    if (dynamic_cast<oruk::pad::Panel*> (c) != nullptr)
+        return true;
     for (auto* p = c->getParentComponent(); p != nullptr; p = p->getParentComponent())
-        if (dynamic_cast<oruk::quarin::ui::RandomDock*> (p) != nullptr)
+        if (dynamic_cast<oruk::quarin::ui::RandomDock*> (p) != nullptr || dynamic_cast<oruk::pad::Panel*> (p) != nullptr)
             return true;
     return dynamic_cast<oruk::quarin::edit::VaivenStrip*> (c) != nullptr;
 }

@@ -324,4 +324,7 @@ void OrukQuarinEditor::toggleOrukPad()
                                                      oruk::pad::midiRequest (processor, safeSay (*this)), sayer());
     showOverlay (*this, padPanel, std::move (panel), padKey);
     padPanel->onClose = deferredClose (*this, &OrukQuarinEditor::padPanel, &OrukQuarinEditor::toggleOrukPad);
+    // The panel names its own steps (the gesture naming leaves its presses alone).
+    padPanel->onStep = [this] (const juce::String& label)
+    { processor.beginStep (oruk::quarin::ui::HistoryPanel::name (label)); };
 }

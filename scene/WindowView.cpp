@@ -82,6 +82,7 @@ void WindowView::mouseExit (const juce::MouseEvent&)
 
 void WindowView::mouseDown (const juce::MouseEvent& e)
 {
+    wheelZone = nullptr; // a press ends a wheel burst
     auto& touch = pane.touch;
     const float W = pane.bounds.getWidth(), H = pane.bounds.getHeight();
     const auto local = e.position - pane.bounds.getPosition();
@@ -317,7 +318,12 @@ void WindowView::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWhe
 
     if (zone->press)
         zone->press (e.position);
-    if (touch.onName && zone->label)
+    // One step per burst, as on the knobs: a trackpad swipe is one change in HISTORY.
+    const double now = (double) e.eventTime.toMilliseconds();
+    const bool burst = zone == wheelZone && now >= lastWheelMs && now - lastWheelMs <= 400.0;
+    wheelZone = zone;
+    lastWheelMs = now;
+    if (! burst && touch.onName && zone->label)
         touch.onName (zone->label (1));
     zone->drag (step, touch);
 

@@ -24,5 +24,10 @@ public:
     oruk::quarin::ui::AnimaPane pane;
 
 private:
+    /** The zone and time (ms) of the last wheel step: a burst on one zone is one undo step,
+        over 400 ms after its last step. */
+    const void* wheelZone = nullptr;
+    double lastWheelMs = -1.0e9;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WindowView)
 };

@@ -40,6 +40,7 @@ Panel::Panel (Engine& engineToUse, Style styleToUse, MidiRequest midi, Say say)
         c.onClick = [this, i]
         {
             engine.endTouch();
+            step ("PAD  " + keyLetter (i, true) + (engine.cornerDown (i) ? "  +" : "  -"));
             engine.set (indexed ("d", i), ! engine.cornerDown (i));
             engine.set ("template", juce::String());
             refresh();
@@ -52,6 +53,7 @@ Panel::Panel (Engine& engineToUse, Style styleToUse, MidiRequest midi, Say say)
     onKey.onClick = [this]
     {
         engine.endTouch();
+        step (engine.isOn() ? "PAD  OFF" : "PAD  ON");
         engine.set ("on", ! engine.isOn());
         refresh();
     };
@@ -60,6 +62,7 @@ Panel::Panel (Engine& engineToUse, Style styleToUse, MidiRequest midi, Say say)
     modeKey.onClick = [this]
     {
         engine.endTouch();
+        step (engine.isCorners() ? "PAD  AXES" : "PAD  CORNERS");
         engine.set ("corners", ! engine.isCorners());
         refresh();
     };
@@ -68,6 +71,7 @@ Panel::Panel (Engine& engineToUse, Style styleToUse, MidiRequest midi, Say say)
     // HOLD leaves an open touch open: the hand may still be on the pad.
     holdKey.onClick = [this]
     {
+        step (engine.isHold() ? "PAD  HOLD OFF" : "PAD  HOLD ON");
         engine.set ("hold", ! engine.isHold());
         refresh();
     };
@@ -91,6 +95,7 @@ Panel::Panel (Engine& engineToUse, Style styleToUse, MidiRequest midi, Say say)
 
     driveKey.onClick = [this]
     {
+        step (engine.isDriveOn() ? "PAD  DRIVE OFF" : "PAD  DRIVE ON");
         engine.setDrive (! engine.isDriveOn());
         refresh();
     };
@@ -113,6 +118,7 @@ Panel::Panel (Engine& engineToUse, Style styleToUse, MidiRequest midi, Say say)
     sizeSlider.setSliderStyle (juce::Slider::LinearHorizontal);
     sizeSlider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     sizeSlider.setRange (0.1, 1.0, 0.0);
+    sizeSlider.onDragStart = [this] { step ("PAD  DRIVE SIZE"); };
     sizeSlider.onValueChange = [this]
     {
         const float s = juce::jlimit (0.1f, 1.0f, (float) sizeSlider.getValue());
@@ -154,6 +160,13 @@ juce::String Panel::targetId (int t) const
     if (t < 0 || t >= (int) engine.setup.targets.size() || engine.setup.targets[(size_t) t] == nullptr)
         return {};
     return engine.setup.targets[(size_t) t]->paramID;
+}
+
+void Panel::step (const juce::String& label)
+{
+    wheelAxis = -1;
+    if (onStep)
+        onStep (label);
 }
 
 juce::String Panel::keyLetter (int i, bool corners) const
@@ -278,6 +291,7 @@ void Panel::targetChosen (int i, int r)
 
     const int t = r == 90001 ? -1 : r - 1;
     engine.endTouch();
+    step ("PAD  " + keyLetter (key, engine.isCorners()) + "  " + (t < 0 ? juce::String ("NOTHING") : targetName (t)));
     // The mode may have changed while the menu was open: store under the current one.
     engine.set (indexed (engine.isCorners() ? "c" : "t", i), targetId (t));
     engine.set ("template", juce::String());
@@ -317,12 +331,14 @@ void Panel::choiceChosen (int r, const std::function<void (int)>& choose)
 
 void Panel::chooseShape (int v)
 {
+    step ("PAD  DRIVE SHAPE  " + driveShapeName (juce::jlimit (0, 5, v)));
     engine.set ("shape", juce::jlimit (0, 5, v));
     engine.driftQuarter = -1;
 }
 
 void Panel::chooseRate (int v)
 {
+    step ("PAD  DRIVE RATE  " + driveRateName (juce::jlimit (0, 5, v)));
     engine.set ("rate", juce::jlimit (0, 5, v));
 }
 
@@ -351,6 +367,7 @@ void Panel::randomise()
         std::swap (pool[(size_t) k], pool[(size_t) random.nextInt (k + 1)]);
 
     engine.endTouch();
+    step ("PAD  RANDOM");
     const bool corners = engine.isCorners();
     juce::StringArray names;
     for (int k = 0; k < 4; ++k)
@@ -369,6 +386,8 @@ void Panel::randomise()
 
 void Panel::reset()
 {
+    engine.endTouch();
+    step ("PAD  RESET");
     engine.setDrive (false);
     engine.endTouch();
 

@@ -41,6 +41,9 @@ public:
 
     /** Set by the owner right after construction; CLOSE and Escape call it. */
     std::function<void()> onClose;
+    /** Opens a new undo step with this label ("PAD  X / Y", "PAD  RANDOM" ...) before each
+        action of the panel changes anything; a wheel burst on Z or W is one step. */
+    std::function<void (const juce::String& label)> onStep;
 
     Panel (Engine& engine, Style style, MidiRequest onMidi, Say onSay);
     ~Panel() override;
@@ -107,6 +110,9 @@ public:
     juce::Slider sizeSlider { juce::Slider::LinearHorizontal, juce::Slider::NoTextBox };
 
     juce::Rectangle<int> square, barZ, barW;
+    /** The axis and time (ms) of the last wheel step: a wheel burst ends 400 ms after it. */
+    int wheelAxis = -1;
+    double lastWheelMs = -1.0e9;
     int dragBar = -1;
     juce::Random random;
     int modAxis = -1;
@@ -131,6 +137,7 @@ private:
     void askTemplateName();
 
     juce::String keyLetter (int i, bool corners) const;
+    void step (const juce::String& label);
     float axisValue (int axis) const;
     void setAxis (int axis, float value);
     juce::Rectangle<float> inner() const;

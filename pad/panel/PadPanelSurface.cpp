@@ -171,6 +171,9 @@ void Panel::mouseDown (const juce::MouseEvent& e)
         return;
     }
 
+    const bool modifierDrag = place == 0 && ! engine.isCorners() && (e.mods.isAltDown() || e.mods.isShiftDown());
+    step ("PAD  " + (place > 0 ? axisLetter (place) : modifierDrag ? axisLetter (e.mods.isAltDown() ? 2 : 3)
+                                                                  : juce::String ("X / Y")));
     engine.pressed = true;
     engine.beginTouch();
     for (auto* a : engine.axes)
@@ -250,6 +253,15 @@ void Panel::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDet
         axis = e.mods.isShiftDown() ? 3 : 2;
     if (axis < 0)
         return;
+
+    // A burst of wheel steps on one axis is one undo step, as on the knobs.
+    const double now = (double) e.eventTime.toMilliseconds();
+    if (axis != wheelAxis || now - lastWheelMs > 400.0 || now < lastWheelMs)
+    {
+        step ("PAD  " + axisLetter (axis));
+        wheelAxis = axis;
+    }
+    lastWheelMs = now;
 
     const float d = std::abs (wheel.deltaY) > std::abs (wheel.deltaX) ? wheel.deltaY : wheel.deltaX;
     setAxis (axis, axisValue (axis) + 0.5f * d);

@@ -67,6 +67,7 @@ void Panel::templateChosen (int r, const std::vector<Template>& yours)
     {
         if ((size_t) (r - 1) < factory.size())
         {
+            step ("PAD  TEMPLATE  " + factory[(size_t) (r - 1)].name.toUpperCase());
             engine.applyTemplate (factory[(size_t) (r - 1)], true);
             if (onSay)
                 onSay ("PAD  |  " + engine.templateName());
@@ -77,6 +78,7 @@ void Panel::templateChosen (int r, const std::vector<Template>& yours)
         // The copy read when the menu opened: what the user saw is what is applied.
         if ((size_t) (r - kUserBase) < yours.size())
         {
+            step ("PAD  TEMPLATE  " + yours[(size_t) (r - kUserBase)].name.toUpperCase());
             engine.applyTemplate (yours[(size_t) (r - kUserBase)], true);
             if (onSay)
                 onSay ("PAD  |  " + engine.templateName());
@@ -156,6 +158,7 @@ void Panel::nameChosen (int result, const juce::String& typed)
         refresh();
         return;
     }
+    step ("PAD  TEMPLATE  " + name);
     engine.set ("template", name);
     if (onSay)
         onSay ("PAD  |  SAVED AS " + name);

@@ -452,3 +452,76 @@ TEST_F (EditorGestures, ADoubleClickBackToTheDefaultIsNamedAfterItsRelease)
     EXPECT_EQ (steps(), 1);
     EXPECT_EQ (stepLabel(), "OUT  -12.0 dB > 0.0 dB");
 }
+
+// The pad panel's actions name their own steps in HISTORY: a drag on the square, a bar, a
+// wheel burst, RANDOM, DRIVE, a drive shape, a template and a target choice.
+TEST_F (EditorGestures, PadPanelActionsAreNamedSteps)
+{
+    editor->toggleOrukPad();
+    ASSERT_NE (editor->padPanel, nullptr);
+    auto& panel = *editor->padPanel;
+    auto& pad = *processor.pad;
+    pad.set ("on", true);
+    pad.set ("hold", true); // the dot stays where it is let go: the drag leaves a change
+    panel.refresh();
+    processor.undoManager.clearUndoHistory();
+    const auto squareMiddle = panel.square.toFloat().getCentre();
+
+    const auto label = [this] { return oruk::quarin::ui::HistoryPanel::labelOf (processor.undoManager.getUndoDescription()); };
+    const auto done = [this] { record(); processor.undoManager.beginNewTransaction(); };
+
+    // A drag on the square.
+    press (panel, squareMiddle);
+    drag (panel, { 40.0f, -30.0f });
+    release (panel);
+    done();
+    EXPECT_EQ (label(), "PAD  X / Y");
+    const int afterDrag = steps();
+    EXPECT_EQ (afterDrag, 1);
+
+    // The Z bar, pressed and dragged.
+    press (panel, panel.barZ.toFloat().getCentre());
+    drag (panel, { 0.0f, -20.0f });
+    release (panel);
+    done();
+    EXPECT_EQ (label(), "PAD  Z");
+
+    // Five wheel notches on the square in one burst: one step.
+    const int beforeWheel = steps();
+    for (int i = 0; i < 5; ++i)
+        panel.mouseWheelMove (oruk::test::mouseOn (panel, squareMiddle, 0), notch (0.05f));
+    done();
+    EXPECT_EQ (steps(), beforeWheel + 1);
+    EXPECT_EQ (label(), "PAD  Z");
+
+    panel.randomKey.triggerClick();
+    oruk::test::pump (30);
+    done();
+    EXPECT_EQ (label(), "PAD  RANDOM");
+
+    panel.driveKey.triggerClick();
+    oruk::test::pump (30);
+    done();
+    EXPECT_EQ (label(), "PAD  DRIVE ON");
+
+    panel.choiceChosen (2, [&panel] (int v) { panel.chooseShape (v); });
+    done();
+    EXPECT_EQ (label(), "PAD  DRIVE SHAPE  " + oruk::pad::driveShapeName (1));
+
+    ASSERT_FALSE (pad.setup.templates.empty());
+    panel.templateChosen (1, {});
+    done();
+    EXPECT_EQ (label(), "PAD  TEMPLATE  " + pad.setup.templates[0].name.toUpperCase());
+
+    panel.targetChosen (0, 1);
+    done();
+    EXPECT_EQ (label(), "PAD  X  " + panel.targetName (0));
+
+    // Not one step of them is unnamed.
+    for (const auto& name : processor.undoManager.getUndoDescriptions())
+        EXPECT_NE (oruk::quarin::ui::HistoryPanel::labelOf (name), "CHANGE");
+    // And undo takes back the target choice alone.
+    const auto before = pad.axisTarget (0);
+    processor.undoManager.undo();
+    EXPECT_NE (pad.axisTarget (0), before);
+}

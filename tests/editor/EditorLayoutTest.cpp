@@ -56,8 +56,12 @@ TEST_F (Layout, TheInputMetersLabelIsWhole)
     EXPECT_GE (e.inputLabelBox.getHeight(), 10);
     EXPECT_FALSE (e.inputLabelBox.intersects (e.inputMeterBox));
     for (auto* child : e.content.getChildren())
+    {
         if (child->isVisible())
+        {
             EXPECT_FALSE (child->getBounds().intersects (e.inputLabelBox)) << child->getName() << " " << child->getBounds().toString();
+        }
+    }
     EXPECT_GE (e.inputLabelBox.getY(), e.vozPanel.getY() + 20) << "below the title row";
 }
 

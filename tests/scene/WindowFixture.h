@@ -98,6 +98,11 @@ protected:
     {
         view->mouseWheelMove (event (at, at, mods), wheelOf (0.0f, deltaY));
     }
+    /** A wheel step stamped `time`, for bursts and the gaps between them. */
+    void wheelAt (juce::Time time, juce::Point<float> at, float deltaY, juce::ModifierKeys mods = {})
+    {
+        view->mouseWheelMove (mouseEvent (*view, at, mods, at, 1, false, time), wheelOf (0.0f, deltaY));
+    }
 
     /** The note codes waiting in the processor's ring, taken out. */
     std::vector<int> drainNotes()

@@ -250,7 +250,8 @@ TEST_F (ZoneDrag, WheelNotchIsOneUpDownStep)
     set (25, 1.0f);
     processor.flushParameterTree();
 
-    wheel (kSky, 0.5f); // up: slower light, like a 30 px drag upwards
+    const auto start = juce::Time::getCurrentTime();
+    wheelAt (start, kSky, 0.5f); // up: slower light, like a 30 px drag upwards
     EXPECT_TRUE (near (plain (25), std::pow (4000.0f, 30.0f / (0.9f * H))));
     EXPECT_EQ (gestures.begun, 1);
     EXPECT_EQ (gestures.ended, 1);
@@ -259,11 +260,42 @@ TEST_F (ZoneDrag, WheelNotchIsOneUpDownStep)
     EXPECT_TRUE (pane().shownLabel.isEmpty());
 
     const float afterFirst = plain (25);
-    wheel (kSky, -1.0f, juce::ModifierKeys (juce::ModifierKeys::shiftModifier)); // down, a quarter
+    // Half a second later: a burst of its own.
+    wheelAt (start + juce::RelativeTime::milliseconds (500), kSky, -1.0f,
+             juce::ModifierKeys (juce::ModifierKeys::shiftModifier)); // down, a quarter
     EXPECT_TRUE (near (plain (25), afterFirst * std::pow (4000.0f, -15.0f / (0.9f * H))));
     processor.flushParameterTree();
     processor.undoManager.undo();
     EXPECT_TRUE (near (plain (25), afterFirst));
+}
+
+// A trackpad swipe is many wheel steps: one burst (steps less than 400 ms apart on one
+// zone) is one undo step, so HISTORY shows one ATTACK, not five.
+TEST_F (ZoneDrag, AWheelBurstIsOneUndoStep)
+{
+    set (25, 1.0f);
+    processor.flushParameterTree();
+    processor.undoManager.clearUndoHistory();
+    const float before = plain (25);
+
+    const auto start = juce::Time::getCurrentTime();
+    for (int i = 0; i < 5; ++i)
+        wheelAt (start + juce::RelativeTime::milliseconds (60 * i), kSky, 0.25f);
+    processor.flushParameterTree();
+    EXPECT_EQ (lastStepLabel(), "ATTACK");
+    const float afterBurst = plain (25);
+    EXPECT_GT (afterBurst, before);
+
+    // After a pause, the next notch is a step of its own; undo takes back that notch, then
+    // the whole burst at once.
+    wheelAt (start + juce::RelativeTime::milliseconds (60 * 4 + 450), kSky, 0.25f);
+    processor.flushParameterTree();
+    EXPECT_GT (plain (25), afterBurst);
+    processor.undoManager.undo();
+    EXPECT_TRUE (near (plain (25), afterBurst));
+    processor.undoManager.undo();
+    EXPECT_TRUE (near (plain (25), before));
+    EXPECT_FALSE (processor.undoManager.canUndo());
 }
 
 TEST_F (ZoneDrag, WheelTakesTheUpDownAxisOfAKnobZone)
