@@ -22,6 +22,10 @@ struct Light
     int shownTop = 0, shownBottom = -1;
     /** Optional occlusion per column: a pixel is written only above the column's value. */
     const float* mask = nullptr;
+    /** Per row, one flag for each run of kTile columns written since the last clear. */
+    static constexpr int kTileShift = 5, kTile = 1 << kTileShift;
+    std::vector<juce::uint8> lit;
+    int tilesPerRow = 0;
 
     /** Makes the buffer w x h pixels (at least 1 x 1). A buffer of that size already in
         place only has its written rows zeroed; any other is made afresh. No rows dirty, no mask. */
@@ -36,6 +40,11 @@ struct Light
         coverage; over a bright one its alpha is, and its colour is divided by it. While
         flashing the light takes the colour `flashColour`. */
     void show (bool brightBackground, bool flashing, juce::Colour flashColour);
+
+    /** Blends the buffer's lit pixels straight over target (pixel for pixel, within clip),
+        as drawing the image show() makes over it would, without making that image. */
+    void composite (juce::Image& target, juce::Rectangle<int> clip, bool brightBackground, bool flashing,
+                    juce::Colour flashColour) const;
 
 private:
     void add (int x, int y, float r, float g, float b, float a, float weight) noexcept;

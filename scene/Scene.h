@@ -58,6 +58,11 @@ struct Scene
     juce::String skyKey;
     juce::Image ridgeImage;
     juce::String ridgeKey;
+    /** Background, sky and ridge together, opaque. */
+    juce::Image stillImage;
+    juce::String stillKey;
+    /** The picture at its own resolution, shown by one copy. */
+    juce::Image frameImage;
 
     /** One of the sixteen puffs (index clamped to 0..15). */
     static Puff puff (int i) noexcept;

@@ -53,6 +53,36 @@ void lowerAlong (std::vector<float>& columns, const std::vector<juce::Point<floa
             columns[(size_t) c] = std::min (columns[(size_t) c], y0 + ((float) c - x0) * slope);
     }
 }
+// Rows of one picture pixel every two (0 to 1, 2 to 3, ...) blended over the frame's pixels
+// with the share of each frame row they cover, as filling them as rectangles would.
+void scanlines (juce::Image& frame, juce::Rectangle<int> area, float s, float h, juce::Colour colour)
+{
+    juce::Image::BitmapData bitmap (frame, juce::Image::BitmapData::readWrite);
+    const auto pixel = colour.getPixelARGB();
+    const bool rgb = bitmap.pixelFormat == juce::Image::RGB;
+    area = area.getIntersection ({ 0, 0, bitmap.width, bitmap.height });
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+    {
+        // The frame row [y, y + 1) in picture units, and the lit rows [2k, 2k + 1) over it.
+        const float y0 = (float) y / s, y1 = (float) (y + 1) / s;
+        float covered = 0.0f;
+        for (float k = 2.0f * std::floor (0.5f * y0); k < y1 && k < h; k += 2.0f)
+            covered += std::max (0.0f, std::min (y1, std::min (k + 1.0f, h)) - std::max (y0, k));
+        const int level = juce::roundToInt (juce::jlimit (0.0f, 1.0f, covered * s) * 255.0f);
+        if (level == 0)
+            continue;
+        auto* row = bitmap.getLinePointer (y) + (size_t) area.getX() * (size_t) bitmap.pixelStride;
+        for (int x = area.getX(); x < area.getRight(); ++x, row += bitmap.pixelStride)
+        {
+            if (rgb)
+                level >= 255 ? reinterpret_cast<juce::PixelRGB*> (row)->blend (pixel)
+                             : reinterpret_cast<juce::PixelRGB*> (row)->blend (pixel, (juce::uint32) level);
+            else
+                level >= 255 ? reinterpret_cast<juce::PixelARGB*> (row)->blend (pixel)
+                             : reinterpret_cast<juce::PixelARGB*> (row)->blend (pixel, (juce::uint32) level);
+        }
+    }
+}
 } // namespace
 
 void Scene::paint (juce::Graphics& g, juce::Rectangle<float> bounds, const Ink& ink, float,
@@ -72,49 +102,39 @@ void Scene::paint (juce::Graphics& g, juce::Rectangle<float> bounds, const Ink& 
     const auto fg = flashing ? ink.dark : c;
     const auto bg = flashing ? c : ink.dark;
 
-    g.setColour (bg);
-    g.fillRect (juce::Rectangle<float> (0.0f, 0.0f, w, h));
-
     const float s = juce::jlimit (1.0f, 2.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
     const int W = std::max (1, juce::roundToInt (w * s));
     const int H = std::max (1, juce::roundToInt (h * s));
     const float bq = std::round (12.0f * bright) / 12.0f;
     const auto toPicture = juce::AffineTransform::scale (w / (float) W, h / (float) H);
 
+    // The picture is painted at its own resolution into a frame of its own, where what
+    // does not move is copied in whole and the light is added pixel by pixel, then shown
+    // in one copy. Only the part of the frame the paint asks for is painted.
+    if (frameImage.getWidth() != W || frameImage.getHeight() != H)
+        frameImage = juce::Image (juce::Image::RGB, W, H, false, juce::SoftwareImageType());
+    const auto wanted = (g.getClipBounds().toFloat() * s).getSmallestIntegerContainer().expanded (1).getIntersection (
+        { 0, 0, W, H });
+    if (wanted.isEmpty())
+        return;
+    juce::Graphics f (frameImage);
+    f.reduceClipRegion (wanted);
+    f.addTransform (juce::AffineTransform::scale (s));
+
     // Sky: a gradient from the background towards the foreground at the horizon, cached.
     const auto skyNow = keyOf (fg) + keyOf (bg) + juce::String (horizon) + "/" + juce::String (bq) + "|"
                         + juce::String (W) + "x" + juce::String (H);
     if (skyImage.isNull() || skyNow != skyKey)
     {
-        skyImage = juce::Image (juce::Image::ARGB, W, H, true, juce::NativeImageType());
+        skyImage = juce::Image (juce::Image::RGB, W, H, false, juce::SoftwareImageType());
         juce::Graphics sky (skyImage);
         sky.addTransform (juce::AffineTransform::scale (s));
+        sky.setColour (bg);
+        sky.fillRect (juce::Rectangle<float> (0.0f, 0.0f, w, h));
         sky.setGradientFill (juce::ColourGradient (bg, 0.0f, 0.0f, bg.interpolatedWith (fg, 0.1f * bq + 0.1f), 0.0f,
                                                    horizon, false));
         sky.fillRect (juce::Rectangle<float> (0.0f, 0.0f, w, std::max (horizon, 0.0f)));
         skyKey = skyNow;
-    }
-    if (! g.isClipEmpty())
-        g.drawImageTransformed (skyImage, toPicture);
-
-    // Half sun with stripes of background sliding down and thickening towards the horizon.
-    const float r = sunFraction * area.getHeight() * (0.3f * bright + 0.85f);
-    if (r > 0.0f)
-    {
-        const float sx = sun.x, sy = sun.y;
-        const auto sunColour = ink.gold.interpolatedWith (ink.accent, 0.25f);
-        juce::Graphics::ScopedSaveState half (g);
-        juce::Path disc;
-        disc.addPieSegment (sx - r, sy - r, 2.0f * r, 2.0f * r, -0.5f * kPi, 0.5f * kPi, 0.0f);
-        g.reduceClipRegion (disc);
-        g.setGradientFill (juce::ColourGradient (sunColour.withAlpha ((juce::uint8) (flashing ? 128 : 224)), 0.0f,
-                                                 sy - r, sunColour.withAlpha ((juce::uint8) 0x40), 0.0f, sy, false));
-        g.fillRect (juce::Rectangle<float> (sx - r, sy - r, 2.0f * r, r));
-        g.setColour (bg);
-        const float d = std::fmod (3.0f * time, 0.078f * r);
-        for (int k = 0; k <= 8; ++k)
-            g.fillRect (juce::Rectangle<float> (sx - r, sy - 0.62f * r + ((float) k / 8.0f) * 0.62f * r + d, 2.0f * r,
-                                                (float) k * r / 180.0f + 0.8f));
     }
 
     // Ridge of mountains with haze, cached.
@@ -156,8 +176,47 @@ void Scene::paint (juce::Graphics& g, juce::Rectangle<float> bounds, const Ink& 
         rg.strokePath (ridge, juce::PathStrokeType (0.6f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
         ridgeKey = ridgeNow;
     }
-    if (! g.isClipEmpty())
-        g.drawImageTransformed (ridgeImage, toPicture);
+
+    // Background, sky and ridge in one opaque image, copied in whole.
+    if (stillImage.isNull() || stillKey != skyNow + ridgeNow)
+    {
+        stillImage = juce::Image (juce::Image::RGB, W, H, false, juce::SoftwareImageType());
+        juce::Graphics still (stillImage);
+        still.drawImageAt (skyImage, 0, 0);
+        still.drawImageAt (ridgeImage, 0, 0);
+        stillKey = skyNow + ridgeNow;
+    }
+    f.drawImageTransformed (stillImage, toPicture);
+
+    // Half sun with stripes of background sliding down and thickening towards the horizon;
+    // it lies behind the ridge, so where it stands the sky, the sun and the ridge are drawn in turn.
+    const float r = sunFraction * area.getHeight() * (0.3f * bright + 0.85f);
+    if (r > 0.0f)
+    {
+        const float sx = sun.x, sy = sun.y;
+        juce::Graphics::ScopedSaveState behind (f);
+        f.reduceClipRegion (juce::Rectangle<float> (sx - r, sy - r, 2.0f * r, r).getSmallestIntegerContainer().expanded (1));
+        if (! f.isClipEmpty())
+        {
+            f.drawImageTransformed (skyImage, toPicture);
+            {
+                const auto sunColour = ink.gold.interpolatedWith (ink.accent, 0.25f);
+                juce::Graphics::ScopedSaveState half (f);
+                juce::Path disc;
+                disc.addPieSegment (sx - r, sy - r, 2.0f * r, 2.0f * r, -0.5f * kPi, 0.5f * kPi, 0.0f);
+                f.reduceClipRegion (disc);
+                f.setGradientFill (juce::ColourGradient (sunColour.withAlpha ((juce::uint8) (flashing ? 128 : 224)), 0.0f,
+                                                         sy - r, sunColour.withAlpha ((juce::uint8) 0x40), 0.0f, sy, false));
+                f.fillRect (juce::Rectangle<float> (sx - r, sy - r, 2.0f * r, r));
+                f.setColour (bg);
+                const float d = std::fmod (3.0f * time, 0.078f * r);
+                for (int k = 0; k <= 8; ++k)
+                    f.fillRect (juce::Rectangle<float> (sx - r, sy - 0.62f * r + ((float) k / 8.0f) * 0.62f * r + d,
+                                                        2.0f * r, (float) k * r / 180.0f + 0.8f));
+            }
+            f.drawImageTransformed (ridgeImage, toPicture);
+        }
+    }
 
     // The line work as light.
     light.begin (W, H);
@@ -178,8 +237,11 @@ void Scene::paint (juce::Graphics& g, juce::Rectangle<float> bounds, const Ink& 
             floor.lineTo ((float) i / s, std::min (floorSkyline[(size_t) i] / s + 0.5f, h + 40.0f));
         floor.lineTo (w, h + 40.0f);
         floor.closeSubPath();
-        g.setColour (bg);
-        g.fillPath (floor);
+        // Below the horizon the still layer holds nothing but the background already.
+        juce::Graphics::ScopedSaveState aboveHorizon (f);
+        f.reduceClipRegion (juce::Rectangle<float> (0.0f, 0.0f, w, horizon + 1.0f).getSmallestIntegerContainer());
+        f.setColour (bg);
+        f.fillPath (floor);
     }
 
     const float fr = fg.getFloatRed(), fgG = fg.getFloatGreen(), fb = fg.getFloatBlue();
@@ -231,17 +293,18 @@ void Scene::paint (juce::Graphics& g, juce::Rectangle<float> bounds, const Ink& 
     }
     light.mask = nullptr;
 
-    light.show (ink.light, flashing, bg);
-    g.drawImage (light.image, light.area);
+    light.composite (frameImage, wanted, ink.light, flashing, bg);
 
-    g.setColour (fg.withAlpha ((juce::uint8) 0x59));
-    g.fillRect (juce::Rectangle<float> (0.0f, horizon, w, 0.6f));
+    f.setColour (fg.withAlpha ((juce::uint8) 0x59));
+    f.fillRect (juce::Rectangle<float> (0.0f, horizon, w, 0.6f));
 
     if (backdrop)
-        backdrop (g, { 0.0f, 0.0f, w, h });
+        backdrop (f, { 0.0f, 0.0f, w, h });
 
-    g.setColour (juce::Colour (ink.light ? 0x1cffffffu : 0x38000000u));
-    for (float y = 0.0f; y < h; y += 2.0f)
-        g.fillRect (juce::Rectangle<float> (0.0f, y, w, 1.0f));
+    scanlines (frameImage, wanted, s, h, juce::Colour (ink.light ? 0x1cffffffu : 0x38000000u));
+
+    // The frame on screen: snapped to whole pixels, never resampled for a fraction of one.
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    g.drawImageTransformed (frameImage, toPicture);
 }
 } // namespace oruk::anima

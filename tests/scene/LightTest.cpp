@@ -196,3 +196,45 @@ TEST (Light, NextFrameClearsOnlyTheRowsItWroteAndTheImageRowsNoLongerLit)
     EXPECT_EQ (light.image.getWidth(), 9);
     EXPECT_GT (light.shownTop, light.shownBottom);
 }
+
+TEST (Light, CompositeBlendsAsDrawingTheShownImageDoesAndOnlyInsideItsClip)
+{
+    for (const bool bright : { false, true })
+        for (const bool flashing : { false, true })
+        {
+            Light light;
+            light.begin (70, 12);
+            light.line (0.0f, 2.5f, 70.0f, 9.0f, 0.8f, 0.4f, 0.2f, 0.7f);
+            light.line (3.0f, 0.0f, 40.0f, 11.0f, 2.0f, 1.5f, 0.1f, 1.6f); // over-bright where they cross
+            juce::Image drawn (juce::Image::RGB, 70, 12, false, juce::SoftwareImageType());
+            drawn.clear (drawn.getBounds(), juce::Colour (0xff304050));
+            auto composited = drawn.createCopy();
+
+            light.show (bright, flashing, juce::Colour (0xffc08020));
+            {
+                juce::Graphics g (drawn);
+                g.drawImageAt (light.image, 0, 0);
+            }
+            light.composite (composited, { 0, 0, 70, 12 }, bright, flashing, juce::Colour (0xffc08020));
+            for (int y = 0; y < 12; ++y)
+                for (int x = 0; x < 70; ++x)
+                    ASSERT_EQ (drawn.getPixelAt (x, y), composited.getPixelAt (x, y)) << x << "," << y << " " << bright << flashing;
+
+            auto clipped = juce::Image (juce::Image::RGB, 70, 12, true, juce::SoftwareImageType());
+            light.composite (clipped, { 10, 0, 20, 12 }, bright, flashing, juce::Colour (0xffc08020));
+            for (int y = 0; y < 12; ++y)
+                for (int x = 0; x < 70; ++x)
+                    if (x < 10 || x >= 30)
+                        ASSERT_EQ (clipped.getPixelAt (x, y), juce::Colour (0xff000000)) << x << "," << y;
+        }
+}
+
+TEST (Light, TheNextFrameClearsWhatTheLastOneWroteWhereverItLay)
+{
+    Light light;
+    light.begin (100, 8);
+    light.line (1.0f, 1.0f, 99.0f, 6.0f, 1.0f, 1.0f, 1.0f, 1.0f);
+    light.line (80.0f, 0.0f, 81.0f, 7.0f, 1.0f, 1.0f, 1.0f, 1.0f);
+    light.begin (100, 8);
+    EXPECT_EQ (total (light), 0.0f);
+}

@@ -324,3 +324,35 @@ TEST (ScenePaint, TornStrandsCarryWarmAndCoolFringes)
     EXPECT_GT (blue (93, 30), red (93, 30));
     EXPECT_EQ (lightAt (scene, 3, 30), 0.0f);
 }
+
+TEST (ScenePaint, APartOfThePicturePaintsAsTheWholePictureDoesThereAndAtEverySize)
+{
+    for (const float scale : { 1.0f, 1.75f })
+    {
+        auto scene = running (300.0f, 200.0f);
+        const juce::Rectangle<float> area (0.0f, 0.0f, 300.0f, 200.0f);
+        const int W = juce::roundToInt (300.0f * scale), H = juce::roundToInt (200.0f * scale);
+        auto whole = canvas (W, H);
+        paint (scene, whole, area, inkOf (Skin::space), scale);
+
+        // The frame kept from the last paint must not show through a smaller one: paint
+        // another skin whole first, then the part.
+        auto other = canvas (W, H);
+        paint (scene, other, area, inkOf (Skin::oruk), scale);
+        auto part = canvas (W, H);
+        {
+            juce::Graphics g (part);
+            g.reduceClipRegion (juce::Rectangle<int> (90, 40, 120, 150) * scale);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            scene.paint (g, area, inkOf (Skin::space), 0.0f, {});
+        }
+        const auto inside = (juce::Rectangle<int> (90, 40, 120, 150) * scale).reduced (1);
+        int differing = 0;
+        for (int y = inside.getY(); y < inside.getBottom(); ++y)
+            for (int x = inside.getX(); x < inside.getRight(); ++x)
+                differing += whole.getPixelAt (x, y) == part.getPixelAt (x, y) ? 0 : 1;
+        EXPECT_EQ (differing, 0) << scale;
+        // Outside the clip nothing is touched.
+        EXPECT_EQ (part.getPixelAt (5, 5), juce::Colours::magenta) << scale;
+    }
+}
