@@ -141,15 +141,66 @@ void OrukQuarinEditor::paintTitle (juce::Graphics& g, float x, juce::Colour plai
 
 void OrukQuarinEditor::paintContent (juce::Graphics& g)
 {
+    // What depends only on the skin, the size, the lit panels and the layout is painted
+    // once into an image at the canvas's pixel size; each paint copies what it needs of it
+    // and paints the rest over it.
+    if (! oruk::quarin::ui::sparePainting())
+    {
+        paintCanvas (g, true, true);
+        return;
+    }
+    const float s = juce::jmax (0.01f, g.getInternalContext().getPhysicalPixelScaleFactor());
+    const int W = juce::jmax (1, juce::roundToInt ((float) kCanvasWidth * s));
+    const int H = juce::jmax (1, juce::roundToInt ((float) kCanvasHeight * s));
+    auto key = canvasKey (W, H);
+    if (canvasImage.isNull() || key != shownCanvasKey)
+    {
+        canvasImage = juce::Image (juce::Image::RGB, W, H, false, juce::SoftwareImageType());
+        juce::Graphics still (canvasImage);
+        still.addTransform (juce::AffineTransform::scale ((float) W / (float) kCanvasWidth, (float) H / (float) kCanvasHeight));
+        paintCanvas (still, true, false);
+        shownCanvasKey = std::move (key);
+    }
+    {
+        juce::Graphics::ScopedSaveState state (g);
+        g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+        g.drawImageTransformed (canvasImage, juce::AffineTransform::scale ((float) kCanvasWidth / (float) W,
+                                                                           (float) kCanvasHeight / (float) H));
+    }
+    paintCanvas (g, false, true);
+}
+
+std::vector<int> OrukQuarinEditor::canvasKey (int width, int height) const
+{
+    const auto& p = processor;
+    std::vector<int> key { (int) oruk::quarin::currentSkin(), width, height, positionKnob.isVisible() ? 1 : 0 };
+    for (int i : { 0, 8, 19, 32, 42, 110 })
+        key.push_back (switchOn (p, i) ? 1 : 0);
+    key.push_back (anyOn (p, { 69, 73, 77, 81, 86, 90, 94, 98, 102, 106 }) ? 1 : 0);
+    key.push_back (anyOn (p, { 54, 59, 64 }) ? 1 : 0);
+    for (const auto& r : { windowPanel, mixerPanel, luzPanel, vozPanel, vidrioPanel, alientoPanel, espacioPanel, vaivenPanel,
+                           claustroPanel, celosiaPanel, lfoPanel, inputMeterBox, inputLabelBox, presetsKey.getBounds(),
+                           padXKnob.getBounds(), positionKnob.getBounds(), tideShapeBox.getBounds() })
+        key.insert (key.end(), { r.getX(), r.getY(), r.getWidth(), r.getHeight() });
+    return key;
+}
+
+void OrukQuarinEditor::paintCanvas (juce::Graphics& g, bool statics, bool dynamics)
+{
     const auto& pal = oruk::quarin::getPalette (oruk::quarin::currentSkin());
     const auto& m = meterSnapshot;
+    const auto wanted = [&g, dynamics] (juce::Rectangle<int> area) { return dynamics && g.clipRegionIntersects (area); };
 
     // 1. Background.
-    g.setGradientFill (juce::ColourGradient (pal[0].brighter (0.06f), 0.0f, 0.0f, pal[0].darker (0.25f), 0.0f,
-                                             (float) kCanvasHeight, false));
-    g.fillRect (0, 0, kCanvasWidth, kCanvasHeight);
+    if (statics)
+    {
+        g.setGradientFill (juce::ColourGradient (pal[0].brighter (0.06f), 0.0f, 0.0f, pal[0].darker (0.25f), 0.0f,
+                                                 (float) kCanvasHeight, false));
+        g.fillRect (0, 0, kCanvasWidth, kCanvasHeight);
+    }
 
     // 2. Specks: the same ones at every paint.
+    if (statics)
     {
         juce::Random random (2026);
         for (int i = 0; i < 140; ++i)
@@ -164,15 +215,20 @@ void OrukQuarinEditor::paintContent (juce::Graphics& g)
     }
 
     // 3, 4. Wordmark and title.
+    if (statics)
     {
         const auto ink = pal[7].brighter (0.2f);
         const float W = oruk::quarin::edit::word (g, "ORUK", 24.0f, 35.5f, 15.0f, ink, ink, ink, false, {}, false);
+        titleLeft = 24.0f + W + 16.5f;
+    }
+    if (wanted ({ 0, 0, kCanvasWidth, 64 }))
+    {
         const auto plain = pal[8].interpolatedWith (pal[9], m.holdLatched ? 0.35f : 0.0f);
-        paintTitle (g, 24.0f + W + 16.5f, plain, pal[9], pal[7]);
+        paintTitle (g, titleLeft, plain, pal[9], pal[7]);
     }
 
     // 5. Status line.
-    if (statusText.isNotEmpty())
+    if (wanted (statusStrip()) && statusText.isNotEmpty())
     {
         g.setColour (pal[8].withAlpha ((juce::uint8) 0xd9));
         g.setFont (LookAndFeel::font (11.0f));
@@ -180,6 +236,7 @@ void OrukQuarinEditor::paintContent (juce::Graphics& g)
     }
 
     // 6. The box behind the preset keys.
+    if (statics)
     {
         const auto k = presetsKey.getBounds();
         const auto box = juce::Rectangle<int> (k.getX() - 26, k.getY(), k.getWidth() + 52, k.getHeight()).toFloat();
@@ -190,6 +247,7 @@ void OrukQuarinEditor::paintContent (juce::Graphics& g)
     }
 
     // 7. Module panels, dimmed while their module is off.
+    if (statics)
     {
         const auto& p = processor;
         auto panel = [&g] (juce::Rectangle<int> r, const char* title, bool lit) {
@@ -208,15 +266,19 @@ void OrukQuarinEditor::paintContent (juce::Graphics& g)
     }
 
     // 8. The mixer strip: a rule and its title, no frame.
-    g.setColour (pal[6]);
-    if (mixerPanel.getWidth() > 0)
-        g.fillRect (mixerPanel.getX(), mixerPanel.getY(), mixerPanel.getWidth(), 1);
-    g.setColour (captionColour (pal));
-    g.setFont (LookAndFeel::heading (11.0f));
-    g.drawText ("07  THE MIXER", mixerPanel.getX(), mixerPanel.getY() + 18, 110, 16, juce::Justification::centredLeft,
-                true);
+    if (statics)
+    {
+        g.setColour (pal[6]);
+        if (mixerPanel.getWidth() > 0)
+            g.fillRect (mixerPanel.getX(), mixerPanel.getY(), mixerPanel.getWidth(), 1);
+        g.setColour (captionColour (pal));
+        g.setFont (LookAndFeel::heading (11.0f));
+        g.drawText ("07  THE MIXER", mixerPanel.getX(), mixerPanel.getY() + 18, 110, 16, juce::Justification::centredLeft,
+                    true);
+    }
 
     // 9. Separators between the CLAUSTRO modules and between the LFOs.
+    if (statics)
     {
         g.setColour (pal[6]);
         auto vertical = [&g] (int x, int top, int bottom) {
@@ -239,39 +301,48 @@ void OrukQuarinEditor::paintContent (juce::Graphics& g)
     // 10. Input meter beside REC IN.
     {
         const auto box = inputMeterBox.toFloat();
-        g.setColour (pal[3]);
-        g.fillRoundedRectangle (box, 3.0f);
-        g.setColour (pal[2]);
-        g.drawRoundedRectangle (box, 3.0f, 1.0f);
+        if (statics)
+        {
+            g.setColour (pal[3]);
+            g.fillRoundedRectangle (box, 3.0f);
+            g.setColour (pal[2]);
+            g.drawRoundedRectangle (box, 3.0f, 1.0f);
+        }
 
-        const float level = m.input;
-        const float n = inputMeterFill (level);
-        auto inner = juce::Rectangle<float> (box.getX() + 2.0f, box.getY() + 2.0f, juce::jmax (0.0f, box.getWidth() - 4.0f),
-                                             juce::jmax (0.0f, box.getHeight() - 4.0f));
-        const auto bar = inner.removeFromBottom (inner.getHeight() * n);
-        if (level > 0.89f)
-            g.setColour (pal[11]);
-        else if (m.recState == 2)
-            g.setColour (pal.withAlpha (11, 217));
-        else
-            g.setColour (pal[9]);
-        if (! bar.isEmpty())
-            g.fillRect (bar);
+        if (wanted (inputMeterBox))
+        {
+            const float level = m.input;
+            const float n = inputMeterFill (level);
+            auto inner = juce::Rectangle<float> (box.getX() + 2.0f, box.getY() + 2.0f, juce::jmax (0.0f, box.getWidth() - 4.0f),
+                                                 juce::jmax (0.0f, box.getHeight() - 4.0f));
+            const auto bar = inner.removeFromBottom (inner.getHeight() * n);
+            if (level > 0.89f)
+                g.setColour (pal[11]);
+            else if (m.recState == 2)
+                g.setColour (pal.withAlpha (11, 217));
+            else
+                g.setColour (pal[9]);
+            if (! bar.isEmpty())
+                g.fillRect (bar);
+        }
 
-        g.setColour (captionColour (pal));
-        g.setFont (LookAndFeel::data (8.5f));
-        g.drawText ("IN", inputLabelBox, juce::Justification::centred, false);
+        if (statics)
+        {
+            g.setColour (captionColour (pal));
+            g.setFont (LookAndFeel::data (8.5f));
+            g.drawText ("IN", inputLabelBox, juce::Justification::centred, false);
+        }
     }
 
     // 11. Sound files over the editor: LA VOZ takes them.
-    if (dropHover)
+    if (wanted (vozPanel) && dropHover)
     {
         g.setColour (pal.withAlpha (9, 0xcc));
         g.drawRoundedRectangle (vozPanel.reduced (2).toFloat(), 6.0f, 2.0f);
     }
 
     // 12. Hint line.
-    if (hintText.isNotEmpty())
+    if (wanted (windowPanel.withHeight (30)) && hintText.isNotEmpty())
     {
         g.setColour (pal[11]);
         g.setFont (LookAndFeel::font (11.0f));
@@ -285,25 +356,31 @@ void OrukQuarinEditor::paintContent (juce::Graphics& g)
     {
         if (component == nullptr || ! component->isVisible())
             continue;
+        const auto k = component->getBounds();
+        const juce::Rectangle<int> place (k.getX() - 18, k.getBottom(), k.getWidth() + 36, 15);
+        if (! wanted (place))
+            continue;
         bool active = false;
         const auto text = knobCaption (*component, label, active);
         g.setColour (active ? pal[8] : captionColour (pal));
-        const auto k = component->getBounds();
-        g.drawText (text, k.getX() - 18, k.getBottom(), k.getWidth() + 36, 15, juce::Justification::centred, true);
+        g.drawText (text, place, juce::Justification::centred, true);
     }
 
     // 14. The VAIVÉN caption.
-    g.setColour (captionColour (pal));
-    g.setFont (LookAndFeel::data (9.0f));
-    if (! positionKnob.isVisible())
-        g.drawText (juce::String::fromUTF8 ("PAD X  \xc2\xb7  PAD Y   RIGHT-CLICK: MIDI LEARN"), padXKnob.getX(),
-                    padXKnob.getBottom() + 1, 240, 11, juce::Justification::centredLeft, true);
-    else
-        g.drawText ("FROM A TO THE LAST SHORE", positionKnob.getRight() + 16, tideShapeBox.getY() + 6, 150, 12,
-                    juce::Justification::centredLeft, true);
+    if (statics)
+    {
+        g.setColour (captionColour (pal));
+        g.setFont (LookAndFeel::data (9.0f));
+        if (! positionKnob.isVisible())
+            g.drawText (juce::String::fromUTF8 ("PAD X  \xc2\xb7  PAD Y   RIGHT-CLICK: MIDI LEARN"), padXKnob.getX(),
+                        padXKnob.getBottom() + 1, 240, 11, juce::Justification::centredLeft, true);
+        else
+            g.drawText ("FROM A TO THE LAST SHORE", positionKnob.getRight() + 16, tideShapeBox.getY() + 6, 150, 12,
+                        juce::Justification::centredLeft, true);
+    }
 
     // 15. HOLD glows while it holds notes.
-    if (m.holdLatched)
+    if (wanted (holdToggle.getBounds().expanded (4)) && m.holdLatched)
     {
         auto r = holdToggle.getBounds().expanded (3);
         r.setSize (juce::jmax (0, r.getWidth()), juce::jmax (0, r.getHeight()));

@@ -88,6 +88,11 @@ public:
     // Canvas (EditorLayout, EditorPaint)
     void layoutContent();
     void paintContent (juce::Graphics& g);
+    /** The canvas painter: the parts that depend only on the skin, the size, the lit panels
+        and the layout (statics), the parts that change (dynamics, only where the paint asks). */
+    void paintCanvas (juce::Graphics& g, bool statics, bool dynamics);
+    /** What the cached canvas image was painted for, at a pixel size. */
+    std::vector<int> canvasKey (int width, int height) const;
     /** The deciphering title at x: one word once settled, letter by letter while it moves. */
     void paintTitle (juce::Graphics& g, float x, juce::Colour plain, juce::Colour highlight, juce::Colour hand);
     /** A knob's caption: its value text while it moves (active), else its label (FORM and
@@ -424,6 +429,10 @@ public:
     juce::String hintText;
     std::array<bool, 8> shownLights {};
     int shownModel = -1;
+    /** The canvas's unchanging parts at its pixel size, and what they were painted for. */
+    juce::Image canvasImage;
+    std::vector<int> shownCanvasKey;
+    float titleLeft = 0.0f; // where the title starts, after the wordmark
 
     /** What the tick last drew of the parts that move by themselves, and whether a change
         still waits for the next frame of the drawing rate. */

@@ -173,3 +173,49 @@ TEST_F (EditorRepaint, AtStillModulesThatMoveByThemselvesRepaintNothing)
     EXPECT_EQ (window().pendingArea(), 0);
 }
 } // namespace
+
+namespace
+{
+juce::Image paintCanvas (OrukQuarinEditor& editor, float scale)
+{
+    juce::Image image (juce::Image::RGB, juce::roundToInt (1400 * scale), juce::roundToInt (864 * scale), true,
+                       juce::SoftwareImageType());
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    editor.paintContent (g);
+    return image;
+}
+
+int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            n += a.getPixelAt (x, y) == b.getPixelAt (x, y) ? 0 : 1;
+    return n;
+}
+
+TEST_F (EditorRepaint, TheCachedCanvasPaintsWhatPaintingEverythingPaintsAndFollowsTheSkinAndTheLights)
+{
+    settle();
+    for (const float scale : { 1.0f, 1.75f })
+    {
+        const auto cached = paintCanvas (*editor, scale);
+        oruk::quarin::ui::sparePainting() = false;
+        const auto whole = paintCanvas (*editor, scale);
+        oruk::quarin::ui::sparePainting() = true;
+        EXPECT_EQ (differingPixels (cached, whole), 0) << scale;
+    }
+
+    // Another skin and a module switched off: the cache is painted again for them.
+    const auto before = paintCanvas (*editor, 1.0f);
+    editor->applySkin (oruk::quarin::Skin::jet);
+    set (19, 0.0f);
+    const auto after = paintCanvas (*editor, 1.0f);
+    oruk::quarin::ui::sparePainting() = false;
+    const auto whole = paintCanvas (*editor, 1.0f);
+    oruk::quarin::ui::sparePainting() = true;
+    EXPECT_GT (differingPixels (before, after), 1000);
+    EXPECT_EQ (differingPixels (after, whole), 0);
+}
+} // namespace
