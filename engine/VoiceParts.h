@@ -76,6 +76,28 @@ inline double pitchOf (const Engine::Voice& v, const std::array<float, 118>& val
 /** ÓRGANO's partial lanes: eight ranks for each of up to four slots. */
 constexpr int kOrganLanes = 32;
 
+/** CRISTAL's and HALO's oscillator lanes: 4 slots of 5 beating pairs, or 3 slots of 12 harmonics,
+    rounded up to whole vectors of the widest unit. */
+constexpr int kBankLanes = 48;
+
+/** For m samples, steps and wraps the phases of the sounding lanes below `lanes` (whole vectors
+    beyond it may be touched, never past kBankLanes) and writes each lane's table sine to
+    rows[sample * kBankLanes + lane]. */
+void stepSines (float* phase, const float* step, const float* on, int lanes, int m, float* rows) noexcept;
+
+/** stepSines over the first `perSlot` partial phases of each of `slots` unison slots, laid out
+    perSlot lanes apart; the phases are taken from the voice and put back. */
+inline void runBank (Engine::Voice& v, int slots, int perSlot, const float* step, const float* on, int m,
+                     float* rows) noexcept
+{
+    float phase[kBankLanes] {};
+    for (int k = 0; k < slots; ++k)
+        std::copy (v.unison[k].partialPhase, v.unison[k].partialPhase + perSlot, phase + perSlot * k);
+    stepSines (phase, step, on, perSlot * slots, m, rows);
+    for (int k = 0; k < slots; ++k)
+        std::copy (phase + perSlot * k, phase + perSlot * (k + 1), v.unison[k].partialPhase);
+}
+
 /** What one renderVoice call takes from the parameter vector, once. */
 struct Call
 {
@@ -126,7 +148,10 @@ struct Tick
     int organList[4][8], organSounding[4];
     float glassIncA[4][5], glassIncB[4][5];
     bool glassOn[4][5];
+    float glassStep[kBankLanes], glassLaneOn[kBankLanes]; // lane 10 k + 2 j (+ 1 for the upper beat)
+    int glassList[4][5], glassSounding[4];
     int haloPartials[3];
+    float haloStep[kBankLanes], haloLaneOn[kBankLanes]; // lane 12 k + h - 1
     float haloAmp[3][12], haloLeft[3][12], haloRight[3][12];
 };
 
