@@ -263,7 +263,7 @@ inline void quarter (const float* tab, double t, float& s, float& co) noexcept
     co = sineOf (tab, (float) (t / 4.0 + 0.25));
 }
 
-void voz (Engine::Voice& v, const Call& c, uint32_t& rng, const float* tab, float& outL, float& outR)
+void voz (Engine::Voice& v, const Call& c, uint32_t& rng, const float* tab, GrainLanes& lanes, float& outL, float& outR)
 {
     const auto& audio = c.sample->audio;
     const float* s0 = audio.getReadPointer (0);
@@ -329,20 +329,16 @@ void voz (Engine::Voice& v, const Call& c, uint32_t& rng, const float* tab, floa
         const float sm = c.smear;
         const float u0 = draw (rng);
         v.grainCountdown = std::max (4, (int) ((float) c.grainLength / c.densityFactor * (1.0f + 0.4f * sm * (2.0f * u0 - 1.0f))));
-        Engine::Grain* grain = nullptr;
-        for (auto& g : v.grains)
-            if (! g.active)
-            {
-                grain = &g;
-                break;
-            }
-        if (grain != nullptr)
+        int free = 0;
+        while (free < kGrains && lanes.active[free] != 0)
+            ++free;
+        if (free < kGrains)
         {
             const float u1 = draw (rng);
-            grain->active = true;
-            grain->reverse = false;
-            grain->age = 0;
-            grain->length = c.grainLength;
+            lanes.active[free] = 1;
+            lanes.reverse[free] = false;
+            lanes.age[free] = 0;
+            lanes.length[free] = c.grainLength;
             double centre, step = c.step;
             if (c.mode == 1)
                 centre = v.playPosition + (double) ((2.0f * u1 - 1.0f) * sm * 0.3f) * c.srcRate;
@@ -351,37 +347,39 @@ void voz (Engine::Voice& v, const Call& c, uint32_t& rng, const float* tab, floa
             else
             {
                 const float u2 = draw (rng);
-                grain->reverse = 0.1f + 0.35f * sm > u2;
+                lanes.reverse[free] = 0.1f + 0.35f * sm > u2;
                 centre = c.st + (double) u1 * c.span;
                 const float u3 = draw (rng);
                 step = c.step * std::exp2 ((double) ((2.0f * u3 - 1.0f) * (4.0f + 18.0f * sm)) / 1200.0);
-                if (grain->reverse)
+                if (lanes.reverse[free])
                     step = -step;
             }
-            grain->step = step;
-            grain->position = centre - (double) grain->length * step * 0.5;
+            lanes.step[free] = step;
+            lanes.position[free] = centre - (double) c.grainLength * step * 0.5;
             const float u4 = draw (rng);
             const float p = std::clamp ((2.0f * u4 - 1.0f) * c.width + v.driftPan, -1.0f, 1.0f);
-            grain->gainLeft = leftGain (p);
-            grain->gainRight = rightGain (p);
+            lanes.gainLeft[free] = leftGain (p);
+            lanes.gainRight[free] = rightGain (p);
         }
     }
 
-    float l = 0.0f, r = 0.0f;
-    for (auto& g : v.grains)
+    bool busy[kGrains];
+    bool any = false;
+    for (int k = 0; k < kGrains; ++k)
     {
-        if (! g.active)
-            continue;
-        const float h = sineOfWrapped (tab, (float) g.age / (float) (2 * g.length));
-        const float w = h * h;
-        float a, b;
-        readPair (s0, s1, len, g.position, a, b);
-        l += a * w * g.gainLeft;
-        r += b * w * g.gainRight;
-        g.position += g.step;
-        g.age += 1;
-        if (g.age >= g.length)
-            g.active = false;
+        busy[k] = lanes.active[k] != 0;
+        any = any || busy[k];
+    }
+    float l = 0.0f, r = 0.0f;
+    if (any)
+    {
+        grainShares (lanes, s0, s1, len);
+        for (int k = 0; k < kGrains; ++k)
+            if (busy[k])
+            {
+                l += lanes.shareLeft[k];
+                r += lanes.shareRight[k];
+            }
     }
     outL = l * c.vozScale;
     outR = r * c.vozScale;
@@ -590,6 +588,7 @@ void Engine::renderVoice (Voice& v, const std::array<float, 118>& values, int n,
     float env[kSegment], fade[kSegment];
     bool up[kSegment];
     float luzL[kSegment], luzR[kSegment], vozL[kSegment], vozR[kSegment];
+    GrainLanes grains;
 
     for (int i = 0; i < n;)
     {
@@ -657,6 +656,8 @@ void Engine::renderVoice (Voice& v, const std::array<float, 118>& values, int n,
         std::fill (luzR, luzR + count, 0.0f);
         std::fill (vozL, vozL + count, 0.0f);
         std::fill (vozR, vozR + count, 0.0f);
+        if (c.vozOn)
+            grains.load (v);
         if (c.luzOn && c.model == 0)
         {
             // CORO draws at each pulse period, LA VOZ at each grain: sample by sample, in that order.
@@ -664,7 +665,7 @@ void Engine::renderVoice (Voice& v, const std::array<float, 118>& values, int n,
             {
                 coro (v, c, t, rng, tab, luzL[j], luzR[j]);
                 if (c.vozOn)
-                    voz (v, c, rng, tab, vozL[j], vozR[j]);
+                    voz (v, c, rng, tab, grains, vozL[j], vozR[j]);
             }
         }
         else
@@ -681,8 +682,10 @@ void Engine::renderVoice (Voice& v, const std::array<float, 118>& values, int n,
             }
             if (c.vozOn)
                 for (int j = 0; j < count; ++j)
-                    voz (v, c, rng, tab, vozL[j], vozR[j]);
+                    voz (v, c, rng, tab, grains, vozL[j], vozR[j]);
         }
+        if (c.vozOn)
+            grains.store (v);
 
         for (int j = 0; j < count; ++j)
         {

@@ -98,6 +98,30 @@ inline void runBank (Engine::Voice& v, int slots, int perSlot, const float* step
         std::copy (phase + perSlot * k, phase + perSlot * (k + 1), v.unison[k].partialPhase);
 }
 
+/** LA VOZ's grains as lanes, for the length of a stretch: loaded from the voice before it and
+    stored back after it. */
+constexpr int kGrains = 8;
+struct GrainLanes
+{
+    alignas (64) double position[kGrains];
+    alignas (64) double step[kGrains];
+    alignas (64) int32_t active[kGrains]; // 1 busy, 0 free
+    alignas (64) int32_t age[kGrains];
+    alignas (64) int32_t length[kGrains];
+    alignas (64) float gainLeft[kGrains];
+    alignas (64) float gainRight[kGrains];
+    alignas (64) float shareLeft[kGrains];  // this sample's weighted reads
+    alignas (64) float shareRight[kGrains];
+    bool reverse[kGrains];
+
+    void load (const Engine::Voice& v) noexcept;
+    void store (Engine::Voice& v) const noexcept;
+};
+
+/** One sample of every grain: the busy ones' shares of both channels (0 for the others), then
+    each busy grain steps on, its age grows and it ends at its length. */
+void grainShares (GrainLanes& g, const float* s0, const float* s1, int len) noexcept;
+
 /** What one renderVoice call takes from the parameter vector, once. */
 struct Call
 {
