@@ -2,6 +2,7 @@
 
 #include "editor/OrukQuarinEditor.h"
 #include "editor/SaveName.h"
+#include "model/TextFile.h"
 #include "model/Voyages.h"
 #include "processor/OrukQuarinProcessor.h"
 
@@ -175,7 +176,9 @@ void OrukQuarinEditor::voyageChosen (int id, const juce::Array<juce::File>& user
 void OrukQuarinEditor::loadVoyageFile (const juce::File& file)
 {
     juce::ValueTree root;
-    if (auto xml = juce::parseXML (file))
+    // Through the shared text step: JUCE's parser alone can hang, recurse without end or read
+    // the file a DOCTYPE names.
+    if (auto xml = oruk::quarin::parseXmlFile (file))
         root = juce::ValueTree::fromXml (*xml);
 
     if (! root.isValid() || ! root.hasType ("BITACORA"))

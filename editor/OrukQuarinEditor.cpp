@@ -1,4 +1,5 @@
 #include "editor/OrukQuarinEditor.h"
+#include "model/TextFile.h"
 #include "scene/CaptionText.h"
 #include "processor/OrukQuarinProcessor.h"
 #include "model/ParamIndex.h"
@@ -153,7 +154,13 @@ OrukQuarinEditor::OrukQuarinEditor (OrukQuarinProcessor& p)
     processor.onSay = sayer();
 
     // 5. The view settings and the skin.
-    settings = std::make_unique<juce::PropertiesFile> (settingsOptions());
+    {
+        // JUCE reads the file with its own parser: a damaged one is moved aside first.
+        const auto options = settingsOptions();
+        const auto file = options.getDefaultFile();
+        settings = std::make_unique<juce::PropertiesFile> (oruk::quarin::setAsideUnreadableSettings (file) ? file : juce::File(),
+                                                           options);
+    }
     oruk::quarin::currentSkin() = skinFromSetting (settings->getIntValue ("skin", 1));
     lookAndFeel.applyColours();
 

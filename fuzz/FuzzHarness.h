@@ -8,7 +8,9 @@
 
 #include <juce_events/juce_events.h>
 
+#include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -21,16 +23,37 @@ inline juce::File& home()
     return folder;
 }
 
-inline void start()
+/** A HOME of the process's own in the temporary folder, so every file the processor writes
+    (the MIDI map, pad templates) stays out of the user's. It goes at exit; one left by a
+    run that crashed or timed out (libFuzzer then leaves without exit handlers) goes when a
+    later run starts, found by the process id in its name. */
+inline void makeHome()
 {
-    char pattern[] = "/tmp/quarin-fuzz-home-XXXXXX";
+    const auto temp = juce::File::getSpecialLocation (juce::File::tempDirectory);
+    for (const auto& old : temp.findChildFiles (juce::File::findDirectories, false, "quarin-fuzz-home-*-*"))
+    {
+        const auto pid = old.getFileName().fromFirstOccurrenceOf ("quarin-fuzz-home-", false, false)
+                             .upToFirstOccurrenceOf ("-", false, false).getIntValue();
+        if (pid > 0 && ::kill ((pid_t) pid, 0) != 0 && errno == ESRCH)
+            old.deleteRecursively();
+    }
+
+    static char pattern[64];
+    std::snprintf (pattern, sizeof (pattern), "%s/quarin-fuzz-home-%d-XXXXXX", temp.getFullPathName().toRawUTF8(),
+                   (int) ::getpid());
     if (const char* made = ::mkdtemp (pattern))
     {
         ::setenv ("HOME", made, 1);
         home() = juce::File (made);
+        std::atexit ([] { juce::File (pattern).deleteRecursively(); });
     }
     ::unsetenv ("XDG_MUSIC_DIR");
     ::unsetenv ("XDG_CONFIG_HOME");
+}
+
+inline void start()
+{
+    makeHome();
     std::setlocale (LC_CTYPE, "C.UTF-8");
     // Kept to the end of the process: the fuzzer leaves through exit(), and JUCE's shutdown
     // after the processor's static destruction is no part of what is tested.

@@ -4,6 +4,7 @@
 // MIDI settings and sample paths varied among them.
 #include "model/FactoryPresets.h"
 #include "processor/OrukQuarinProcessor.h"
+#include "fuzz/FuzzHarness.h"
 
 #include <juce_events/juce_events.h>
 
@@ -171,15 +172,7 @@ juce::File corpusFolder (int argc, char** argv)
 
 extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv)
 {
-    // Every file the processor writes (the MIDI map, pad templates) goes to a home of its own.
-    static char pattern[] = "/tmp/quarin-fuzz-home-XXXXXX";
-    if (const char* home = ::mkdtemp (pattern))
-    {
-        ::setenv ("HOME", home, 1);
-        std::atexit ([] { juce::File (pattern).deleteRecursively(); });
-    }
-    ::unsetenv ("XDG_MUSIC_DIR");
-    ::unsetenv ("XDG_CONFIG_HOME");
+    oruk::fuzz::makeHome();
     std::setlocale (LC_CTYPE, "C.UTF-8");
 
     // Kept for the whole run; reachable, so never reported as a leak.

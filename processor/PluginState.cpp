@@ -9,15 +9,8 @@
 #include "model/TextFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <set>
-#include <string>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
@@ -45,90 +38,6 @@ std::uint32_t readLittleEndian32 (const std::uint8_t* bytes) noexcept
 {
     return (std::uint32_t) bytes[0] | ((std::uint32_t) bytes[1] << 8) | ((std::uint32_t) bytes[2] << 16)
          | ((std::uint32_t) bytes[3] << 24);
-}
-
-/** The bytes as well-formed UTF-8, each ill-formed sequence replaced by U+FFFD; ends at the
-    first zero byte. JUCE's strings take malformed UTF-8 as it comes, and some of its text
-    functions then step past a string's end (a block from a host is not ours to trust). */
-std::string wellFormedUtf8 (const std::uint8_t* bytes, size_t length)
-{
-    static constexpr char kReplacement[] = "\xef\xbf\xbd";
-    std::string out;
-    out.reserve (length);
-    size_t i = 0;
-    while (i < length && bytes[i] != 0)
-    {
-        const std::uint8_t b = bytes[i];
-        if (b < 0x80)
-        {
-            out.push_back ((char) b);
-            ++i;
-            continue;
-        }
-
-        int extra = 0;
-        std::uint32_t low = 0; // the smallest code point of that length: no overlong forms
-        std::uint32_t code = 0;
-        if (b >= 0xc2 && b <= 0xdf) { extra = 1; low = 0x80; code = b & 0x1fu; }
-        else if (b >= 0xe0 && b <= 0xef) { extra = 2; low = 0x800; code = b & 0x0fu; }
-        else if (b >= 0xf0 && b <= 0xf4) { extra = 3; low = 0x10000; code = b & 0x07u; }
-
-        bool ok = extra > 0;
-        for (int k = 1; ok && k <= extra; ++k)
-        {
-            if (i + (size_t) k >= length || (bytes[i + (size_t) k] & 0xc0u) != 0x80u)
-                ok = false;
-            else
-                code = (code << 6) | (bytes[i + (size_t) k] & 0x3fu);
-        }
-        ok = ok && code >= low && code <= 0x10ffff && ! (code >= 0xd800 && code <= 0xdfff);
-
-        if (ok)
-        {
-            out.append (reinterpret_cast<const char*> (bytes + i), (size_t) extra + 1);
-            i += (size_t) extra + 1;
-        }
-        else
-        {
-            out.append (kReplacement);
-            ++i;
-        }
-    }
-    return out;
-}
-
-/** Nothing we write nests deeper than a few levels. JUCE reads, copies and frees XML
-    recursively, so a document nested some ten thousand levels deep overflows the stack. */
-constexpr int kMaxNesting = 256;
-
-/** How deep the elements of an XML text nest, counted from its tags; never less than the
-    true depth. */
-int nestingOf (const std::string& text)
-{
-    int depth = 0, deepest = 0;
-    for (size_t i = 0; i + 1 < text.size(); ++i)
-    {
-        if (text[i] == '<')
-        {
-            const char next = text[i + 1];
-            if (next == '/')
-                --depth;
-            else if (next != '?' && next != '!')
-                deepest = std::max (deepest, ++depth);
-        }
-        else if (text[i] == '/' && text[i + 1] == '>')
-            --depth;
-    }
-    return deepest;
-}
-
-/** The element of an XML text, or null when it does not parse or nests too deep. */
-std::unique_ptr<juce::XmlElement> parseText (const std::string& text)
-{
-    if (nestingOf (text) > kMaxNesting)
-        return {};
-    // Through the shared XML step: JUCE's parser alone never finishes on some documents.
-    return oruk::quarin::parseXmlText (juce::String::fromUTF8 (text.c_str(), (int) text.size()));
 }
 
 /** Keeps the first of attributes that share a name, as reading an attribute does. A tree
@@ -177,47 +86,15 @@ std::unique_ptr<juce::XmlElement> xmlOfBlock (const void* data, int sizeInBytes)
     if (stored < 1)
         return {};
     const auto length = (size_t) std::min<std::uint64_t> (stored, (std::uint64_t) sizeInBytes - 8);
-    // A copy of our own, terminated: JUCE's UTF-8 decoding finishes a multi-byte sequence cut
-    // off at the end by reading on past it, which here would be past the host's block.
-    const auto text = wellFormedUtf8 (bytes + 8, length);
-    auto xml = parseText (text);
+    // Through the shared text step: a copy of our own, well formed and terminated (JUCE's
+    // UTF-8 decoding reads on past a sequence cut off at the end, here past the host's
+    // block), and checked before JUCE's parser sees it.
+    auto xml = oruk::quarin::parseXmlText (oruk::quarin::textOfBytes (bytes + 8, length));
     if (xml != nullptr)
         dropRepeatedAttributes (*xml);
     return xml;
 }
 
-/** The bytes of a regular file. Anything else (a FIFO, a device, a directory) is never
-    read: reading a FIFO would wait until someone writes into it. */
-std::optional<juce::MemoryBlock> readRegularFile (const juce::File& file)
-{
-    const auto path = file.getFullPathName();
-    if (path.isEmpty())
-        return {};
-    const int fd = ::open (path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    struct stat info {};
-    if (::fstat (fd, &info) != 0 || ! S_ISREG (info.st_mode) || info.st_size < 0 || info.st_size > (1 << 28))
-    {
-        ::close (fd);
-        return {};
-    }
-
-    juce::MemoryBlock block ((size_t) info.st_size);
-    size_t done = 0;
-    while (done < block.getSize())
-    {
-        const auto got = ::read (fd, static_cast<char*> (block.getData()) + done, block.getSize() - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        done += (size_t) got;
-    }
-    ::close (fd);
-    block.setSize (done);
-    return block;
-}
 } // namespace
 
 //==============================================================================
@@ -377,29 +254,7 @@ void OrukQuarinProcessor::setStateInformation (const void* data, int sizeInBytes
 //==============================================================================
 std::optional<OrukQuarinProcessor::Values> OrukQuarinProcessor::filePresetValues (const juce::File& file) const
 {
-    const auto bytes = readRegularFile (file);
-    if (! bytes.has_value() || bytes->getSize() == 0)
-        return {};
-
-    // UTF-16 with its mark is decoded by JUCE; anything else is taken as UTF-8, made well formed.
-    const auto* data = static_cast<const std::uint8_t*> (bytes->getData());
-    size_t size = bytes->getSize();
-    std::string utf8;
-    if (size >= 2 && ((data[0] == 0xff && data[1] == 0xfe) || (data[0] == 0xfe && data[1] == 0xff)))
-    {
-        const auto decoded = juce::String::createStringFromData (data, (int) size);
-        utf8 = wellFormedUtf8 (reinterpret_cast<const std::uint8_t*> (decoded.toRawUTF8()), decoded.getNumBytesAsUTF8());
-    }
-    else
-    {
-        if (size >= 3 && data[0] == 0xef && data[1] == 0xbb && data[2] == 0xbf)
-        {
-            data += 3;
-            size -= 3;
-        }
-        utf8 = wellFormedUtf8 (data, size);
-    }
-    const auto xml = parseText (utf8);
+    const auto xml = oruk::quarin::parseXmlFile (file);
     if (xml == nullptr)
         return {};
 

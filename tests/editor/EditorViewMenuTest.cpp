@@ -5,6 +5,7 @@
 #include "processor/OrukQuarinProcessor.h"
 #include "support/MenuRows.h"
 #include "support/ProcessorKnobs.h"
+#include "support/Child.h"
 #include "support/Scratch.h"
 
 #include "QuarinBinaryData.h"
@@ -12,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -431,4 +435,59 @@ TEST_F (EditorView, KeepWithNoShoreKeepsTheKnobsAndStillSwitchesVaivenOff)
     }
     EXPECT_EQ (after[42], 0.0f);
     EXPECT_EQ (undoLabel(), vaiven + "  KEEP");
+}
+
+TEST_F (EditorView, AViewSettingsFileJuceCannotReadIsMovedAsideAndTheDefaultsUsed)
+{
+    editor.reset();
+    const auto file = settingsFile();
+    const auto aside = file.getSiblingFile (file.getFileName() + ".unreadable");
+    file.getParentDirectory().createDirectory();
+    juce::String deep;
+    for (int i = 0; i < 100000; ++i)
+        deep << "<a>";
+    const juce::String cases[] = {
+        // A processing instruction inside an element, text after it: JUCE's reader never ends.
+        "<PROPERTIES><VALUE name=\"skin\" val=\"0\"/><?x y?>text</PROPERTIES>",
+        "<PROPERTIES><VALUE name=\"skin\" val=\"0\">" + deep + "</VALUE></PROPERTIES>",
+        // A value JUCE parses as XML when it is read or saved again: a recursive entity.
+        "<PROPERTIES><VALUE name=\"skin\" val=\"0\"/><VALUE name=\"random\" val=\"&lt;!DOCTYPE x "
+        "[&lt;!ENTITY a &quot;x&amp;a;&quot;&gt;]&gt;&lt;a&gt;&amp;a;&lt;/a&gt;\"/></PROPERTIES>",
+        "<!DOCTYPE PROPERTIES SYSTEM \"/dev/zero\"><PROPERTIES/>",
+    };
+    auto opensInChild = [this, &aside]
+    {
+        return oruk::test::inChild ([&]
+                                    {
+                                        oruk::quarin::currentSkin() = Skin::space;
+                                        editor = std::make_unique<OrukQuarinEditor> (processor);
+                                        const bool defaults = oruk::quarin::currentSkin() == Skin::space;
+                                        return defaults && aside.exists() ? 0 : 1;
+                                    })
+            .returned (0);
+    };
+    for (const auto& text : cases)
+    {
+        SCOPED_TRACE (text.substring (0, 60).toStdString());
+        aside.deleteFile();
+        ASSERT_TRUE (file.replaceWithText (text));
+        EXPECT_TRUE (opensInChild());
+    }
+    for (const bool fifo : { true, false })
+    {
+        SCOPED_TRACE (fifo ? "a FIFO" : "a link to /dev/zero");
+        aside.deleteFile();
+        file.deleteFile();
+        ASSERT_EQ (fifo ? ::mkfifo (file.getFullPathName().toRawUTF8(), 0600)
+                        : ::symlink ("/dev/zero", file.getFullPathName().toRawUTF8()),
+                   0);
+        EXPECT_TRUE (opensInChild());
+    }
+    aside.deleteFile();
+
+    // A good file stays where it is and is read.
+    ASSERT_TRUE (file.replaceWithText ("<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"skin\" val=\"0\"/></PROPERTIES>"));
+    editor = std::make_unique<OrukQuarinEditor> (processor);
+    EXPECT_EQ (oruk::quarin::currentSkin(), Skin::oruk);
+    EXPECT_FALSE (aside.exists());
 }

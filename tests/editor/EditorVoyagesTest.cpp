@@ -3,6 +3,11 @@
 
 #include "model/Voyages.h"
 #include "tests/editor/OpenEditor.h"
+#include "tests/robust/Inputs.h"
+#include "tests/support/Child.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <limits>
@@ -350,6 +355,47 @@ TEST_F (Voyages, DamagedFilesAreRefusedAndChangeNothing)
     editor->loadVoyageFile (folder().getChildFile ("gone.voyage"));
     EXPECT_EQ (editor->getStatus(), bitacora() + "  |  THAT FILE IS NOT A VOYAGE");
     EXPECT_EQ (undoSteps(), 0);
+}
+
+TEST_F (Voyages, CraftedAndSpecialFilesAreRefusedInTime)
+{
+    processor.voyageName = "Kept";
+    const auto refused = bitacora() + "  |  THAT FILE IS NOT A VOYAGE";
+    auto loadsInChild = [this] (const juce::File& file, const juce::String& status)
+    {
+        return oruk::test::inChild ([&]
+                                    {
+                                        editor->loadVoyageFile (file);
+                                        return editor->getStatus() == status ? 0 : 1;
+                                    })
+            .returned (0);
+    };
+
+    for (const auto& [what, bytes] : oruk::test::robust::inputs::hostileXml ("BITACORA"))
+    {
+        SCOPED_TRACE (what);
+        auto file = folder().getChildFile ("Crafted.voyage");
+        folder().createDirectory();
+        ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+        EXPECT_TRUE (loadsInChild (file, refused));
+    }
+
+    // A processing instruction inside the element with text after it, and bad UTF-8: read,
+    // quickly.
+    EXPECT_TRUE (loadsInChild (writeText ("Odd.voyage", "<BITACORA><?x y?>text</BITACORA>"),
+                               bitacora() + "  |  ODD  |  MY VOYAGES"));
+    const char badUtf8[] = "<BITACORA vaivenRoute=\"2\xf4\x90\" x\xc3=\"\xed\xa0\"/>\xe2\x82";
+    auto broken = folder().getChildFile ("Broken.voyage");
+    ASSERT_TRUE (broken.replaceWithData (badUtf8, sizeof (badUtf8) - 1));
+    EXPECT_TRUE (loadsInChild (broken, refused));
+
+    const auto fifo = folder().getChildFile ("Fifo.voyage");
+    const auto zero = folder().getChildFile ("Zero.voyage");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_EQ (::symlink ("/dev/zero", zero.getFullPathName().toRawUTF8()), 0);
+    EXPECT_TRUE (loadsInChild (fifo, refused));
+    EXPECT_TRUE (loadsInChild (zero, refused));
+    EXPECT_EQ (processor.voyageName, "Kept");
 }
 
 TEST_F (Voyages, ValuesAreClampedAndWhatCannotBeANumberKeepsTheKnob)

@@ -16,6 +16,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace oruk::test::robust::inputs
 {
@@ -188,6 +191,35 @@ inline bool feedSampleFile (OrukQuarinProcessor& p, const juce::File& scratch, c
     }
     p.swapSample (s, "SAMPLE");
     return true;
+}
+
+/** Small crafted XML files that crashed JUCE's reader, hung it or made it read past the text
+    or from a device, with the document element named root so each file kind sees its own.
+    Each must be read as nothing, quickly. */
+inline std::vector<std::pair<const char*, std::string>> hostileXml (const std::string& root)
+{
+    auto repeated = [] (const char* piece, int times)
+    {
+        std::string out;
+        for (int i = 0; i < times; ++i)
+            out += piece;
+        return out;
+    };
+    return {
+        // Tags followed by "/>" as text: a counter of "/>" takes each for a closed element.
+        { "open tags with \"/>\" as text", "<" + root + ">" + repeated ("<a>/>", 50000) + "</" + root + ">" },
+        { "quoted \"/>\" after each open tag", "<" + root + ">" + repeated ("<a v=\"/>\">", 50000) },
+        { "200,000 nested elements", "<" + root + ">" + repeated ("<a>", 200000) + repeated ("</a>", 200000) + "</" + root + ">" },
+        { "a recursive entity", "<!DOCTYPE x [<!ENTITY a \"x&a;\">]><" + root + " presetName=\"&a;\"/>" },
+        { "an entity the parser never finishes", "<!DOCTYPEx [<!ENTITY a a!;&a;\">]><OUK>;&a;>" },
+        { "a DTD read from a device", "<!DOCTYPE " + root + " SYSTEM \"/dev/zero\"><" + root + "/>" },
+        { "an unfinished character reference", "<N>&#x" },
+        { "an unfinished reference before a zero byte", "<" + root + ">&#x110000" + std::string (1, '\0') + ";</" + root + ">" },
+        // JUCE's reader steps over the quote after a broken reference: the tags after it
+        // would be read as the value's, their closing tags skipped.
+        { "a broken reference before a quote", "<" + root + " v=\"&#x\">" + repeated ("<a></a>\"", 2000) + repeated ("<a>", 300) },
+        { "an unquoted value", "<" + root + " v=x\"" + repeated ("<a>", 300) + "\"/>" },
+    };
 }
 
 } // namespace oruk::test::robust::inputs
