@@ -3,6 +3,7 @@
 #include "editor/OrukQuarinEditor.h"
 #include "editor/SaveName.h"
 #include "model/FactoryPresets.h"
+#include "model/FileWrite.h"
 #include "processor/OrukQuarinProcessor.h"
 
 namespace
@@ -257,12 +258,12 @@ bool OrukQuarinEditor::writePreset (const juce::File& chosen)
     if (tree.isValid())
         xml = tree.createXml();
 
-    const auto parent = file.getParentDirectory();
-    const bool written = xml != nullptr && (parent.isDirectory() || parent.createDirectory().wasOk())
-                         && xml->writeTo (file);
-    if (! written)
+    const auto written = xml != nullptr ? oruk::quarin::writeWholeFile (file, *xml)
+                                        : juce::Result::fail ("THE SETTINGS CANNOT BE WRITTEN AS XML");
+    if (written.failed())
     {
         processor.held = previous;
+        say ("MY PRESETS  |  " + name.toUpperCase() + " NOT SAVED: " + written.getErrorMessage());
         return false;
     }
 

@@ -2,6 +2,7 @@
 
 #include "editor/OrukQuarinEditor.h"
 #include "editor/SaveName.h"
+#include "model/FileWrite.h"
 #include "model/TextFile.h"
 #include "model/Voyages.h"
 #include "processor/OrukQuarinProcessor.h"
@@ -264,9 +265,12 @@ bool OrukQuarinEditor::writeVoyageFile (const juce::File& chosen)
     if (auto child = vaiven.createXml())
         root.addChildElement (child.release());
 
-    file.getParentDirectory().createDirectory();
-    if (! root.writeTo (file))
+    const auto written = oruk::quarin::writeWholeFile (file, root);
+    if (written.failed())
+    {
+        say (bitacora() + "  |  " + name.toUpperCase() + " NOT SAVED: " + written.getErrorMessage());
         return false;
+    }
 
     processor.voyageName = name;
     say (bitacora() + "  |  SAVED  |  " + name.toUpperCase() + "  |  MY VOYAGES");

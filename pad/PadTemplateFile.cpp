@@ -1,8 +1,8 @@
 #include "pad/PadTemplateFile.h"
 
+#include "model/FileWrite.h"
 #include "model/TextFile.h"
 
-#include <cstdio>
 
 namespace oruk::pad
 {
@@ -86,26 +86,8 @@ juce::Result writeTemplateFile (const juce::File& file, const std::vector<Templa
             return juce::Result::fail ("CANNOT KEEP THE OLD FILE AS " + backup.getFileName());
     }
 
-    juce::TemporaryFile temp (file);
-    {
-        juce::FileOutputStream out (temp.getFile());
-        if (! out.openedOk())
-            return juce::Result::fail ("CANNOT WRITE " + file.getFullPathName());
-        makeRoot (list).writeTo (out, {});
-        out.flush();
-        if (out.getStatus().failed())
-            return juce::Result::fail ("CANNOT WRITE " + file.getFullPathName());
-    }
-
-    // One rename puts the complete file in place; on failure the old file is untouched
-    // (JUCE's own move falls back to copying over the target, which could leave it half written).
-   #if JUCE_WINDOWS
-    if (! temp.getFile().replaceFileIn (file))
-   #else
-    if (std::rename (temp.getFile().getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()) != 0)
-   #endif
-        return juce::Result::fail ("CANNOT REPLACE " + file.getFullPathName());
-    return juce::Result::ok();
+    // The old file stays whole until the new one is complete on disk.
+    return oruk::quarin::writeWholeFile (file, makeRoot (list));
 }
 
 } // namespace oruk::pad

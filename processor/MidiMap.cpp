@@ -1,9 +1,11 @@
 #include "processor/MidiMap.h"
 
+#include "model/FileWrite.h"
 #include "model/TextFile.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace oruk
 {
@@ -481,30 +483,28 @@ bool MidiMap::saveDefault() const
 {
     if (! persist)
         return false;
-    const auto file = defaultFile();
-    if (! file.getParentDirectory().createDirectory())
-        return false;
-    return writeFile (file);
+    const auto written = writeFile (defaultFile());
+    if (written.failed())
+    {
+        const juce::SpinLock::ScopedLockType lock (saveFailureLock);
+        saveFailure = written.getErrorMessage();
+    }
+    return written.wasOk();
 }
 
-bool MidiMap::writeFile (const juce::File& file) const
+juce::Result MidiMap::writeFile (const juce::File& file) const
 {
     const auto xml = toTree().createXml();
     if (xml == nullptr)
-        return false;
-
+        return juce::Result::fail ("THE MAP CANNOT BE WRITTEN AS XML");
     // The old file stays whole until the new one is complete on disk.
-    juce::TemporaryFile temp (file);
-    {
-        juce::FileOutputStream out (temp.getFile());
-        if (! out.openedOk())
-            return false;
-        xml->writeTo (out);
-        out.flush();
-        if (out.getStatus().failed())
-            return false;
-    }
-    return temp.overwriteTargetFileWithTemporary();
+    return oruk::quarin::writeWholeFile (file, *xml);
+}
+
+juce::String MidiMap::takeSaveFailure() const
+{
+    const juce::SpinLock::ScopedLockType lock (saveFailureLock);
+    return std::exchange (saveFailure, juce::String());
 }
 
 bool MidiMap::loadDefault()

@@ -117,10 +117,14 @@ public:
     bool readLink (const juce::ValueTree& link, Layer& layer, Source source);
 
     juce::File defaultFile() const;
-    /** Writes the default file through a temporary file and a rename; false when nothing was written. */
+    /** Writes the default file through the checked writer; false when nothing was written,
+        and the reason then waits in takeSaveFailure() for the status line. */
     bool saveDefault() const;
     /** The same writing to any file. */
-    bool writeFile (const juce::File& file) const;
+    juce::Result writeFile (const juce::File& file) const;
+    /** Why the last save of the default file failed, once; empty when it did not. Saves come
+        from the message thread and from a host's state restore. */
+    juce::String takeSaveFailure() const;
     /** Reads the default file; false when it is missing or not a map. */
     bool loadDefault();
 
@@ -138,6 +142,8 @@ public:
     Layer user;
     Layer controller;
     bool persist = true;
+    mutable juce::SpinLock saveFailureLock;
+    mutable juce::String saveFailure;
 
     // Audio-thread state.
     std::uint8_t lastCc[kSlots] {};

@@ -42,6 +42,7 @@ MidiTick takeMidiTick (MidiMap& map, int listenChannel, MidiHost host, const std
     const int learned = map.learnedSlot.exchange (0);
     if (learned > 0)
         map.saveDefault();
+    tick.saveFailure = map.takeSaveFailure();
     tick.action = map.pendingAction.exchange (-1);
     tick.program = map.pendingProgram.exchange (-1);
 

@@ -18,6 +18,7 @@ struct MidiTick
 {
     juce::String linkReport;  // said first; empty when nothing was learned
     juce::String hint;        // said after the report; empty when there is none
+    juce::String saveFailure; // why the map file was not saved, said last; empty when it was
     int program = -1;         // program change to carry out, -1 = none
     int action = -1;          // action index to carry out, -1 = none
 };

@@ -1,5 +1,7 @@
 #include "processor/ProcessorTakes.h"
 
+#include "model/FileWrite.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <algorithm>
@@ -85,16 +87,7 @@ bool writeTake (const Sample& take, double rate, const juce::File& file)
             return false;
     }
 
-    juce::TemporaryFile temp (file);
-    {
-        juce::FileOutputStream out (temp.getFile(), 32768);
-        if (! out.openedOk() || ! out.write (wav.getData(), wav.getSize()))
-            return false;
-        out.flush();
-        if (out.getStatus().failed())
-            return false;
-    }
-    return temp.overwriteTargetFileWithTemporary();
+    return oruk::quarin::writeWholeFile (file, wav.getData(), wav.getSize()).wasOk();
 }
 
 void releaseRetired (RetiredSamples& retired, const AudioProgress& progress)

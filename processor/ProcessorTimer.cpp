@@ -92,6 +92,8 @@ void OrukQuarinProcessor::timerCallback()
         say (tick.linkReport);
     if (tick.hint.isNotEmpty())
         say (tick.hint);
+    if (tick.saveFailure.isNotEmpty())
+        say ("MIDI  |  MAP NOT SAVED: " + tick.saveFailure);
 
     const int presets = (int) oruk::quarin::getFactoryPresets().size();
     if (tick.program >= 0 && tick.program < presets)

@@ -5,6 +5,7 @@
 #include "editor/SaveName.h"
 #include "model/FactoryPresets.h"
 #include "processor/OrukQuarinProcessor.h"
+#include "support/Child.h"
 #include "support/MenuRows.h"
 #include "support/ProcessorKnobs.h"
 #include "support/Scratch.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <unistd.h>
 
 namespace
 {
@@ -336,12 +339,45 @@ TEST_F (EditorHeader, ASaveThatCannotBeWrittenPutsTheHeldIdentityBack)
     EXPECT_FALSE (editor->writePreset (blocker.getChildFile ("inside").getChildFile ("Lost.quarin")));
     EXPECT_EQ (processor.held.presetName, held.presetName);
     EXPECT_EQ (processor.held.factory, held.factory);
-    EXPECT_TRUE (editor->getStatus().isEmpty());
+    EXPECT_TRUE (editor->getStatus().startsWith ("MY PRESETS  |  LOST NOT SAVED: CANNOT MAKE THE FOLDER ")) << editor->getStatus();
+    editor->say ({});
 
     // A cancelled chooser gives no file at all.
     EXPECT_FALSE (editor->writePreset (juce::File()));
     EXPECT_EQ (processor.held.presetName, held.presetName);
     EXPECT_TRUE (editor->getStatus().isEmpty());
+}
+
+TEST_F (EditorHeader, APresetSaveThatFallsShortSaysSoAndKeepsTheOldFile)
+{
+    const auto folder = OrukQuarinProcessor::getUserPresetFolder();
+    ASSERT_TRUE (editor->writePreset (folder.getChildFile ("Kept")));
+    const auto file = folder.getChildFile ("Kept.quarin");
+    const auto before = file.loadFileAsString();
+    processor.held.presetName = "Before";
+
+    // The disk fills up at half the old file's size.
+    const auto end = oruk::test::inChild (
+        [&]
+        {
+            const bool written = editor->writePreset (file);
+            const bool said = editor->getStatus().startsWith ("MY PRESETS  |  KEPT NOT SAVED: ")
+                              && editor->getStatus().length() > 32;
+            return ! written && said && processor.held.presetName == "Before" ? 0 : 1;
+        },
+        20, (long) before.getNumBytesAsUTF8() / 2);
+    EXPECT_TRUE (end.returned (0));
+    EXPECT_EQ (file.loadFileAsString(), before);
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, "*"), 1);
+
+    // A link as the preset file: the file it points to is the one saved.
+    const auto real = oruk::test::scratchFolder ("preset-link").getChildFile ("Real.quarin");
+    ASSERT_TRUE (real.replaceWithText ("old"));
+    const auto link = folder.getChildFile ("Linked.quarin");
+    ASSERT_EQ (::symlink (real.getFullPathName().toRawUTF8(), link.getFullPathName().toRawUTF8()), 0);
+    ASSERT_TRUE (editor->writePreset (link));
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_TRUE (real.loadFileAsString().contains ("presetName=\"Linked\""));
 }
 
 TEST_F (EditorHeader, AUserPresetThatIsGoneOrForeignChangesNothing)

@@ -425,7 +425,7 @@ TEST_F (Voyages, ValuesAreClampedAndWhatCannotBeANumberKeepsTheKnob)
     EXPECT_TRUE (processor.shores.at (1).has_value());
 }
 
-TEST_F (Voyages, ASaveThatCannotBeWrittenSaysNothingAndKeepsTheName)
+TEST_F (Voyages, ASaveThatCannotBeWrittenSaysWhyAndKeepsTheName)
 {
     processor.voyageName = "Kept";
     editor->say ({});
@@ -434,10 +434,32 @@ TEST_F (Voyages, ASaveThatCannotBeWrittenSaysNothingAndKeepsTheName)
     blocker.getParentDirectory().createDirectory();
     ASSERT_TRUE (blocker.replaceWithText ("x"));
     EXPECT_FALSE (editor->writeVoyageFile (blocker.getChildFile ("Nope.voyage")));
-    EXPECT_FALSE (editor->writeVoyageFile (juce::File()));
     EXPECT_EQ (processor.voyageName, "Kept");
+    EXPECT_TRUE (editor->getStatus().startsWith (bitacora() + "  |  NOPE NOT SAVED: CANNOT MAKE THE FOLDER ")) << editor->getStatus();
+    // No file chosen: nothing to say.
+    editor->say ({});
+    EXPECT_FALSE (editor->writeVoyageFile (juce::File()));
     EXPECT_TRUE (editor->getStatus().isEmpty());
     blocker.deleteFile();
+}
+
+TEST_F (Voyages, AVoyageSaveThatFallsShortSaysSoAndKeepsTheOldFile)
+{
+    const auto file = folder().getChildFile ("Kept.voyage");
+    ASSERT_TRUE (editor->writeVoyageFile (file));
+    const auto before = file.loadFileAsString();
+    processor.voyageName = "Before";
+    const auto end = oruk::test::inChild (
+        [&]
+        {
+            const bool written = editor->writeVoyageFile (file);
+            const bool said = editor->getStatus().startsWith (bitacora() + "  |  KEPT NOT SAVED: ");
+            return ! written && said && processor.voyageName == "Before" ? 0 : 1;
+        },
+        20, (long) before.getNumBytesAsUTF8() / 2);
+    EXPECT_TRUE (end.returned (0));
+    EXPECT_EQ (file.loadFileAsString(), before);
+    EXPECT_EQ (folder().getNumberOfChildFiles (juce::File::findFiles, "*"), 1);
 }
 
 TEST_F (Voyages, ResultsMatchingNoEntryChangeNothing)

@@ -1,5 +1,6 @@
 #include "PadFixture.h"
 #include "pad/PadTemplateFile.h"
+#include "tests/support/Child.h"
 
 #include <unistd.h>
 
@@ -285,6 +286,30 @@ TEST (PadTemplateFile, FailedWritesAreReportedAndKeepTheOldFile)
     EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false).size(), 2); // blocker and the long one
 
     EXPECT_TRUE (oruk::pad::writeTemplateFile (juce::File(), {}).failed());
+}
+
+TEST (PadTemplateFile, AWriteThatFallsShortIsReportedAndKeepsTheOldFile)
+{
+    const auto folder = scratch ("short");
+    const auto file = folder.getChildFile ("Pad Templates.xml");
+    ASSERT_TRUE (oruk::pad::writeTemplateFile (file, someTemplates()).wasOk());
+    const auto before = file.loadFileAsString();
+    auto more = someTemplates();
+    for (auto t : someTemplates())
+    {
+        t.name << " again";
+        more.push_back (t);
+    }
+    const auto meant = (long) oruk::pad::templateFileText (more).getNumBytesAsUTF8();
+    for (const long limit : { (long) before.getNumBytesAsUTF8() / 2, meant - 1 })
+    {
+        SCOPED_TRACE (limit);
+        const auto end = oruk::test::inChild (
+            [&] { return oruk::pad::writeTemplateFile (file, more).failed() ? 0 : 1; }, 10, limit);
+        EXPECT_TRUE (end.returned (0));
+        EXPECT_EQ (file.loadFileAsString(), before);
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, "*"), 1);
+    }
 }
 
 TEST (PadTemplateFile, ReadOnlyFolderFailsAndKeepsTheOldFile)

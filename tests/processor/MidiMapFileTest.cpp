@@ -1,6 +1,8 @@
 // The map as a MIDI_MAP element and as "MIDI Map.xml": exact text, round trips, bad files.
 
 #include "MidiMapRig.h"
+#include "processor/MidiTick.h"
+#include "tests/support/Child.h"
 
 #include <gtest/gtest.h>
 
@@ -294,30 +296,41 @@ TEST (MidiMapFile, AFailedWriteNeverLeavesATruncatedMap)
     Rig rig;
     rig.load ("<MIDI_MAP><LINK channel=\"1\" cc=\"1\" param=\"p0\"/></MIDI_MAP>");
     ASSERT_TRUE (rig.map->saveDefault());
-    const auto before = rig.map->defaultFile().loadFileAsString();
+    const auto file = rig.map->defaultFile();
+    const auto before = file.loadFileAsString();
 
     juce::String xml = "<MIDI_MAP>";
     for (int s = 0; s < 2048; ++s)
         xml << "<LINK channel=\"" << (s / 128 + 1) << "\" cc=\"" << (s % 128) << "\" param=\"p" << (s % 118) << "\" min=\"0.1\"/>";
     xml << "</MIDI_MAP>";
     rig.load (xml);
+    const auto elsewhere = file.getSiblingFile ("meant.xml");
+    ASSERT_TRUE (rig.map->writeFile (elsewhere));
+    const auto meant = elsewhere.getSize();
+    ASSERT_TRUE (elsewhere.deleteFile());
 
-    // The disk "fills up" after 4 KB: every write past that fails.
-    auto* previous = std::signal (SIGXFSZ, SIG_IGN);
-    rlimit old {};
-    ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &old), 0);
-    rlimit tight = old;
-    tight.rlim_cur = 4096;
-    ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &tight), 0);
-    const bool written = rig.map->saveDefault();
-    setrlimit (RLIMIT_FSIZE, &old);
-    std::signal (SIGXFSZ, previous);
-
-    EXPECT_FALSE (written);
-    EXPECT_EQ (rig.map->defaultFile().loadFileAsString(), before);
-    EXPECT_EQ (rig.map->defaultFile().getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 1);
+    // The disk "fills up" after 4 KB, where a middle piece fails, and one byte short of the
+    // new map, where only the last flush falls short (JUCE's writer calls that a success).
+    for (const long limit : { 4096L, (long) meant - 1 })
+    {
+        SCOPED_TRACE (limit);
+        const auto end = oruk::test::inChild (
+            [&]
+            {
+                const bool written = rig.map->saveDefault();
+                // The reason waits for the status line, once.
+                const auto tick = oruk::takeMidiTick (*rig.map, 0, oruk::MidiHost::standalone);
+                const bool told = tick.saveFailure.isNotEmpty() && rig.map->takeSaveFailure().isEmpty();
+                return ! written && told ? 0 : 1;
+            },
+            10, limit);
+        EXPECT_TRUE (end.returned (0));
+        EXPECT_EQ (file.loadFileAsString(), before);
+        EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, "*"), 1);
+    }
 
     ASSERT_TRUE (rig.map->saveDefault());
+    EXPECT_TRUE (oruk::takeMidiTick (*rig.map, 0, oruk::MidiHost::standalone).saveFailure.isEmpty());
     Rig reread (rig.folder);
     EXPECT_EQ (countLinks (*reread.map), 2048);
 }

@@ -1,6 +1,7 @@
 // Finished takes: trimming, fades, file names and the WAV file, including failed writes.
 
 #include "processor/ProcessorTakes.h"
+#include "support/Child.h"
 #include "support/Scratch.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -149,6 +150,19 @@ TEST (Takes, AFailedWriteLeavesNoFile)
     EXPECT_FALSE (written);
     EXPECT_FALSE (file.exists());
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1);  // only the blocker: no temporary left
+
+    // A short take whose whole file is one piece: the last write falls short by a byte.
+    const auto shortTake = trimTake (recording (4000, 0, 4000), 4000, 48000.0);
+    ASSERT_NE (shortTake, nullptr);
+    const auto whole = folder.getChildFile ("TAKE whole.wav");
+    ASSERT_TRUE (writeTake (*shortTake, 48000.0, whole));
+    const auto size = whole.getSize();
+    ASSERT_LT (size, 32768);
+    ASSERT_TRUE (whole.deleteFile());
+    const auto cut = folder.getChildFile ("TAKE cut.wav");
+    EXPECT_TRUE (oruk::test::inChild ([&] { return writeTake (*shortTake, 48000.0, cut) ? 1 : 0; }, 10, (long) size - 1).returned (0));
+    EXPECT_FALSE (cut.exists());
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, "*"), 1); // the blocker
 
     EXPECT_FALSE (writeTake (*take, 0.0, file));
     folder.deleteRecursively();
