@@ -79,6 +79,49 @@ void Claustro::process (const Values& values, float* left, float* right, int n, 
     veladora.process (shared, values, left, right, n);
 }
 
+bool Claustro::isQuiet() const noexcept
+{
+    const float floor = shared.quietFloor;
+    return peregrino.quietBelow (floor) && boca.quietBelow (floor) && eolica.quietBelow (floor)
+        && campanario.quietBelow (floor) && cortejo.quietBelow (floor) && manto.quietBelow (floor)
+        && ascension.quietBelow (floor) && susurro.quietBelow (floor) && respiro.quietBelow (floor)
+        && veladora.quietBelow (floor);
+}
+
+void Claustro::flush() noexcept
+{
+    boca.flush();
+    eolica.flush();
+    campanario.flush();
+    cortejo.flush();
+    manto.flush();
+    ascension.flush();
+    peregrino.flush();
+    susurro.flush();
+    respiro.flush();
+    veladora.flush();
+}
+
+void Claustro::skip (const Values& values, int n, const Hearing& hearing)
+{
+    n = std::max (0, n);
+    boca.skip (shared, values, n);
+    eolica.skip (shared, values, n);
+    campanario.skip (shared, values, n, hearing);
+    cortejo.skip (shared, values, n);
+    manto.skip (shared, values, n);
+    ascension.skip (shared, values, n);
+    peregrino.skip (shared, values, n, hearing);
+    susurro.skip (shared, values, n);
+    respiro.skip (shared, values, n);
+    veladora.skip (shared, values, n);
+}
+
+void Claustro::wake()
+{
+    manto.wake (shared);
+}
+
 void Claustro::tuneBell (int bell, int note, float toll, float bronze)
 {
     campanario.tune (shared, bell, note, toll, bronze);
@@ -141,14 +184,49 @@ void Boca::retune (Shared& chain, float m, float k1, float P, float vowel, float
     }
 }
 
-void Boca::process (Shared& chain, const Values& v, float* l, float* r, int n)
+Gate::Step Boca::open (const Values& v) noexcept
 {
     const auto step = gate.open (v[pid::bocaOn], v[pid::bocaMix]);
     if (step == Gate::Step::stopped)
-        for (auto& channel : band)
-            for (auto& f : channel)
-                f.clear();
-    if (! Gate::runs (step) || ! cleanChunk (l, r, n))
+        flush();
+    return step;
+}
+
+bool Boca::quietBelow (float floor) const noexcept
+{
+    for (const auto& channel : band)
+        for (const auto& f : channel)
+            if (! dsp::within (f.s1, floor) || ! dsp::within (f.s2, floor))
+                return false;
+    return true;
+}
+
+void Boca::flush() noexcept
+{
+    for (auto& channel : band)
+        for (auto& f : channel)
+            f.clear();
+}
+
+void Boca::skip (Shared& chain, const Values& v, int n)
+{
+    if (! Gate::runs (open (v)) || n <= 0)
+        return;
+    const float m = clampf (v[pid::bocaMove], 0.0f, 1.0f);
+    const float tick = 32.0f / (float) chain.sampleRate;
+    for (int i = 0; i < n; ++i)
+    {
+        if (countdown <= 0)
+            retune (chain, m, 1.6f * m + 0.4f, 2.5f - 2.0f * m, v[pid::bocaVowel], tick);
+        --countdown;
+        gate.glide (chain.mixRate);
+    }
+    chain.meters[18] = position;
+}
+
+void Boca::process (Shared& chain, const Values& v, float* l, float* r, int n)
+{
+    if (! Gate::runs (open (v)) || ! cleanChunk (l, r, n))
         return;
 
     const float m = clampf (v[pid::bocaMove], 0.0f, 1.0f);
@@ -222,12 +300,54 @@ void Eolica::silence (Shared& chain) noexcept
     }
 }
 
-void Eolica::process (Shared& chain, const Values& v, float* l, float* r, int n, const Hearing& h)
+Gate::Step Eolica::open (Shared& chain, const Values& v) noexcept
 {
     const auto step = gate.open (v[pid::eolicaOn], v[pid::eolicaMix]);
     if (step == Gate::Step::stopped)
         silence (chain);
-    if (! Gate::runs (step) || ! cleanChunk (l, r, n))
+    return step;
+}
+
+bool Eolica::quietBelow (float floor) const noexcept
+{
+    for (const auto& s : strings)
+        if (! dsp::within (s.tone, floor) || ! dsp::within (s.gate, floor) || ! dsp::within (s.level, floor)
+            || ! dsp::allWithin (s.buffer.data(), s.buffer.size(), floor))
+            return false;
+    return true;
+}
+
+void Eolica::flush() noexcept
+{
+    for (auto& s : strings)
+    {
+        std::fill (s.buffer.begin(), s.buffer.end(), 0.0f);
+        s.tone = s.gate = s.level = 0.0f;
+    }
+}
+
+// With every string silent and closed, a sample is the strings' twelve draws and their moves.
+void Eolica::skip (Shared& chain, const Values& v, int n)
+{
+    if (! Gate::runs (open (chain, v)) || n <= 0)
+        return;
+    for (int i = 0; i < n; ++i)
+    {
+        gate.glide (chain.mixRate);
+        for (int k = 0; k < 12; ++k)
+            chain.draw();
+    }
+    for (int k = 0; k < 12; ++k)
+    {
+        auto& s = strings[k];
+        s.index = (s.index + n) & s.mask;
+        chain.meters[(size_t) k] = std::min (3.0f * s.level, 1.0f);
+    }
+}
+
+void Eolica::process (Shared& chain, const Values& v, float* l, float* r, int n, const Hearing& h)
+{
+    if (! Gate::runs (open (chain, v)) || ! cleanChunk (l, r, n))
         return;
 
     const double R = chain.sampleRate;
@@ -323,7 +443,7 @@ void Campanario::reset() noexcept
     gate.settle();
 }
 
-void Campanario::process (Shared& chain, const Values& v, float* l, float* r, int n, const Hearing& h)
+bool Campanario::open (Shared& chain, const Values& v, const Hearing& h)
 {
     const auto step = gate.open (v[pid::campanarioOn], v[pid::campanarioMix]);
     if (step == Gate::Step::stopped)
@@ -332,9 +452,8 @@ void Campanario::process (Shared& chain, const Values& v, float* l, float* r, in
         chain.meters[16] = 0.0f;
     }
     if (! Gate::runs (step))
-        return;
+        return false;
 
-    const float R = (float) chain.sampleRate;
     const float toll = clampf (v[pid::campanarioToll], 1.0f, 20.0f);
     const float b = clampf (v[pid::campanarioBronze], 0.0f, 1.0f);
     if (step == Gate::Step::started)
@@ -348,9 +467,42 @@ void Campanario::process (Shared& chain, const Values& v, float* l, float* r, in
             note = h.lowest;
         current = 1 - current;
         tune (chain, current, note, toll, b);
-        strikeLeft = (int) (0.006f * R);
+        strikeLeft = (int) (0.006f * (float) chain.sampleRate);
         strikeLevel = h.velocity * 0.65f + 0.35f;
     }
+    return true;
+}
+
+bool Campanario::quietBelow (float floor) const noexcept
+{
+    for (const auto& bell : bells)
+        for (const auto& p : bell)
+            if (! dsp::within (p.y1, floor) || ! dsp::within (p.y2, floor))
+                return false;
+    return strikeLeft < 1 && dsp::within (strikeNoise, floor);
+}
+
+void Campanario::flush() noexcept
+{
+    silence();
+    strikeNoise = 0.0f;
+}
+
+void Campanario::skip (Shared& chain, const Values& v, int n, const Hearing& h)
+{
+    if (! open (chain, v, h) || n <= 0)
+        return;
+    for (int i = 0; i < n; ++i)
+        gate.glide (chain.mixRate);
+    chain.meters[16] = std::max (chain.meters[16] * 0.92f, 0.0f);
+}
+
+void Campanario::process (Shared& chain, const Values& v, float* l, float* r, int n, const Hearing& h)
+{
+    if (! open (chain, v, h))
+        return;
+    const float R = (float) chain.sampleRate;
+    const float b = clampf (v[pid::campanarioBronze], 0.0f, 1.0f);
     const float hf = 1.0f - (float) std::exp (-2.0 * kPi * (1500.0 + 6000.0 * b) / chain.sampleRate);
     if (! cleanChunk (l, r, n))
         return;

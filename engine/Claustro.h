@@ -23,6 +23,17 @@ public:
     /** Runs the ten modules in order over n samples, in place. */
     void process (const Values& values, float* left, float* right, int n, const Hearing&);
 
+    /** Silence. The floor sets how quiet the chain's sound must be to count as silence (0: exactly
+        zero); isQuiet() tells whether all of it is within the floor (it reads every ring, so it is
+        for now and then, not for every chunk); flush() then sets it to exactly zero. While it is
+        zero and the input is zero, skip() stands for process() at a small part of its cost, with
+        the same outcome; wake() goes back to process(). */
+    void setQuietFloor (float floor) noexcept { shared.quietFloor = floor; }
+    bool isQuiet() const noexcept;
+    void flush() noexcept;
+    void skip (const Values& values, int n, const Hearing&);
+    void wake();
+
     /** Display values, updated by process(). */
     const std::array<float, 20>& meters() const noexcept { return shared.meters; }
 

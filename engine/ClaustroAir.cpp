@@ -34,7 +34,7 @@ void Veladora::reset() noexcept
 }
 
 //==============================================================================
-void Susurro::process (Shared& chain, const Values& v, float* l, float* r, int n)
+Gate::Step Susurro::open (const Values& v) noexcept
 {
     const auto step = gate.open (v[pid::susurroOn], v[pid::susurroMix]);
     if (step == Gate::Step::stopped)
@@ -43,7 +43,39 @@ void Susurro::process (Shared& chain, const Values& v, float* l, float* r, int n
         std::fill (std::begin (tone), std::end (tone), 0.0f);
         feedback = 0.0f;
     }
-    if (! Gate::runs (step) || ! cleanChunk (l, r, n))
+    return step;
+}
+
+bool Susurro::quietBelow (float floor) const noexcept
+{
+    return dsp::allWithin (tone, 6, floor) && dsp::within (low, floor) && dsp::within (feedback, floor) && dome.quietBelow (floor);
+}
+
+void Susurro::flush() noexcept
+{
+    dome.silence();
+    std::fill (std::begin (tone), std::end (tone), 0.0f);
+    low = feedback = 0.0f;
+}
+
+void Susurro::skip (Shared& chain, const Values& v, int n)
+{
+    if (! Gate::runs (open (v)) || n <= 0)
+        return;
+    const double turnStep = clampf (v[pid::susurroTurn], -1.0f, 1.0f) * 0.35 / chain.sampleRate;
+    for (int i = 0; i < n; ++i)
+    {
+        gate.glide (chain.mixRate);
+        phase += turnStep;
+        phase -= std::floor (phase);
+    }
+    dome.skip (n);
+    chain.meters[15] = (float) phase;
+}
+
+void Susurro::process (Shared& chain, const Values& v, float* l, float* r, int n)
+{
+    if (! Gate::runs (open (v)) || ! cleanChunk (l, r, n))
         return;
 
     const double R = chain.sampleRate;
@@ -93,6 +125,48 @@ void Susurro::process (Shared& chain, const Values& v, float* l, float* r, int n
 }
 
 //==============================================================================
+float Respiro::breathe (Shared& chain, double P, double R)
+{
+    phase += 1.0 / ((double) stretch * P * R);
+    if (phase >= 1.0)
+    {
+        stretch = 0.85f + 0.3f * (0.5f + 0.5f * chain.draw());
+        phase -= 1.0;
+    }
+    const float at = (float) phase;
+    if (at < 0.4f)
+    {
+        const float x = clampf (at / 0.4f, 0.0f, 1.0f);
+        return x * x * (3.0f - 2.0f * x);
+    }
+    if (at < 0.9f)
+        return 0.5f + 0.5f * std::cos (2.0f * (float) kPi * (at - 0.4f));
+    return 0.0f;
+}
+
+bool Respiro::quietBelow (float floor) const noexcept { return dsp::allWithin (low, 4, floor); }
+
+void Respiro::flush() noexcept { std::fill (std::begin (low), std::end (low), 0.0f); }
+
+void Respiro::skip (Shared& chain, const Values& v, int n)
+{
+    if (! gate.openFade (v[pid::respiroOn]))
+    {
+        chain.meters[17] = 0.0f;
+        return;
+    }
+    if (n <= 0)
+        return;
+    const double P = 16.0 * std::pow (2.0, -3.0 * clampf (v[pid::respiroPace], 0.0f, 1.0f));
+    float w = 0.0f;
+    for (int i = 0; i < n; ++i)
+    {
+        gate.glide (chain.mixRate);
+        w = breathe (chain, P, chain.sampleRate);
+    }
+    chain.meters[17] = w;
+}
+
 void Respiro::process (Shared& chain, const Values& v, float* l, float* r, int n)
 {
     if (! gate.openFade (v[pid::respiroOn]))
@@ -111,23 +185,7 @@ void Respiro::process (Shared& chain, const Values& v, float* l, float* r, int n
     for (int i = 0; i < n; ++i)
     {
         const float amount = gate.glide (chain.mixRate);
-        phase += 1.0 / ((double) stretch * P * R);
-        if (phase >= 1.0)
-        {
-            stretch = 0.85f + 0.3f * (0.5f + 0.5f * chain.draw());
-            phase -= 1.0;
-        }
-        const float at = (float) phase;
-        if (at < 0.4f)
-        {
-            const float x = clampf (at / 0.4f, 0.0f, 1.0f);
-            w = x * x * (3.0f - 2.0f * x);
-        }
-        else if (at < 0.9f)
-            w = 0.5f + 0.5f * std::cos (2.0f * (float) kPi * (at - 0.4f));
-        else
-            w = 0.0f;
-
+        w = breathe (chain, P, R);
         if (i % 16 == 0)
         {
             const double cutoff = 18000.0 * std::pow (2.0, (double) (o * (1.0f - w)));
@@ -149,6 +207,53 @@ void Respiro::process (Shared& chain, const Values& v, float* l, float* r, int n
 }
 
 //==============================================================================
+Veladora::Draft Veladora::draftOf (const Values& v, double R) noexcept
+{
+    const float a = clampf (v[pid::veladoraDraft], 0.0f, 1.0f);
+    return { clampf (v[pid::veladoraFlame], 0.0f, 1.0f), 1.4f - a, 1.2f - a, (6.0f * a + 2.0f) / (float) R, 30.0f / (float) R,
+             0.7f * a + 0.3f, 1.0f / (float) R };
+}
+
+float Veladora::flicker (Shared& chain, const Draft& d)
+{
+    slowLeft -= d.tick;
+    if (slowLeft <= 0.0f)
+    {
+        slowTarget = chain.draw();
+        slowLeft = (0.25f + 0.9f * (0.5f + 0.5f * chain.draw())) * d.slowSpan;
+    }
+    fastLeft -= d.tick;
+    if (fastLeft <= 0.0f)
+    {
+        fastTarget = chain.draw();
+        fastLeft = 0.03f + 0.08f * (0.5f + 0.5f * chain.draw()) * d.fastSpan;
+    }
+    slow += (slowTarget - slow) * d.slowSpeed;
+    fast += (fastTarget - fast) * d.fastSpeed;
+    return (0.65f * slow + 0.35f * d.fastWeight * fast) * d.flame;
+}
+
+bool Veladora::quietBelow (float floor) const noexcept { return dsp::allWithin (low, 2, floor); }
+
+void Veladora::flush() noexcept { low[0] = low[1] = 0.0f; }
+
+void Veladora::skip (Shared& chain, const Values& v, int n)
+{
+    if (! gate.openFade (v[pid::veladoraOn]))
+    {
+        chain.meters[19] = 0.0f;
+        return;
+    }
+    const Draft draft = draftOf (v, chain.sampleRate);
+    for (int i = 0; i < n; ++i)
+    {
+        gate.glide (chain.mixRate);
+        const float p = flicker (chain, draft);
+        if (i % 16 == 0)
+            chain.meters[19] = p;
+    }
+}
+
 void Veladora::process (Shared& chain, const Values& v, float* l, float* r, int n)
 {
     if (! gate.openFade (v[pid::veladoraOn]))
@@ -160,35 +265,15 @@ void Veladora::process (Shared& chain, const Values& v, float* l, float* r, int 
         return;
 
     const double R = chain.sampleRate;
-    const float f = clampf (v[pid::veladoraFlame], 0.0f, 1.0f);
-    const float a = clampf (v[pid::veladoraDraft], 0.0f, 1.0f);
+    const Draft draft = draftOf (v, R);
+    const float f = draft.flame;
     const float glow = clampf (v[pid::veladoraGlow], 0.0f, 1.0f);
-    const float slowSpan = 1.4f - a, fastSpan = 1.2f - a;
-    const float slowSpeed = (6.0f * a + 2.0f) / (float) R;
-    const float fastSpeed = 30.0f / (float) R;
-    const float fastWeight = 0.7f * a + 0.3f;
     const float trim = 1.0f + 0.12f * (1.0f - f);
-    const float tick = 1.0f / (float) R;
 
     for (int i = 0; i < n; ++i)
     {
         const float amount = gate.glide (chain.mixRate);
-        slowLeft -= tick;
-        if (slowLeft <= 0.0f)
-        {
-            slowTarget = chain.draw();
-            slowLeft = (0.25f + 0.9f * (0.5f + 0.5f * chain.draw())) * slowSpan;
-        }
-        fastLeft -= tick;
-        if (fastLeft <= 0.0f)
-        {
-            fastTarget = chain.draw();
-            fastLeft = 0.03f + 0.08f * (0.5f + 0.5f * chain.draw()) * fastSpan;
-        }
-        slow += (slowTarget - slow) * slowSpeed;
-        fast += (fastTarget - fast) * fastSpeed;
-        const float p = (0.65f * slow + 0.35f * fastWeight * fast) * f;
-
+        const float p = flicker (chain, draft);
         if (i % 16 == 0)
         {
             chain.meters[19] = p;

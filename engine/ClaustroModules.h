@@ -3,6 +3,12 @@
 // The ten CLAUSTRO modules. Each sizes its buffers in prepare() (not for the audio thread),
 // clears its sound in reset() (positions, phases and the chain's random state run on) and
 // works in place on a chunk in process().
+//
+// Silence: quietBelow() tells whether every sample of the module's sound (rings, filters,
+// feedback) is within a floor, flush() sets that sound to exactly zero, and skip() stands for
+// process() over a chunk of zero input while the sound is exactly zero: it moves on everything
+// that runs on (mix glides, phases, positions, random draws, meters) exactly as process() would,
+// and leaves the zeros, which process() would leave as they are.
 #include "engine/ClaustroShared.h"
 #include "engine/dsp/Ring.h"
 #include "engine/dsp/Svf.h"
@@ -23,8 +29,12 @@ class Boca
 public:
     void reset() noexcept;
     void process (Shared&, const Values&, float* l, float* r, int n);
+    bool quietBelow (float floor) const noexcept;
+    void flush() noexcept;
+    void skip (Shared&, const Values&, int n);
 
 private:
+    Gate::Step open (const Values&) noexcept;
     void retune (Shared&, float m, float k1, float P, float vowel, float step);
 
     dsp::Svf band[2][3];
@@ -41,6 +51,9 @@ public:
     void prepare (const Shared&);
     void reset (const Shared&) noexcept;
     void process (Shared&, const Values&, float* l, float* r, int n, const Hearing&);
+    bool quietBelow (float floor) const noexcept;
+    void flush() noexcept;
+    void skip (Shared&, const Values&, int n);
 
 private:
     struct String
@@ -51,6 +64,7 @@ private:
         double period = 100.0;
         float pan = 0.0f;
     };
+    Gate::Step open (Shared&, const Values&) noexcept;
     void silence (Shared&) noexcept;
 
     String strings[12];
@@ -63,11 +77,16 @@ class Campanario
 public:
     void reset() noexcept;
     void process (Shared&, const Values&, float* l, float* r, int n, const Hearing&);
+    bool quietBelow (float floor) const noexcept;
+    void flush() noexcept;
+    void skip (Shared&, const Values&, int n, const Hearing&);
     /** Sets the eight partials of one bell (0 or 1) for a note, decay time and bronze colour. */
     void tune (const Shared&, int bell, int note, float toll, float bronze);
 
 private:
     struct Partial { float y1 = 0.0f, y2 = 0.0f, coef = 0.0f, radius = 0.0f, radius2 = 0.0f, gain = 0.0f, pan = 0.0f; };
+    /** The opening, the tuning on start and the strike of a new note. */
+    bool open (Shared&, const Values&, const Hearing&);
     void silence() noexcept;
 
     Partial bells[2][8];
@@ -83,8 +102,15 @@ public:
     void prepare (const Shared&);
     void reset() noexcept;
     void process (Shared&, const Values&, float* l, float* r, int n);
+    bool quietBelow (float floor) const noexcept;
+    void flush() noexcept;
+    void skip (Shared&, const Values&, int n);
 
 private:
+    Gate::Step open (const Values&) noexcept;
+    /** Moves both phases on by their steps, wrapping into 0 .. 1. */
+    void turn (double slowStep, double fastStep) noexcept;
+
     dsp::Ring left, right;
     double phase[2] {};
     float tone[2] {};
@@ -99,6 +125,11 @@ public:
     void prepare (const Shared&);
     void reset() noexcept;
     void process (Shared&, const Values&, float* l, float* r, int n);
+    bool quietBelow (float floor) const noexcept;
+    void flush() noexcept;
+    void skip (Shared&, const Values&, int n);
+    /** After skipped chunks: the pieces of a pending frame that were skipped, done now. */
+    void wake (Shared&);
     /** One whole spectral frame for a channel, added into its output ring from its outIndex. */
     void frame (Shared&, int channel, float blur, float shimmer);
 
@@ -111,6 +142,9 @@ private:
         int inIndex = 0, outIndex = 0;
     };
 
+    Gate::Step open (Shared&, const Values&) noexcept;
+    /** Moves the hop on by one sample; takes a frame at its end. Returns the piece due, 0 for none. */
+    int hopOn (Shared&, float blur, float shimmer);
     void windowIn (int channel);
     void transform (float* re, float* im, bool inverse) const;
     void spectrum (Shared&, int channel, float a, float shimmer, const float* jitter);
@@ -136,8 +170,13 @@ public:
     void prepare (const Shared&);
     void reset (const Shared&) noexcept;
     void process (Shared&, const Values&, float* l, float* r, int n);
+    bool quietBelow (float floor) const noexcept;
+    void flush() noexcept;
+    void skip (Shared&, const Values&, int n);
 
 private:
+    Gate::Step open (const Values&) noexcept;
+
     dsp::Ring left, right;
     double phase = 0.0;
     double grain[2][4] {};
@@ -153,10 +192,15 @@ public:
     void prepare (const Shared&);
     void reset() noexcept;
     void process (Shared&, const Values&, float* l, float* r, int n, const Hearing&);
+    bool quietBelow (float floor) const noexcept;
+    void flush() noexcept;
+    void skip (Shared&, const Values&, int n, const Hearing&);
 
 private:
     friend struct oruk::quarin::ClaustroProbe;
 
+    /** The opening and the echo time; false when the module does not run. */
+    bool open (Shared&, const Values&, const Hearing&, int n, double& T, bool skipping);
     /** Clears up to `amount` more samples of the long rings' pending clearing. */
     void clearSome (int amount);
 
@@ -165,6 +209,8 @@ private:
     float tone[2] {};
     int written = 0;                 // samples written since the rings were clean
     int clearPos = 0, clearEnd = 0;  // clearing still to do
+    int sinceLoud = 0;               // ring writes since the last one beyond floorSeen
+    float floorSeen = 0.0f;          // the chain's floor when the rings were last written
     Gate gate;
 };
 
@@ -175,8 +221,13 @@ public:
     void prepare (const Shared&);
     void reset() noexcept;
     void process (Shared&, const Values&, float* l, float* r, int n);
+    bool quietBelow (float floor) const noexcept;
+    void flush() noexcept;
+    void skip (Shared&, const Values&, int n);
 
 private:
+    Gate::Step open (const Values&) noexcept;
+
     dsp::Ring dome;
     float tone[6] {};
     float low = 0.0f, feedback = 0.0f;
@@ -190,8 +241,14 @@ class Respiro
 public:
     void reset() noexcept;
     void process (Shared&, const Values&, float* l, float* r, int n);
+    bool quietBelow (float floor) const noexcept;
+    void flush() noexcept;
+    void skip (Shared&, const Values&, int n);
 
 private:
+    /** Moves the breath on by one sample; returns its shape value w. */
+    float breathe (Shared&, double P, double R);
+
     double phase = 0.0;
     float stretch = 1.0f;
     float low[4] {};
@@ -205,8 +262,20 @@ class Veladora
 public:
     void reset() noexcept;
     void process (Shared&, const Values&, float* l, float* r, int n);
+    bool quietBelow (float floor) const noexcept;
+    void flush() noexcept;
+    void skip (Shared&, const Values&, int n);
 
 private:
+    /** The flicker's pace from FLAME and DRAFT. */
+    struct Draft
+    {
+        float flame, slowSpan, fastSpan, slowSpeed, fastSpeed, fastWeight, tick;
+    };
+    static Draft draftOf (const Values&, double R) noexcept;
+    /** Moves the flicker on by one sample; returns its value. */
+    float flicker (Shared&, const Draft&);
+
     float slow = 0.0f, slowTarget = 0.0f, fast = 0.0f, fastTarget = 0.0f;
     float slowLeft = 0.0f, fastLeft = 0.0f;
     float low[2] {};

@@ -3,6 +3,7 @@
 // What the CLAUSTRO modules share: the chain's rate, mix smoothing, random generator and display
 // values, the on/mix opening every module starts with, and a few small helpers.
 #include "engine/dsp/Math.h"
+#include "engine/dsp/Ring.h"
 #include "engine/dsp/Xorshift.h"
 #include "model/ParamIndex.h"
 
@@ -32,6 +33,7 @@ struct Shared
     float mixRate = 0.001f;              // the per-sample step of every mix and fade glide
     dsp::Xorshift32 random { 0x1234567u };
     std::array<float, 20> meters {};
+    float quietFloor = 1.0e-8f;          // sound within this is silence (see Claustro::quietBelow)
 
     /** One draw in [-1, 1). */
     float draw() noexcept { return random.bipolar(); }
@@ -66,6 +68,16 @@ inline bool cleanChunk (float* left, float* right, int n) noexcept
         right[i] = finiteOr0 (right[i]);
     }
     return n > 0;
+}
+
+/** A module's rings hearing a chunk while it does not run, so it has history when it comes back. */
+inline void listen (dsp::Ring& left, dsp::Ring& right, const float* l, const float* r, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        left.push (finiteOr0 (l[i]));
+        right.push (finiteOr0 (r[i]));
+    }
 }
 
 /** Equal-power mix gains, recomputed only when the smoothed mix moved. */
@@ -140,6 +152,7 @@ public:
     void settle() noexcept { now = 0.0f; }
 
     float level() const noexcept { return now; }
+    bool isRunning() const noexcept { return running; }
 
 private:
     float now = 0.0f, target = 0.0f;

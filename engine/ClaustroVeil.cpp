@@ -48,19 +48,57 @@ void Cortejo::reset() noexcept
     gate.settle();
 }
 
-void Cortejo::process (Shared& chain, const Values& v, float* l, float* r, int n)
+Gate::Step Cortejo::open (const Values& v) noexcept
 {
     const auto step = gate.open (v[pid::cortejoOn], v[pid::cortejoMix]);
     if (step == Gate::Step::stopped)
         tone[0] = tone[1] = 0.0f;
-    if (! Gate::runs (step))
+    return step;
+}
+
+bool Cortejo::quietBelow (float floor) const noexcept
+{
+    return dsp::within (tone[0], floor) && dsp::within (tone[1], floor) && left.quietBelow (floor) && right.quietBelow (floor);
+}
+
+void Cortejo::flush() noexcept
+{
+    left.silence();
+    right.silence();
+    tone[0] = tone[1] = 0.0f;
+}
+
+void Cortejo::skip (Shared& chain, const Values& v, int n)
+{
+    left.skip (n);
+    right.skip (n);
+    if (! Gate::runs (open (v)) || n <= 0)
+        return;
+    const double R = chain.sampleRate;
+    const double u = clampf (v[pid::cortejoRate], 0.0f, 1.0f);
+    const double slowRate = 0.07 + 0.9 * u, fastRate = 2.5 + 5.5 * u;
+    for (int i = 0; i < n; ++i)
     {
-        // The rings keep listening, so the voices have history when it comes back.
-        for (int i = 0; i < n; ++i)
-        {
-            left.push (finiteOr0 (l[i]));
-            right.push (finiteOr0 (r[i]));
-        }
+        gate.glide (chain.mixRate);
+        turn (slowRate / R, fastRate / R);
+    }
+}
+
+void Cortejo::turn (double slowStep, double fastStep) noexcept
+{
+    phase[0] += slowStep;
+    if (phase[0] >= 1.0)
+        phase[0] -= 1.0;
+    phase[1] += fastStep;
+    if (phase[1] >= 1.0)
+        phase[1] -= 1.0;
+}
+
+void Cortejo::process (Shared& chain, const Values& v, float* l, float* r, int n)
+{
+    if (! Gate::runs (open (v)))
+    {
+        listen (left, right, l, r, n);   // so the voices have history when it comes back
         return;
     }
     if (! cleanChunk (l, r, n))
@@ -85,12 +123,7 @@ void Cortejo::process (Shared& chain, const Values& v, float* l, float* r, int n
         left.push (l[i]);
         right.push (r[i]);
 
-        phase[0] += slowRate / R;
-        if (phase[0] >= 1.0)
-            phase[0] -= 1.0;
-        phase[1] += fastRate / R;
-        if (phase[1] >= 1.0)
-            phase[1] -= 1.0;
+        turn (slowRate / R, fastRate / R);
         const double slowSin = std::sin (2.0 * kPi * phase[0]), slowCos = std::cos (2.0 * kPi * phase[0]);
         const double fastSin = std::sin (2.0 * kPi * phase[1]), fastCos = std::cos (2.0 * kPi * phase[1]);
 
@@ -340,7 +373,7 @@ void Manto::piece (Shared& chain, int which)
     }
 }
 
-void Manto::process (Shared& chain, const Values& v, float* l, float* r, int n)
+Gate::Step Manto::open (Shared& chain, const Values& v) noexcept
 {
     const auto step = gate.open (v[pid::mantoOn], v[pid::mantoMix]);
     if (step == Gate::Step::stopped)
@@ -353,7 +386,98 @@ void Manto::process (Shared& chain, const Values& v, float* l, float* r, int n)
         pending = 0;
         chain.meters[14] = 0.0f;
     }
-    if (! Gate::runs (step))
+    return step;
+}
+
+int Manto::hopOn (Shared& chain, float blur, float shimmer)
+{
+    const int before = hop;
+    hop += 1;
+    if (before >= kVeilHop - 1)
+    {
+        // Take the frame now; its transforms follow one piece per 64 samples, all done long
+        // before the read reaches the frame's start.
+        hop = 0;
+        frameA = (float) std::exp (-(double) kVeilHop / (chain.sampleRate * (double) blur));
+        frameShimmer = shimmer;
+        for (int ch = 0; ch < 2; ++ch)
+            frameStart[ch] = (veil[ch].outIndex + kVeilAhead) & (2 * kVeilSize - 1);
+        const auto& inL = veil[0].input;
+        const auto& inR = veil[1].input;
+        for (int k = 0; k < kVeilSize; ++k)
+        {
+            const float w = window[(size_t) k];
+            veil[0].real[(size_t) k] = inL[(size_t) ((veil[0].inIndex + k) & (kVeilSize - 1))] * w;
+            veil[0].imaginary[(size_t) k] = inR[(size_t) ((veil[1].inIndex + k) & (kVeilSize - 1))] * w;
+        }
+        for (auto& u : frameJitter)
+            u = chain.draw();
+        pending = 1;
+        return 0;
+    }
+    if (pending > 0 && hop == 64 * pending)
+    {
+        const int due = pending;
+        pending = pending < kVeilPieces ? pending + 1 : 0;
+        return due;
+    }
+    return 0;
+}
+
+bool Manto::quietBelow (float floor) const noexcept
+{
+    for (const auto& c : veil)
+        if (! dsp::allWithin (c.input.data(), c.input.size(), floor) || ! dsp::allWithin (c.output.data(), c.output.size(), floor)
+            || ! dsp::allWithin (c.magnitude.data(), c.magnitude.size(), floor))
+            return false;
+    return true;
+}
+
+void Manto::flush() noexcept
+{
+    // The frame on its way too: its pieces then resynthesise zeros, as skip() takes them to.
+    for (auto& c : veil)
+        for (auto* b : { &c.input, &c.output, &c.magnitude, &c.real, &c.imaginary })
+            std::fill (b->begin(), b->end(), 0.0f);
+}
+
+// A frame of silence is taken as process() takes it (its window of zeros, its draws); its pieces
+// would leave the zeros as they are, so they wait for wake().
+void Manto::skip (Shared& chain, const Values& v, int n)
+{
+    if (! Gate::runs (open (chain, v)))
+    {
+        for (auto& c : veil)
+            c.inIndex = (c.inIndex + n) & (kVeilSize - 1);
+        return;
+    }
+    const float blur = clampf (v[pid::mantoBlur], 0.1f, 12.0f);
+    const float shimmer = clampf (v[pid::mantoShimmer], 0.0f, 1.0f);
+    for (int i = 0; i < n; ++i)
+    {
+        gate.glide (chain.mixRate);
+        for (auto& c : veil)
+        {
+            c.inIndex = (c.inIndex + 1) & (kVeilSize - 1);
+            c.outIndex = (c.outIndex + 1) & (2 * kVeilSize - 1);
+        }
+        hopOn (chain, blur, shimmer);
+    }
+    if (n > 0)
+        chain.meters[14] = std::max (chain.meters[14] * 0.95f, 0.0f);
+}
+
+void Manto::wake (Shared& chain)
+{
+    // The pieces before `pending` were due while skipping: their transforms of the frame taken.
+    const int next = pending;
+    for (int p = 1; p < (next > 0 ? next : 0); ++p)
+        piece (chain, p);
+}
+
+void Manto::process (Shared& chain, const Values& v, float* l, float* r, int n)
+{
+    if (! Gate::runs (open (chain, v)))
     {
         // The input keeps being heard, so a frame taken on return has history.
         for (int i = 0; i < n; ++i)
@@ -390,34 +514,8 @@ void Manto::process (Shared& chain, const Values& v, float* l, float* r, int n)
             c.outIndex = (c.outIndex + 1) & (2 * kVeilSize - 1);
         }
 
-        const int before = hop;
-        hop += 1;
-        if (before >= kVeilHop - 1)
-        {
-            // Take the frame now; its transforms follow one piece per 64 samples, all done long
-            // before the read reaches the frame's start.
-            hop = 0;
-            frameA = (float) std::exp (-(double) kVeilHop / (chain.sampleRate * (double) blur));
-            frameShimmer = shimmer;
-            for (int ch = 0; ch < 2; ++ch)
-                frameStart[ch] = (veil[ch].outIndex + kVeilAhead) & (2 * kVeilSize - 1);
-            const auto& inL = veil[0].input;
-            const auto& inR = veil[1].input;
-            for (int k = 0; k < kVeilSize; ++k)
-            {
-                const float w = window[(size_t) k];
-                veil[0].real[(size_t) k] = inL[(size_t) ((veil[0].inIndex + k) & (kVeilSize - 1))] * w;
-                veil[0].imaginary[(size_t) k] = inR[(size_t) ((veil[1].inIndex + k) & (kVeilSize - 1))] * w;
-            }
-            for (auto& u : frameJitter)
-                u = chain.draw();
-            pending = 1;
-        }
-        else if (pending > 0 && hop == 64 * pending)
-        {
-            piece (chain, pending);
-            pending = pending < kVeilPieces ? pending + 1 : 0;
-        }
+        if (const int due = hopOn (chain, blur, shimmer))
+            piece (chain, due);
 
         peak = std::max (peak, std::abs (y[0]));
         l[i] = l[i] * blend.dry + tanhOr0 (y[0]) * blend.wet;

@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 #include "engine/Sines.h"
+#include "engine/dsp/Math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,16 @@ namespace oruk::quarin
 namespace
 {
 inline bool isOn (float v) noexcept { return v >= 0.5f; }
+
+oruk::SpaceReverb::Params spaceParams (const Values& values) noexcept
+{
+    oruk::SpaceReverb::Params params;
+    params.type = (int) values[pid::spaceType];
+    params.size = values[pid::spaceSize];
+    params.decay = values[pid::spaceDecay];
+    params.preDelay = values[pid::spacePre];
+    return params;
+}
 } // namespace
 
 Engine::Engine()
@@ -49,6 +60,9 @@ void Engine::prepare (double newRate, int blockSize)
     beatClock = 0.0;
     runningPeak = runningInput = 0.0f;
     runningEnergy[0] = runningEnergy[1] = 0.0f;
+    quiet = false;
+    silentFor = 0;
+    claustro.setQuietFloor (quietFloor);
     // The current sample pointer is the processor's to publish; it is kept as it stands.
 }
 
@@ -328,9 +342,26 @@ void Engine::renderChunks (const Values& values, const Transport& transport,
     while (position < upTo)
     {
         const int n = std::min (std::min (maxChunk, upTo - position), 256);
+        if (quiet && (! skipSilence || anyVoiceActive()))
+        {
+            quiet = false;
+            claustro.wake();
+        }
         renderVoices (values, n);
-        claustro.process (values, workLeft.data(), workRight.data(), n, hear (transport));
-        const bool reverbRuns = renderSpace (values, n);
+        const auto hearing = hear (transport);
+        bool reverbRuns = false;
+        if (quiet)
+        {
+            claustro.skip (values, n, hearing);
+            reverbRuns = skipSpace (values, n);
+            skippedSamples += n;
+        }
+        else
+        {
+            claustro.process (values, workLeft.data(), workRight.data(), n, hearing);
+            reverbRuns = renderSpace (values, n);
+            listenForSilence (n, reverbRuns);
+        }
         outputStage (values, reverbRuns, outLeft != nullptr ? outLeft + position : nullptr,
                      outRight != nullptr ? outRight + position : nullptr, n);
         sampleClock += n;
@@ -387,12 +418,7 @@ bool Engine::renderSpace (const Values& values, int n)
     {
         std::fill (wetLeft.begin(), wetLeft.begin() + n, 0.0f);
         std::fill (wetRight.begin(), wetRight.begin() + n, 0.0f);
-        oruk::SpaceReverb::Params params;
-        params.type = (int) values[pid::spaceType];
-        params.size = values[pid::spaceSize];
-        params.decay = values[pid::spaceDecay];
-        params.preDelay = values[pid::spacePre];
-        space.process (workLeft.data(), workRight.data(), wetLeft.data(), wetRight.data(), n, params);
+        space.process (workLeft.data(), workRight.data(), wetLeft.data(), wetRight.data(), n, spaceParams (values));
         lastSpaceType = (int) values[pid::spaceType];
     }
     else if (lastSpaceType != -2)
@@ -401,6 +427,60 @@ bool Engine::renderSpace (const Values& values, int n)
         lastSpaceType = -2;
     }
     return reverbRuns;
+}
+
+bool Engine::skipSpace (const Values& values, int n)
+{
+    const bool reverbRuns = (isOn (values[pid::spaceOn]) && values[pid::spaceMix] > 0.0f) || mixNow > 1e-4f;
+    if (reverbRuns)
+    {
+        std::fill (wetLeft.begin(), wetLeft.begin() + n, 0.0f);
+        std::fill (wetRight.begin(), wetRight.begin() + n, 0.0f);
+        space.skip (n, spaceParams (values));
+        lastSpaceType = (int) values[pid::spaceType];
+    }
+    else if (lastSpaceType != -2)
+    {
+        space.reset();
+        lastSpaceType = -2;
+    }
+    return reverbRuns;
+}
+
+bool Engine::anyVoiceActive() const noexcept
+{
+    for (const auto& v : voices)
+        if (v.active)
+            return true;
+    return false;
+}
+
+void Engine::setQuietFloor (float floor) noexcept
+{
+    quietFloor = std::max (floor, 0.0f);
+    claustro.setQuietFloor (quietFloor);
+}
+
+void Engine::listenForSilence (int n, bool reverbRuns)
+{
+    const auto within = [this, n] (const std::vector<float>& x) { return dsp::allWithin (x.data(), (size_t) n, quietFloor); };
+    if (! skipSilence || anyVoiceActive() || ! within (workLeft) || ! within (workRight)
+        || (reverbRuns && (! within (wetLeft) || ! within (wetRight))))
+    {
+        silentFor = 0;
+        return;
+    }
+    // A look at every ring costs about as much as a few chunks, so it comes a quarter second
+    // into a silence, and again a quarter second later while some tail is still above the floor.
+    silentFor += n;
+    if (silentFor < (int) (0.25 * rate))
+        return;
+    silentFor = 0;
+    if (! claustro.isQuiet() || ! space.quietBelow (quietFloor))
+        return;
+    claustro.flush();
+    space.flush();
+    quiet = true;
 }
 
 void Engine::outputStage (const Values& values, bool reverbRuns, float* outLeft, float* outRight, int n)

@@ -148,6 +148,15 @@ public:
     /** Marks a finished take as collected (3 -> 0); false when no take was done. */
     bool releaseFinishedTake() noexcept;
 
+    /** Silence that costs nothing: once no voice sounds and the chain's and the reverb's sound
+        has stayed within the floor long enough for a look at all of it, that sound is set to
+        exactly zero and, until a voice starts, the chain and the reverb only move on what runs on
+        (glides, phases, positions, random draws, meters); the output stage still runs. A floor of
+        0 waits for exact zeros. skipSilence off renders every chunk in full. */
+    bool skipSilence = true;
+    void setQuietFloor (float floor) noexcept;
+    int64_t skippedSamples = 0;         // samples rendered by skipping, for tests and benchmarks
+
     Relaxed<double> sampleRate { 48000.0 };
     int maxChunk = 512;
     Voice voices[12];
@@ -198,12 +207,22 @@ private:
     Claustro::Hearing hear (const Transport& transport);
     /** The reverb's wet chunk, when it runs; true when it did. */
     bool renderSpace (const Values& values, int n);
+    /** The reverb's chunk while skipping silence; true when it runs. */
+    bool skipSpace (const Values& values, int n);
+    /** After a chunk rendered in full: counts silent samples and, after enough, looks whether all
+        the sound is within the floor, to skip from the next chunk. */
+    void listenForSilence (int n, bool reverbRuns);
+    bool anyVoiceActive() const noexcept;
+
     /** Reverb mix, output gain, DC blocker and soft clip into the outputs (either may be null). */
     void outputStage (const Values& values, bool reverbRuns, float* outLeft, float* outRight, int n);
     void updateMeters();
     void recordTake (const juce::AudioBuffer<float>* input, float peak, int n);
 
     double rate = 48000.0;              // plain copy of sampleRate for the audio thread
+    float quietFloor = 1.0e-8f;         // about -160 dB: sound within it counts as silence
+    bool quiet = false;                 // skipping: the chain's and the reverb's sound is zero
+    int silentFor = 0;                  // samples of silence heard since the last look
     const Sample* current = nullptr;    // the sample of the sub-block being rendered, read once per sub-block
 };
 

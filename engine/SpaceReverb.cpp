@@ -237,13 +237,7 @@ void SpaceReverb::process (const float* inL, const float* inR, float* outL, floa
     if (lines[0].empty())
         return;
 
-    const int t = std::clamp (params.type, 0, 5);
-    if (t != type)
-    {
-        type = t;
-        reset(); // a new space starts from silence
-    }
-
+    const int t = takeType (params.type);
     if (t == spring)
     {
         processSpring (inL, inR, outL, outR, n, params);
@@ -252,6 +246,146 @@ void SpaceReverb::process (const float* inL, const float* inR, float* outL, floa
     if (n <= 0)
         return;
     processNetwork (inL, inR, outL, outR, n, params, t);
+}
+
+int SpaceReverb::takeType (int wanted)
+{
+    const int t = std::clamp (wanted, 0, 5);
+    if (t != type)
+    {
+        type = t;
+        reset(); // a new space starts from silence
+    }
+    return t;
+}
+
+bool SpaceReverb::quietBelow (float floor) const noexcept
+{
+    using quarin::dsp::allWithin;
+    using quarin::dsp::within;
+    const auto ring = [floor] (const std::vector<float>& b) { return allWithin (b.data(), b.size(), floor); };
+    if (! ring (preBuffer) || ! ring (shimmerBuffer) || ! ring (tank) || ! ring (disperseX) || ! ring (disperseY))
+        return false;
+    for (const auto& d : diffuser)
+        if (! ring (d))
+            return false;
+    for (const auto& l : lines)
+        if (! ring (l))
+            return false;
+    for (const auto& s : springs)
+        if (! ring (s.buffer) || ! within (s.tone, floor))
+            return false;
+    const SvfState* states[] = { &inHigh, &inLowA, &inLowB, &outHigh[0], &outHigh[1], &outLowA[0], &outLowA[1], &outLowB[0], &outLowB[1] };
+    for (const auto* f : states)
+        if (! within (f->s1, floor) || ! within (f->s2, floor))
+            return false;
+    return allWithin (damp, 8, floor) && allWithin (tankX, 16, floor) && allWithin (tankY, 16, floor) && within (tankLow, floor)
+        && within (tankTone, floor) && within (shimmerFeed, floor) && within (shimmerLow, floor) && within (shimmerOut, floor);
+}
+
+void SpaceReverb::flush() noexcept
+{
+    const auto zero = [] (std::vector<float>& b) { std::fill (b.begin(), b.end(), 0.0f); };
+    zero (preBuffer);
+    zero (shimmerBuffer);
+    zero (tank);
+    zero (disperseX);
+    zero (disperseY);
+    for (auto& d : diffuser)
+        zero (d);
+    for (auto& l : lines)
+        zero (l);
+    for (auto& s : springs)
+    {
+        zero (s.buffer);
+        s.tone = 0.0f;
+    }
+    inHigh = inLowA = inLowB = SvfState {};
+    for (int c = 0; c < 2; ++c)
+        outHigh[c] = outLowA[c] = outLowB[c] = SvfState {};
+    std::fill (std::begin (damp), std::end (damp), 0.0f);
+    std::fill (std::begin (tankX), std::end (tankX), 0.0f);
+    std::fill (std::begin (tankY), std::end (tankY), 0.0f);
+    tankLow = tankTone = 0.0f;
+    shimmerFeed = shimmerLow = shimmerOut = 0.0f;
+}
+
+void SpaceReverb::skip (int n, const Params& params)
+{
+    if (lines[0].empty())
+        return;
+    const int t = takeType (params.type);
+    if (t == spring)
+        skipSpring (n, params);
+    else if (n > 0)
+        skipNetwork (n, params, t);
+}
+
+void SpaceReverb::skipNetwork (int n, const Params& params, int t)
+{
+    const double R = sampleRate;
+    const float z = clampSafe (params.size, 0.0f, 1.0f);
+    const float a = 1.0f - (float) std::exp (-4.0 * kPi / R);
+    const double increment = (t == cloud ? 0.17 : 0.31) / R;
+    const double phaseStep = 1.0 / (0.045 * R);
+    for (int i = 0; i < n; ++i)
+    {
+        sizeNow += (z - sizeNow) * a;
+        lfoPhase += increment;
+        if (lfoPhase >= 1.0)
+            lfoPhase -= 1.0;
+        if (t == shimmer)
+        {
+            shimmerPhase += phaseStep;
+            if (shimmerPhase >= 1.0)
+                shimmerPhase -= 1.0;
+        }
+    }
+    if (t == shimmer)
+        shimmerIndex = (shimmerIndex + n) & shimmerMask;
+    preIndex = (preIndex + n) & preMask;
+    for (int k = 0; k < 4; ++k)
+        diffuserIndex[k] = (diffuserIndex[k] + n) & diffuserMask[k];
+    for (int j = 0; j < 8; ++j)
+        lineIndex[j] = (lineIndex[j] + n) & lineMask[j];
+}
+
+void SpaceReverb::wobbleOn (SpringLine& s, double wobbleDepth) noexcept
+{
+    const int before = s.wobbleLeft;
+    s.wobbleLeft -= 1;
+    if (before <= 1)
+    {
+        const float r1 = draw (random);
+        const int Q = (int) ((0.05 + 0.12 * (double) r1) * sampleRate);
+        s.wobbleLeft = Q;
+        const float r2 = draw (random);
+        const float target = (float) ((2.0 * (double) r2 - 1.0) * wobbleDepth);
+        s.wobbleStep = (target - s.wobble) / (float) Q;
+    }
+    s.wobble += s.wobbleStep;
+}
+
+void SpaceReverb::skipSpring (int n, const Params& params)
+{
+    if (springs[0].buffer.empty())
+        return;
+    const double wobbleDepth = sampleRate * 0.00008;
+    const float z = clampSafe (params.size, 0.0f, 1.0f);
+    const float a = 1.0f - (float) std::exp (-4.0 * kPi / sampleRate);
+    for (int i = 0; i < n; ++i)
+    {
+        sizeNow += (z - sizeNow) * a;
+        for (auto& s : springs)
+            wobbleOn (s, wobbleDepth);
+    }
+    const int moved = std::max (n, 0);
+    preIndex = (preIndex + moved) & preMask;
+    for (auto& s : springs)
+        s.index = (s.index + moved) & s.mask;
+    tankIndex = (tankIndex + moved) & tankMask;
+    disperseSlot = (disperseSlot + moved) & (kSlots - 1);
+    shimmerFeed = 0.0f;
 }
 
 void SpaceReverb::processNetwork (const float* inL, const float* inR, float* outL, float* outR, int n,
@@ -511,18 +645,7 @@ void SpaceReverb::processSpring (const float* inL, const float* inR, float* outL
             for (int k = 0; k < 4; ++k)
             {
                 SpringLine& s = springs[(std::size_t) k];
-                const int before = s.wobbleLeft;
-                s.wobbleLeft -= 1;
-                if (before <= 1)
-                {
-                    const float r1 = draw (random);
-                    const int Q = (int) ((0.05 + 0.12 * (double) r1) * R);
-                    s.wobbleLeft = Q;
-                    const float r2 = draw (random);
-                    const float target = (float) ((2.0 * (double) r2 - 1.0) * wobbleDepth);
-                    s.wobbleStep = (target - s.wobble) / (float) Q;
-                }
-                s.wobble += s.wobbleStep;
+                wobbleOn (s, wobbleDepth);
 
                 // This sample's write position: the batch's feedback is written afterwards.
                 const int index = s.index + b;

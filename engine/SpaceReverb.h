@@ -39,6 +39,14 @@ public:
         samples enter as 0. A type different from the last call's clears the state first. */
     void process (const float* inL, const float* inR, float* outL, float* outR, int n, const Params&);
 
+    /** Silence: whether every sample of the tail (rings, filters, feedback) is within floor;
+        flush() sets the tail to exactly zero, keeping positions, phases, the glide of the size and
+        the random state. While the tail is zero and the input is silent, skip() stands for
+        process() at a small part of its cost: it moves on what runs on exactly as process() would. */
+    bool quietBelow (float floor) const noexcept;
+    void flush() noexcept;
+    void skip (int n, const Params&);
+
     /** One draw of the spring wobble generator: the drand48 recurrence
         state = (state * 25214903917 + 11) mod 2^48, returning bits 16..47 of the new state
         times 2^-32, limited to 0.99999988. */
@@ -61,6 +69,14 @@ private:
     void processNetwork (const float* inL, const float* inR, float* outL, float* outR, int n, const Params&, int t);
     void processSpring (const float* inL, const float* inR, float* outL, float* outR, int n, const Params&);
     int preDelaySamples (float preDelayMs) const noexcept;
+    /** The type of this call: a new one clears the state first. */
+    int takeType (int wanted);
+    /** The network's moving parts over n samples of silence. */
+    void skipNetwork (int n, const Params&, int t);
+    /** The same for the spring. */
+    void skipSpring (int n, const Params&);
+    /** One spring line's wobble moved on by one sample (draws a new segment at the end of one). */
+    void wobbleOn (SpringLine&, double wobbleDepth) noexcept;
 
     double sampleRate = 44100.0;
 

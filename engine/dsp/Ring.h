@@ -28,6 +28,15 @@ struct Ring
         pos = 0;
     }
 
+    /** Zeroes the samples; the position stays. */
+    void silence() noexcept { std::fill (data.begin(), data.end(), 0.0f); }
+
+    /** Moves the position on by n samples without writing (for a ring that holds only zeros). */
+    void skip (int n) noexcept { pos = (pos + n) & mask; }
+
+    /** True when every sample is within floor. */
+    bool quietBelow (float floor) const noexcept { return allWithin (data.data(), data.size(), floor); }
+
     /** Writes x at pos and moves on. */
     void push (float x) noexcept
     {
