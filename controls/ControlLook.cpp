@@ -110,7 +110,21 @@ void LookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button,
 
     const bool roll = style == "roll";
     const int accent = roll ? 9 : 8;
-    const bool on = shownOn (button);
+    // A disabled key is dimmed whatever its toggle state: never the lit fill.
+    const bool on = shownOn (button) && button.isEnabled();
+    if (! button.isEnabled())
+    {
+        g.setColour (p[4].withMultipliedAlpha (0.5f));
+        g.fillRoundedRectangle (frame, 3.0f);
+        g.setColour (p[2].withMultipliedAlpha (0.6f));
+        g.drawRoundedRectangle (frame, 3.0f, 1.0f);
+        if (roll)
+        {
+            g.setColour (p.withAlpha (accent, 0x40));
+            g.fillEllipse (4.5f, 0.5f + h / 2.0f - 2.0f, 4.0f, 4.0f);
+        }
+        return;
+    }
 
     if (on)
     {

@@ -68,7 +68,7 @@ void OrukQuarinEditor::setUpHeaderKeys()
     };
     historyKey.onClick = [this] { toggleHistory(); };
 
-    viewKey.setTooltip ("SKIN (NOCHE / ORUK) and SIZE (70 to 175 %). You can also drag the bottom-right corner.");
+    viewKey.setTooltip (viewTip());
     viewKey.onClick = [this] { showViewMenu(); };
     content.addAndMakeVisible (viewKey);
 }

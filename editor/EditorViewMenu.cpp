@@ -35,6 +35,13 @@ float OrukQuarinEditor::viewSizeLimit (juce::Rectangle<int> area, bool standalon
     return limit + 0.001f;
 }
 
+juce::String OrukQuarinEditor::viewTip()
+{
+    return "SKIN (NOCHE / ORUK / AZABACHE), SIZE (" + juce::String (juce::roundToInt (kViewScales.front() * 100.0))
+           + " to " + juce::String (juce::roundToInt (kViewScales.back() * 100.0))
+           + " %) and how the window picture is drawn. You can also drag the bottom-right corner.";
+}
+
 juce::PopupMenu OrukQuarinEditor::makeViewMenu (float sizeLimit)
 {
     using oruk::quarin::Skin;

@@ -209,6 +209,8 @@ public:
     /** The largest scale the free area holds (0.5..1.75, 1.75 with no area), plus 0.001. */
     static float viewSizeLimit (juce::Rectangle<int> area, bool standalone);
     juce::PopupMenu makeViewMenu (float sizeLimit);
+    /** What the View key's tip says: the skins and the sizes its menu offers. */
+    static juce::String viewTip();
     void viewChosen (int result);
     /** The three embedded font licences, one after the other. */
     static juce::String fontLicenceText();

@@ -4,6 +4,7 @@
 #include "scene/AnimaPane.h"
 #include "scene/Backdrop.h"
 #include "scene/CaptionText.h"
+#include "scene/Shapes.h"
 
 #include "controls/LookAndFeel.h"
 #include "controls/Skins.h"
@@ -22,6 +23,7 @@ constexpr float kLn20 = 2.9957323f, kLn60 = 4.0943446f, kLn40 = 3.6888795f;
 constexpr int kTint = 20, kDepth = 21, kSpaceOn = 32, kSpaceDecay = 35, kSpaceMix = 37;
 constexpr int kHarpOn = 69, kRing = 70, kBright = 71;
 constexpr int kEchoOn = 81, kEchoTime = 82, kFeedback = 83, kWalk = 84, kEchoMix = 85;
+constexpr int kAscensionOn = 77;
 constexpr int kEchoMeter = 12;
 
 // ln (x / floor) where x is above the floor, else 0.
@@ -82,6 +84,37 @@ void paint (const oruk::quarin::ui::AnimaPane& pane, juce::Graphics& g)
     paintLight (pane, g);
     pane.paintBatch (g);
     paintRose (pane, g);
+    paintSleeping (pane, g);
+}
+
+void paintSleeping (const oruk::quarin::ui::AnimaPane& pane, juce::Graphics& g)
+{
+    const Frame f = frameOf (pane);
+    const auto on = [&pane] (int i) { return pane.heard (i) >= 0.5f; };
+
+    // The echoes: three still rings, seen through the band where a click finds them.
+    if (! on (kEchoOn))
+    {
+        juce::Graphics::ScopedSaveState state (g);
+        const float left = f.cx + 1.2f * f.R, top = f.cy - 0.9f * f.R;
+        g.reduceClipRegion (juce::Rectangle<float> (left, top, 0.8f * f.W - left, 1.45f * f.R).toNearestInt());
+        g.setColour (f.T.withAlpha (0.1f));
+        for (int k = 1; k <= 3; ++k)
+            ring (g, { f.cx + 0.6f * (float) k * f.R, f.cy }, f.R * (1.0f + 0.03f * (float) k), 0.6f);
+    }
+
+    // The motes: a still scatter of them where they would rise.
+    if (! on (kAscensionOn))
+    {
+        g.setColour (pane.ink.text.withAlpha (0.12f));
+        for (int i = 0; i < 60; ++i)
+        {
+            const float u = frac (0.618034f * (float) i), p = frac (0.37f * (float) i + 0.1f);
+            const juce::Point<float> at (f.cx + (u - 0.5f) * 2.6f * f.R, 4.0f + p * (f.cy - 0.55f * f.R - 8.0f));
+            if (oruk::anima::shapes::motes (at, f.W, f.H, 0.0f))
+                dot (g, at, 0.8f);
+        }
+    }
 }
 
 void paintLight (const oruk::quarin::ui::AnimaPane& pane, juce::Graphics& g)

@@ -57,10 +57,23 @@ float AnimaPane::heard (int index) const
     return age <= 399u ? processor->heardValues[i].load() : processor->rawValues[i]->load();
 }
 
-void AnimaPane::push (int note, bool on)
+bool AnimaPane::push (int note, bool on)
 {
-    if (processor != nullptr)
-        processor->postNote (note & 0x7f, on);
+    return processor == nullptr || processor->postNote (note & 0x7f, on);
+}
+
+void AnimaPane::setHeld (int pc, int note)
+{
+    if (pc < 0 || pc >= 12 || held[pc] == note)
+        return;
+    if (held[pc] >= 0)
+    {
+        if (! push (held[pc], false))
+            return;
+        held[pc] = -1;
+    }
+    if (note >= 0 && push (note, true))
+        held[pc] = note;
 }
 
 oruk::anima::Zone* AnimaPane::zoneAt (juce::Point<float> p)
@@ -77,8 +90,7 @@ void AnimaPane::letGoAll()
     {
         if (held[pc] < 0)
             continue;
-        push (held[pc], false);
-        held[pc] = -1;
+        setHeld (pc, -1);
     }
 }
 

@@ -61,8 +61,13 @@ public:
     float heard (int index) const;
     /** The parameter's current plain value. */
     float raw (int index) const;
-    /** Queues a note code for the audio thread; a full ring drops it. */
-    void push (int note, bool on);
+    /** Queues a note code for the audio thread; false when a full ring dropped it (with no
+        processor there is nothing to post to, and it counts as posted). */
+    bool push (int note, bool on);
+    /** Makes note (or -1: none) the held note of pitch class pc, posting the note-off of
+        the one held and the note-on of the new one. The held state follows only what was
+        posted: a lost note-off leaves its petal held, so it can be let go again. */
+    void setHeld (int pc, int note);
 
     /** At STILL, ticks between two frames drawn for changed values (under four a second). */
     static constexpr int kStillFrames = 8;

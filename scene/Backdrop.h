@@ -47,6 +47,9 @@ void strokeRound (juce::Graphics& g, const juce::Path& p, float w);
 void paint (const oruk::quarin::ui::AnimaPane& pane, juce::Graphics& g);
 /** Falling light, pool, cord, harp and echoes. */
 void paintLight (const oruk::quarin::ui::AnimaPane& pane, juce::Graphics& g);
+/** The faint outlines of the echoes and the motes while PEREGRINO and ASCENSIÓN are off,
+    so a click that switches them on lands on something seen. */
+void paintSleeping (const oruk::quarin::ui::AnimaPane& pane, juce::Graphics& g);
 /** Panes, held petals, frame, rims, heart, arch and motes. */
 void paintRose (const oruk::quarin::ui::AnimaPane& pane, juce::Graphics& g);
 } // namespace oruk::anima::backdrop

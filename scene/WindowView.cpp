@@ -101,15 +101,11 @@ void WindowView::mouseDown (const juce::MouseEvent& e)
             pane.adding = petal.note != pane.held[pc];
             if (pane.held[pc] == petal.note)
             {
-                pane.push (petal.note, false);
-                pane.held[pc] = -1;
+                pane.setHeld (pc, -1);
             }
             else
             {
-                if (pane.held[pc] >= 0)
-                    pane.push (pane.held[pc], false);
-                pane.push (petal.note, true);
-                pane.held[pc] = petal.note;
+                pane.setHeld (pc, petal.note);
                 pane.glows[pc] = 1.0f;
             }
             pane.petalDrag = true;
@@ -184,17 +180,13 @@ void WindowView::mouseDrag (const juce::MouseEvent& e)
                 {
                     if (petal.note != pane.held[pc])
                     {
-                        if (pane.held[pc] >= 0)
-                            pane.push (pane.held[pc], false);
-                        pane.push (petal.note, true);
-                        pane.held[pc] = petal.note;
+                        pane.setHeld (pc, petal.note);
                         pane.glows[pc] = 1.0f;
                     }
                 }
                 else if (pane.held[pc] >= 0)
                 {
-                    pane.push (pane.held[pc], false);
-                    pane.held[pc] = -1;
+                    pane.setHeld (pc, -1);
                 }
                 pane.lastPetal = pc;
             }

@@ -136,6 +136,12 @@ private:
     void showTemplates();
     void askTemplateName();
 
+public:
+    /** Gives the name dialog's field the keyboard focus with all its text selected. */
+    static void focusName (juce::AlertWindow& dialog);
+
+private:
+
     juce::String keyLetter (int i, bool corners) const;
     void step (const juce::String& label);
     float axisValue (int axis) const;

@@ -105,6 +105,16 @@ void Panel::templateChosen (int r, const std::vector<Template>& yours)
     refresh();
 }
 
+void Panel::focusName (juce::AlertWindow& dialog)
+{
+    if (auto* field = dialog.getTextEditor ("name"))
+    {
+        field->setWantsKeyboardFocus (true);
+        field->grabKeyboardFocus();
+        field->selectAll();
+    }
+}
+
 void Panel::askTemplateName()
 {
     auto* window = new juce::AlertWindow ("SAVE THE PAD", "A name for this pad template",
@@ -126,6 +136,8 @@ void Panel::askTemplateName()
                                          safe->nameChosen (result, typed);
                                  }),
                              true);
+    // Typing at once replaces the offered name; Return saves what was typed.
+    focusName (*window);
 }
 
 void Panel::nameChosen (int result, const juce::String& typed)

@@ -648,3 +648,37 @@ TEST (ControlLookTooltip, LongTipsWrapWithinTheirBox)
     }
 }
 } // namespace
+
+// A key that is on but disabled (ROLL or RESET with nothing ticked) is drawn dimmed, never
+// with the lit fill that would make it the brightest key on the dock.
+TEST (KeyLook, ADisabledKeyIsDimmedWhateverItsToggleState)
+{
+    oruk::quarin::LookAndFeel look;
+    for (const char* style : { "pill", "roll" })
+    {
+        SCOPED_TRACE (style);
+        const auto brightness = [&look, style] (bool on, bool enabled)
+        {
+            juce::TextButton key ("ROLL");
+            key.setLookAndFeel (&look);
+            key.getProperties().set ("style", style);
+            key.setSize (80, 24);
+            key.setToggleState (on, juce::dontSendNotification);
+            key.setEnabled (enabled);
+            juce::Image image (juce::Image::ARGB, 80, 24, true);
+            juce::Graphics g (image);
+            key.paintEntireComponent (g, false);
+            key.setLookAndFeel (nullptr);
+            double sum = 0.0;
+            for (int y = 0; y < 24; ++y)
+                for (int x = 0; x < 80; ++x)
+                    sum += image.getPixelAt (x, y).getBrightness() * image.getPixelAt (x, y).getFloatAlpha();
+            return sum;
+        };
+        const double offEnabled = brightness (false, true), onDisabled = brightness (true, false),
+                     offDisabled = brightness (false, false), onEnabled = brightness (true, true);
+        EXPECT_GT (onEnabled, 2.0 * offEnabled) << "the lit fill";
+        EXPECT_LT (onDisabled, offEnabled) << "dimmer than an enabled key that is off";
+        EXPECT_NEAR (onDisabled, offDisabled, 0.05 * offDisabled) << "the same whatever the toggle state";
+    }
+}

@@ -90,7 +90,18 @@ TEST_F (EditorHeader, KeysAreOnTheCanvasWithTheirStylesTooltipsAndMidiTargets)
                "SAVE these settings as one of MY PRESETS (Music / Brisfold / ORUK QUARIN / Presets)");
     EXPECT_EQ (e.midiKey.getName(), "MIDI");
     EXPECT_TRUE (e.midiKey.getTooltip().startsWith ("MIDI: what your controller is linked to."));
-    EXPECT_TRUE (e.viewKey.getTooltip().startsWith ("SKIN (NOCHE / ORUK) and SIZE (70 to 175 %)."));
+    // The tip names what the View menu offers: every skin, the smallest and largest size.
+    {
+        const auto tip = e.viewKey.getTooltip();
+        for (const auto& row : rowsOf (e.makeViewMenu (1.751f)))
+        {
+            if (row.id >= 1 && row.id <= 3)
+            {
+                EXPECT_TRUE (tip.contains (row.text)) << row.text;
+            }
+        }
+        EXPECT_TRUE (tip.contains ("SIZE (50 to 175 %)")) << tip;
+    }
     EXPECT_EQ (e.undoKey.getTooltip(), "UNDO (cmd-Z)");
     EXPECT_EQ (e.redoKey.getTooltip(), "REDO (cmd-shift-Z)");
     EXPECT_EQ (e.creditsSpot.getTooltip(), "THANK YOU: the people behind this");

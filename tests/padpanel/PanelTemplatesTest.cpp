@@ -201,3 +201,32 @@ TEST (PadPanelSmall, AFailedSaveIsReportedAndNamesNothing)
     EXPECT_TRUE (rig.said.back().startsWith ("PAD  |  TEMPLATE NOT DELETED: ")) << rig.said.back();
     blocker.deleteFile();
 }
+
+// The save dialog's name field takes the typing at once: all of "MY PAD" selected, so the
+// first key replaces it (the focus itself needs a window on screen).
+TEST (PanelTemplateDialog, TheNameFieldIsReadyForTypingWithItsTextSelected)
+{
+    // The dialog lays itself out on a display: lend the desktop one while it lives.
+    auto& displays = const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays());
+    juce::Displays::Display screen;
+    screen.totalArea = screen.userArea = { 0, 0, 1920, 1080 };
+    screen.isMain = true;
+    screen.scale = 1.0;
+    screen.dpi = 96.0;
+    displays.displays.add (screen);
+    struct Return
+    {
+        juce::Displays& d;
+        ~Return() { d.displays.clear(); }
+    } giveBack { displays };
+
+    juce::AlertWindow dialog ("SAVE THE PAD", "A name for this pad template", juce::MessageBoxIconType::NoIcon);
+    dialog.addTextEditor ("name", "MY PAD", {});
+    auto* field = dialog.getTextEditor ("name");
+    ASSERT_NE (field, nullptr);
+    oruk::pad::Panel::focusName (dialog);
+    EXPECT_TRUE (field->getWantsKeyboardFocus());
+    EXPECT_EQ (field->getHighlightedRegion(), juce::Range<int> (0, 6));
+    field->insertTextAtCaret ("DAWN");
+    EXPECT_EQ (dialog.getTextEditorContents ("name"), "DAWN");
+}

@@ -3,6 +3,7 @@
 // and the module objects that appear or move only while their module is on.
 #include "scene/Backdrop.h"
 #include "scene/PaintFixture.h"
+#include "scene/Shapes.h"
 
 #include <gtest/gtest.h>
 
@@ -299,14 +300,16 @@ TEST_F (Backdrop, ModuleObjectsChangeOnlyWhereTheyStandWhenTheirModuleIsSwitched
     }
 }
 
-TEST_F (Backdrop, EchoesAreAbsentWhilePeregrinoIsOff)
+TEST_F (Backdrop, EchoesAreOnlyAFaintOutlineWhilePeregrinoIsOff)
 {
     const juce::Rectangle<float> echoes (cx() + 1.4f * R(), cy() - 0.2f * R(), 0.86f * W() - cx() - 1.4f * R(), 0.4f * R());
     const auto r = echoes.getSmallestIntegerContainer();
-    EXPECT_EQ (countNear (render(), echoes, view.pane.ink.dark, 2), r.getWidth() * r.getHeight());
+    const auto off = render();
+    EXPECT_EQ (countNear (off, echoes, view.pane.ink.dark, 40), r.getWidth() * r.getHeight())
+        << "nothing brighter than the faint outline";
 
     set (81, 1.0f);
-    EXPECT_LT (countNear (render(), echoes, view.pane.ink.dark, 2), r.getWidth() * r.getHeight());
+    EXPECT_GT (difference (render(), off, echoes), 0);
 
     // With no mix, no feedback and a silent meter only the first echo is drawn
     // (0.25 x 0.58 x 0.15 = 0.02175); the second, whose top lies here, is not.
@@ -508,4 +511,55 @@ TEST_F (Backdrop, MotesFallWithTheirTrailsAboveWhenRiseIsNegative)
     };
     EXPECT_GT (trailSide (0.8f), 0);
     EXPECT_LT (trailSide (-0.8f), 0);
+}
+
+// A click on the echoes or the motes switches PEREGRINO or ASCENSIÓN on: while they are off
+// a faint outline shows where they stand, inside the spot a click finds; nothing once on.
+TEST_F (Backdrop, EchoesAndMotesShowAFaintOutlineWhileTheirModulesAreOff)
+{
+    struct Case
+    {
+        const char* name;
+        int onSwitch;
+        bool (*hit) (juce::Point<float>, float, float, float);
+    };
+    const Case cases[] = { { "echoes", 81, oruk::anima::shapes::echoes }, { "motes", 77, oruk::anima::shapes::motes } };
+    const auto outlines = [this]
+    {
+        juce::Image image (juce::Image::ARGB, view.getWidth(), view.getHeight(), true);
+        juce::Graphics g (image);
+        oruk::anima::backdrop::paintSleeping (view.pane, g);
+        return image;
+    };
+    set (81, 1.0f);
+    set (77, 1.0f);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        set (c.onSwitch, 0.0f);
+        const auto off = outlines();
+        set (c.onSwitch, 1.0f);
+        const auto on = outlines();
+        int inside = 0, outside = 0, lit = 0;
+        float strongest = 0.0f;
+        for (int y = 0; y < off.getHeight(); ++y)
+            for (int x = 0; x < off.getWidth(); ++x)
+            {
+                lit += on.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
+                const auto p = off.getPixelAt (x, y);
+                if (p.getAlpha() == 0)
+                    continue;
+                strongest = std::max (strongest, p.getFloatAlpha());
+                // A pixel touched by a mark on the spot's edge counts as inside.
+                bool near = false;
+                for (int dy = -1; dy <= 1 && ! near; ++dy)
+                    for (int dx = -1; dx <= 1 && ! near; ++dx)
+                        near = c.hit ({ (float) (x + dx) + 0.5f, (float) (y + dy) + 0.5f }, W(), H(), 0.0f);
+                ++(near ? inside : outside);
+            }
+        EXPECT_GT (inside, 30) << "something to see where a click lands";
+        EXPECT_LE (outside, inside / 10) << "and little elsewhere";
+        EXPECT_LE (strongest, 0.2f) << "faint";
+        EXPECT_EQ (lit, 0) << "nothing of it once the module is on";
+    }
 }

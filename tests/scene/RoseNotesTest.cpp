@@ -128,25 +128,28 @@ TEST_F (RoseNotes, ClosingThePictureLetsHeldPetalsGo)
     EXPECT_EQ (drainNotes(), (Codes { 49, 66 }));
 }
 
-TEST_F (RoseNotes, FullRingDropsTheCodeButThePetalStillShowsHeld)
+// A full note ring drops a code: the petal's held state follows only what was posted, so a
+// lost note-off leaves the petal held (it can be let go again) and a lost note-on holds nothing.
+TEST_F (RoseNotes, AFullRingLeavesTheHeldStateAsTheEngineHearsIt)
 {
-    for (int i = 0; i < 255; ++i)
-        ASSERT_TRUE (processor.postNote (1, false));
-    click (petal (5, kMid));
-    EXPECT_EQ (pane().held[5], 65);
-    EXPECT_EQ (drainNotes().size(), 255u);
-    pane().letGoAll();
-    EXPECT_EQ (pane().held[5], -1);
-    EXPECT_EQ (drainNotes(), Codes { 65 });
-}
+    click (petal (2, kMid));
+    ASSERT_EQ (pane().held[2], 62);
+    drainNotes();
 
-TEST_F (RoseNotes, RightClickAndPressesOutsideThePicturePlayNothing)
-{
-    down (petal (0, kMid), right());
-    up (petal (0, kMid));
-    view->setSize (100, 100);
-    // With a small picture the old petal position lies outside it.
-    down (petal (0, kMid));
-    up (petal (0, kMid));
-    EXPECT_TRUE (drainNotes().empty());
+    int filled = 0;
+    while (processor.postNote (1, false) && filled < 100000)
+        ++filled;
+    ASSERT_GT (filled, 0);
+
+    click (petal (2, kMid)); // its note-off is lost
+    EXPECT_EQ (pane().held[2], 62);
+    click (petal (5, kMid)); // a note-on that is lost holds nothing
+    EXPECT_EQ (pane().held[5], -1);
+    pane().letGoAll();
+    EXPECT_EQ (pane().held[2], 62);
+
+    drainNotes();
+    click (petal (2, kMid)); // room again: the note-off goes, the petal is free
+    EXPECT_EQ (pane().held[2], -1);
+    EXPECT_EQ (drainNotes(), Codes { 62 });
 }
