@@ -24,7 +24,7 @@ namespace hn = hwy::HWY_NAMESPACE;
     fundamental plus, where it stays in band, the octave, to rows[sample * kOrganLanes + lane]. */
 void OrganPartials (float* HWY_RESTRICT phase, const float* HWY_RESTRICT step, const float* HWY_RESTRICT on,
                     const float* HWY_RESTRICT octaveOn, const float* HWY_RESTRICT level, float octave,
-                    const float* HWY_RESTRICT tab, const float* HWY_RESTRICT slopes, int lanes, int m,
+                    const float* HWY_RESTRICT pairs, int lanes, int m,
                     float* HWY_RESTRICT rows)
 {
     const hn::ScalableTag<float> d;
@@ -41,9 +41,9 @@ void OrganPartials (float* HWY_RESTRICT phase, const float* HWY_RESTRICT step, c
         for (int j = 0; j < m; ++j)
         {
             ph = hn::IfThenElse (sounding, wrapPhase (d, hn::Add (ph, fs)), ph);
-            const auto fundamental = tableSine (d, ph, tab, slopes);
+            const auto fundamental = tableSinePairs (d, ph, pairs);
             const auto twice = hn::Mul (two, ph);
-            const auto upper = tableSine (d, hn::IfThenElse (hn::Ge (twice, one), hn::Sub (twice, one), twice), tab, slopes);
+            const auto upper = tableSinePairs (d, hn::IfThenElse (hn::Ge (twice, one), hn::Sub (twice, one), twice), pairs);
             const auto pipe = hn::IfThenElse (withOctave, hn::Add (fundamental, hn::Mul (octaveGain, upper)), fundamental);
             hn::StoreU (hn::Mul (weight, pipe), d, rows + (size_t) j * kOrganLanes + b);
         }
@@ -84,7 +84,7 @@ void organoTick (Tick& t, const Call& c, const Engine::Voice& v, float f) noexce
     }
 }
 
-void organo (Engine::Voice& v, const Call& c, const Tick& t, const float* tab, int m, float* outL, float* outR) noexcept
+void organo (Engine::Voice& v, const Call& c, const Tick& t, const float*, int m, float* outL, float* outR) noexcept
 {
     float phase[kOrganLanes], level[kOrganLanes];
     for (int k = 0; k < 4; ++k)
@@ -94,8 +94,8 @@ void organo (Engine::Voice& v, const Call& c, const Tick& t, const float* tab, i
             level[8 * k + s] = c.organLevel[s];
         }
     alignas (64) float rows[kSegment * kOrganLanes];
-    HWY_DYNAMIC_DISPATCH (OrganPartials) (phase, t.organFs, t.organOn, t.organOct, level, c.organOctave, tab,
-                                          sineSlopes().data(), 8 * c.organN, m, rows);
+    HWY_DYNAMIC_DISPATCH (OrganPartials) (phase, t.organFs, t.organOn, t.organOct, level, c.organOctave,
+                                          sinePairs().data(), 8 * c.organN, m, rows);
     for (int k = 0; k < 4; ++k)
         for (int s = 0; s < 8; ++s)
             v.unison[k].partialPhase[s] = phase[8 * k + s];

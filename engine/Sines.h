@@ -13,6 +13,10 @@ const std::array<float, 4097>& sines();
 /** Entry i is sines()[i + 1] - sines()[i], the slope the lookups below multiply by; built with it. */
 const std::array<float, 4096>& sineSlopes();
 
+/** The two above interleaved, entry and slope side by side (8-byte aligned), so one 64-bit read
+    fetches both. */
+const std::array<float, 8192>& sinePairs();
+
 /** sin (2 pi x) for a phase x in cycles, by linear interpolation in the table. */
 inline float sineOf (const float* table, float x) noexcept
 {

@@ -37,6 +37,35 @@ HWY_INLINE V tableSine (D d, V x, const float* HWY_RESTRICT tab, const float* HW
     return hn::Add (low, hn::Mul (slope, hn::Sub (f, hn::ConvertTo (d, i))));
 }
 
+/** tableSine for a whole vector from the interleaved table: each lane's entry and slope come in
+    one 64-bit read, half the gathered elements. */
+template <class D, class V>
+HWY_INLINE V tableSinePairs (D d, V x, const float* HWY_RESTRICT pairs)
+{
+#if HWY_TARGET == HWY_SCALAR
+    const hn::RebindToSigned<D> di;
+    const auto f = hn::Mul (x, hn::Set (d, 4096.0f));
+    const auto i = hn::Min (hn::Max (hn::ConvertTo (di, f), hn::Zero (di)), hn::Set (di, 4095));
+    const auto twice = hn::Add (i, i);
+    const auto low = hn::GatherIndex (d, pairs, twice);
+    const auto slope = hn::GatherIndex (d, pairs, hn::Add (twice, hn::Set (di, 1)));
+    return hn::Add (low, hn::Mul (slope, hn::Sub (f, hn::ConvertTo (d, i))));
+#else
+    const hn::RebindToSigned<D> di;
+    const hn::Half<decltype (di)> dih;
+    const hn::Rebind<int64_t, decltype (dih)> d64;
+    const hn::RebindToUnsigned<decltype (d64)> du64;
+    const auto f = hn::Mul (x, hn::Set (d, 4096.0f));
+    const auto i = hn::Min (hn::Max (hn::ConvertTo (di, f), hn::Zero (di)), hn::Set (di, 4095));
+    const auto* base = reinterpret_cast<const uint64_t*> (pairs);
+    const auto lower = hn::BitCast (d, hn::GatherIndex (du64, base, hn::PromoteTo (d64, hn::LowerHalf (dih, i))));
+    const auto upper = hn::BitCast (d, hn::GatherIndex (du64, base, hn::PromoteTo (d64, hn::UpperHalf (dih, i))));
+    const auto low = hn::ConcatEven (d, upper, lower);
+    const auto slope = hn::ConcatOdd (d, upper, lower);
+    return hn::Add (low, hn::Mul (slope, hn::Sub (f, hn::ConvertTo (d, i))));
+#endif
+}
+
 } // namespace oruk::quarin::voice::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 

@@ -15,7 +15,7 @@ namespace oruk::quarin::voice::HWY_NAMESPACE
 namespace hn = hwy::HWY_NAMESPACE;
 
 void StepSines (float* HWY_RESTRICT phase, const float* HWY_RESTRICT step, const float* HWY_RESTRICT on,
-                const float* HWY_RESTRICT tab, const float* HWY_RESTRICT slopes, int lanes, int m,
+                const float* HWY_RESTRICT pairs, int lanes, int m,
                 float* HWY_RESTRICT rows)
 {
     const hn::ScalableTag<float> d;
@@ -29,7 +29,7 @@ void StepSines (float* HWY_RESTRICT phase, const float* HWY_RESTRICT step, const
         for (int j = 0; j < m; ++j)
         {
             ph = hn::IfThenElse (sounding, wrapPhase (d, hn::Add (ph, fs)), ph);
-            hn::StoreU (tableSine (d, ph, tab, slopes), d, rows + (size_t) j * kBankLanes + b);
+            hn::StoreU (tableSinePairs (d, ph, pairs), d, rows + (size_t) j * kBankLanes + b);
         }
         hn::StoreU (ph, d, phase + b);
     }
@@ -45,7 +45,7 @@ HWY_EXPORT (StepSines);
 
 void stepSines (float* phase, const float* step, const float* on, int lanes, int m, float* rows) noexcept
 {
-    HWY_DYNAMIC_DISPATCH (StepSines) (phase, step, on, sines().data(), sineSlopes().data(), lanes, m, rows);
+    HWY_DYNAMIC_DISPATCH (StepSines) (phase, step, on, sinePairs().data(), lanes, m, rows);
 }
 
 } // namespace oruk::quarin::voice
