@@ -8,6 +8,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -87,6 +88,18 @@ inline void writeSeed (const juce::File& corpus, const juce::String& name, const
 inline void writeSeed (const juce::File& corpus, const juce::String& name, const juce::String& text)
 {
     writeSeed (corpus, name, text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+/** The crafted files that once crashed or hung JUCE's XML reader, as further seeds (cut to
+    the runs' 16 KB input limit). */
+inline void writeHostileSeeds (const juce::File& corpus, const std::string& root)
+{
+    for (const auto& [what, bytes] : oruk::test::robust::inputs::hostileXml (root))
+    {
+        const auto name = juce::String ("hostile ") + what;
+        writeSeed (corpus, juce::File::createLegalFileName (name.replaceCharacter ('/', '_')), bytes.data(),
+                   std::min<std::size_t> (bytes.size(), 16384));
+    }
 }
 
 inline OrukQuarinProcessor& processor()

@@ -15,6 +15,7 @@ extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv)
             p.midiMap->writeFile (corpus.getChildFile ("map.xml"));
         p.midiMap->forgetAll();
     }
+    oruk::fuzz::writeHostileSeeds (corpus, "MIDI_MAP");
     return 0;
 }
 

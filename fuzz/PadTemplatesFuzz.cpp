@@ -7,6 +7,7 @@ extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv)
     const auto corpus = oruk::fuzz::emptyCorpus (argc, argv);
     // The template file as the pad writes it, with the ten factory templates.
     oruk::fuzz::writeSeed (corpus, "templates.xml", oruk::pad::templateFileText (oruk::fuzz::processor().pad->setup.templates));
+    oruk::fuzz::writeHostileSeeds (corpus, "PADTEMPLATES");
     return 0;
 }
 

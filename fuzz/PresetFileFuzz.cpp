@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv)
             oruk::fuzz::writeSeed (corpus, "preset-" + juce::String (i) + ".quarin", p.makeStateTree().toXmlString());
         }
     }
+    oruk::fuzz::writeHostileSeeds (corpus, "ORUK_QUARIN");
     return 0;
 }
 

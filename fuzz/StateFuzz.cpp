@@ -121,6 +121,20 @@ void writeSeeds (const juce::File& folder)
         juce::AudioProcessor::copyXmlToBinary (*xml, block);
         save (block);
     }
+
+    // The crafted texts that once crashed or hung JUCE's XML reader, in a block as a host
+    // hands it back, cut to the runs' input limit.
+    for (const auto& [what, text] : oruk::test::robust::inputs::hostileXml ("ORUK_QUARIN"))
+    {
+        const auto kept = std::min<std::size_t> (text.size(), 16000);
+        const auto length = (std::uint32_t) kept;
+        juce::MemoryBlock hostile;
+        hostile.append ("VC2!", 4);
+        hostile.append (&length, 4);
+        hostile.append (text.data(), kept);
+        hostile.append ("", 1);
+        save (hostile);
+    }
 }
 
 /** The same elements, attributes and texts; a parameter's value may differ by a rounding
