@@ -111,6 +111,9 @@ private:
     /** True when a value the picture shows (the heard parameter values, the HOLD latch,
         the caption) differs from the last tick's; remembers the new ones. */
     bool shownChanged();
+    /** The frame decision of the drawing rate for a tick that counted a frame. */
+    bool frameDue (bool acted, bool changed);
+    float sceneDt = 0.0f; // time gone since the scene's last step
     float shownValues[oruk::quarin::kNumParams] {};
     bool shownHold = false;
     juce::String shownCaption;

@@ -62,18 +62,32 @@ bool AnimaPane::stepAt (const oruk::anima::Meters& snapshot, double now, bool sh
     for (int note : held)
         animated = animated || note >= 0;
 
-    scene.advance (dt, levels, meters.peak, bounds.getWidth(), bounds.getHeight(), heard (22));
-
     acted = acted || touch.active != nullptr || (! knobCaption.cells.empty() && knobCaption.end > now);
     moved = acted || changed || animated;
 
     const double fdt = lastFrame == 0.0 ? 1.0 / 30.0 : juce::jlimit (0.0, 0.2, (now - lastFrame) * 0.001);
     lastFrame = now;
-    if (! showing)
-        return false;
+    bool repaint = false;
+    if (showing)
+    {
+        frameClock += fdt;
+        frameCount += 1;
+        repaint = frameDue (acted, changed);
+    }
 
-    frameClock += fdt;
-    frameCount += 1;
+    // The scene steps at every tick while hidden or at 30 FPS; at the slower rates only at
+    // the ticks it is drawn, by the time gone since its last step.
+    sceneDt += dt;
+    if (! showing || repaint || (animaRate != 1 && animaRate != 2) || ! sparePainting())
+    {
+        scene.advance (sceneDt, levels, meters.peak, bounds.getWidth(), bounds.getHeight(), heard (22));
+        sceneDt = 0.0f;
+    }
+    return repaint;
+}
+
+bool AnimaPane::frameDue (bool acted, bool changed)
+{
     switch (animaRate)
     {
         case 1:

@@ -122,7 +122,8 @@ TEST_F (EditorRepaint, TheVaivenStripRepaintsWhenWhatItShowsChanges)
 
 TEST_F (EditorRepaint, EachDrawingRateRepaintsAsOftenAsItsNameSays)
 {
-    // Moving all the time: the sound's levels and an LFO trace change at every tick.
+    // Moving all the time: the sound comes and goes (the picture's caption names the sounding
+    // notes or SILENCE) and an LFO trace changes at every tick.
     set (54, 1.0f);
     struct Case
     {
@@ -140,7 +141,7 @@ TEST_F (EditorRepaint, EachDrawingRateRepaintsAsOftenAsItsNameSays)
         for (int i = 0; i < 30; ++i)
         {
             for (auto& level : processor.engine.pitchClassLevels)
-                level = i % 2 == 0 ? 0.9f : 0.1f;
+                level = i % 2 == 0 ? 0.9f : 0.0f;
             processor.lfoNow[0] = i % 2 == 0 ? 0.8f : -0.8f;
             editor->timerCallback();
             pictureFrames += dirtied (picture) ? 1 : 0;

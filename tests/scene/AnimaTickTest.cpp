@@ -335,3 +335,24 @@ TEST (AnimaTick, ScenePuffsMirrorTheSmoothedLevels)
     EXPECT_LT (t.pane.scene.puffLevel[2], 0.05f);
     EXPECT_FALSE (t.pane.scene.strands.empty());
 }
+
+TEST (AnimaTick, AtTheSlowerRatesTheSceneStepsOnlyWhenDrawnByTheTimeGoneSince)
+{
+    struct Case
+    {
+        int rate;
+        bool showing;
+        int steps; // of the scene in 16 ticks
+    };
+    for (const auto& c : { Case { 0, true, 16 }, Case { 1, true, 8 }, Case { 2, true, 0 }, Case { 1, false, 16 },
+                           Case { 2, false, 16 } })
+    {
+        Ticker t;
+        t.pane.animaRate = c.rate;
+        for (int i = 0; i < 16; ++i)
+            t.tick ({}, c.showing);
+        EXPECT_EQ (t.pane.scene.frame, c.steps) << c.rate << c.showing;
+        if (c.steps > 0)
+            EXPECT_NEAR (t.pane.scene.time, 16.0f / 30.0f, 1e-4f) << c.rate << c.showing;
+    }
+}
