@@ -6,6 +6,8 @@
 #include <hwy/foreach_target.h> // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include <cstring>
+
 #include "engine/Sines.h"
 #include "engine/VoiceLanes.h"
 #include "engine/VoiceParts.h"
@@ -46,19 +48,60 @@ void GrainShares (GrainLanes& g, const float* HWY_RESTRICT s0, const float* HWY_
         const auto i1 = hn::Min (hn::Add (i, oneI), lastI);
         const auto i2 = hn::Min (hn::Add (i, twoI), lastI);
         const auto keep = hn::RebindMask (df, inside);
-        auto spline = [&] (const float* s)
+        auto spline = [&] (hn::Vec<decltype (df)> p0, hn::Vec<decltype (df)> p1, hn::Vec<decltype (df)> p2,
+                           hn::Vec<decltype (df)> p3)
         {
-            const auto p0 = hn::GatherIndex (df, s, im1);
-            const auto p1 = hn::GatherIndex (df, s, i);
-            const auto p2 = hn::GatherIndex (df, s, i1);
-            const auto p3 = hn::GatherIndex (df, s, i2);
             const auto c3 = hn::Add (hn::Mul (hn::Sub (p3, p0), half), hn::Mul (hn::Sub (p1, p2), oneHalf));
             const auto c2 = hn::Sub (hn::Sub (hn::Add (p0, hn::Mul (two, p2)), hn::Mul (twoHalf, p1)), hn::Mul (half, p3));
             const auto c1 = hn::Mul (hn::Sub (p2, p0), half);
             return hn::IfThenElseZero (keep, hn::Add (hn::Mul (hn::Add (hn::Mul (hn::Add (hn::Mul (c3, t), c2), t), c1), t), p1));
         };
-        const auto left = spline (s0);
-        const auto right = spline (s1);
+        hn::Vec<decltype (df)> left, right;
+#if HWY_TARGET != HWY_SCALAR
+        // Away from the ends the four points are two neighbouring pairs: two 64-bit reads per
+        // channel instead of four single ones.
+        if (hn::AllTrue (di, hn::Or (hn::Not (inside), hn::And (hn::Gt (i, zeroI), hn::Lt (i2, lastI)))))
+        {
+            const hn::Twice<decltype (df)> df2;
+            const hn::RebindToUnsigned<decltype (dd)> du;
+            const hn::RebindToSigned<decltype (dd)> d64;
+            const auto from = hn::ShiftLeft<2> (hn::PromoteTo (d64, hn::Max (hn::Sub (i, oneI), zeroI)));
+            auto points = [&] (const float* s, hn::Vec<decltype (df)>& p0, hn::Vec<decltype (df)>& p1,
+                               hn::Vec<decltype (df)>& p2, hn::Vec<decltype (df)>& p3)
+            {
+                // Plain 64-bit loads: cheaper than a hardware gather on some processors.
+                HWY_ALIGN int64_t at[hn::MaxLanes (d64)];
+                HWY_ALIGN uint64_t lowBits[hn::MaxLanes (d64)], highBits[hn::MaxLanes (d64)];
+                hn::Store (from, d64, at);
+                const auto* bytes = reinterpret_cast<const unsigned char*> (s);
+                for (size_t k = 0; k < hn::Lanes (d64); ++k)
+                {
+                    std::memcpy (&lowBits[k], bytes + at[k], 8);
+                    std::memcpy (&highBits[k], bytes + at[k] + 8, 8);
+                }
+                const auto lowPair = hn::BitCast (df2, hn::Load (du, lowBits));
+                const auto highPair = hn::BitCast (df2, hn::Load (du, highBits));
+                const auto evens = hn::ConcatEven (df2, highPair, lowPair);
+                const auto odds = hn::ConcatOdd (df2, highPair, lowPair);
+                p0 = hn::LowerHalf (df, evens);
+                p1 = hn::LowerHalf (df, odds);
+                p2 = hn::UpperHalf (df, evens);
+                p3 = hn::UpperHalf (df, odds);
+            };
+            hn::Vec<decltype (df)> p0, p1, p2, p3;
+            points (s0, p0, p1, p2, p3);
+            left = spline (p0, p1, p2, p3);
+            points (s1, p0, p1, p2, p3);
+            right = spline (p0, p1, p2, p3);
+        }
+        else
+#endif
+        {
+            left = spline (hn::GatherIndex (df, s0, im1), hn::GatherIndex (df, s0, i), hn::GatherIndex (df, s0, i1),
+                           hn::GatherIndex (df, s0, i2));
+            right = spline (hn::GatherIndex (df, s1, im1), hn::GatherIndex (df, s1, i), hn::GatherIndex (df, s1, i1),
+                            hn::GatherIndex (df, s1, i2));
+        }
         hn::StoreU (hn::Mul (hn::Mul (left, w), hn::LoadU (df, g.gainLeft + b)), df, g.shareLeft + b);
         hn::StoreU (hn::Mul (hn::Mul (right, w), hn::LoadU (df, g.gainRight + b)), df, g.shareRight + b);
 
