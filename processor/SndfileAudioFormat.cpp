@@ -2,6 +2,7 @@
 
 #include <sndfile.h>
 
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -111,6 +112,32 @@ private:
 };
 } // namespace
 
+namespace
+{
+bool bytesAt (juce::InputStream& in, juce::int64 at, const char (&magic)[5])
+{
+    char head[4] {};
+    return in.setPosition (at) && in.read (head, 4) == 4 && std::memcmp (head, magic, 4) == 0;
+}
+
+/** Whether the stream begins as the container it is opened as. libsndfile finds the format from
+    the content whatever it is told, and its Ogg reader leaks on some damaged streams, so what is
+    not the expected container never reaches it (JUCE's own FLAC reader refused such files too). */
+bool startsAs (juce::InputStream& in, int majorFormat)
+{
+    if (majorFormat == SF_FORMAT_CAF)
+        return bytesAt (in, 0, "caff");
+    if (majorFormat != SF_FORMAT_FLAC)
+        return true;
+    juce::int64 at = 0;
+    std::uint8_t id3[10] {};
+    // A FLAC file may begin with an ID3v2 tag: its size is four 7-bit bytes after the header.
+    if (in.setPosition (0) && in.read (id3, 10) == 10 && std::memcmp (id3, "ID3", 3) == 0)
+        at = 10 + (((juce::int64) (id3[6] & 0x7f) << 21) | ((id3[7] & 0x7f) << 14) | ((id3[8] & 0x7f) << 7) | (id3[9] & 0x7f));
+    return bytesAt (in, at, "fLaC");
+}
+} // namespace
+
 juce::AudioFormatReader* createSndfileReader (juce::InputStream* source, bool deleteStreamIfOpeningFails,
                                               int majorFormat, const juce::String& formatName)
 {
@@ -119,8 +146,9 @@ juce::AudioFormatReader* createSndfileReader (juce::InputStream* source, bool de
 
     SF_VIRTUAL_IO io { streamLength, streamSeek, streamRead, streamWrite, streamTell };
     SF_INFO info {};
+    const bool expected = startsAs (*source, majorFormat);
     source->setPosition (0);
-    if (auto* file = sf_open_virtual (&io, SFM_READ, &info, source))
+    if (auto* file = expected ? sf_open_virtual (&io, SFM_READ, &info, source) : nullptr)
     {
         if ((info.format & SF_FORMAT_TYPEMASK) == majorFormat && info.channels > 0 && info.samplerate > 0 && info.frames >= 0)
             return new SndfileReader (source, file, info, formatName);

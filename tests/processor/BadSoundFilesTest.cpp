@@ -349,6 +349,36 @@ TEST (BadSoundFiles, AFlacThatHoldsNothingIsNotASound)
     }
 }
 
+TEST (BadSoundFiles, AFileIsOpenedOnlyAsTheContainerItsNameSays)
+{
+    // libsndfile would take any container it recognises, Ogg among them, whose reader leaks on
+    // damaged streams: a .flac must begin as FLAC and a .caf as CAF.
+    const auto flac = constantFlac (48000, 1, 4000, 24, 0);
+    std::vector<std::uint8_t> tagged { 'I', 'D', '3', 3, 0, 0, 0, 0, 0, 12 };
+    tagged.resize (tagged.size() + 12, 0);
+    tagged.insert (tagged.end(), flac.begin(), flac.end());
+
+    Loaded l;
+    const auto loadsAsFlac = writeFile ("Tagged.flac", tagged);
+    l.p.loadSample (loadsAsFlac);
+    ASSERT_NE (l.p.sample, l.kept) << "a FLAC behind an ID3v2 tag still reads";
+    l.p.loadSample (writeFile ("Kept.wav", wav (1, 16, 44100, someAudio (2000), 2000)));
+    l.kept = l.p.sample;
+
+    std::vector<std::uint8_t> ogg { 'O', 'g', 'g', 'S', 0, 2 };
+    ogg.resize (400, 0);
+    const auto wavBytes = wav (1, 16, 44100, someAudio (2000), 2000);
+    for (const auto& [name, bytes] : { std::pair { "Ogg.flac", ogg }, std::pair { "Ogg.caf", ogg },
+                                       std::pair { "Wave.flac", wavBytes }, std::pair { "Wave.caf", wavBytes } })
+    {
+        const auto f = writeFile (name, bytes);
+        l.said.lines.clear();
+        l.p.loadSample (f);
+        EXPECT_EQ (l.said.lines, juce::StringArray { notASound (f) }) << name;
+        EXPECT_EQ (l.p.sample, l.kept) << name;
+    }
+}
+
 TEST (BadSoundFiles, MoreSoundThanOneSampleMayHoldIsRefusedAndSaidSo)
 {
     // A WAV whose header claims 600 s at 768 kHz stereo and whose bytes are there (a
