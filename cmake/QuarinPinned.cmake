@@ -9,7 +9,7 @@ set(QUARIN_PINNED_COMMIT 87d1d23434f4c5c254df9f8bb3b68aa1869a905d CACHE STRING
     "Commit whose engine the reference renders and the benchmarks compare against")
 
 set(QUARIN_PINNED_MISSING "")
-set(pinned_root ${CMAKE_BINARY_DIR}/pinned/${QUARIN_PINNED_COMMIT})
+set(pinned_root ${PROJECT_BINARY_DIR}/pinned/${QUARIN_PINNED_COMMIT})
 find_package(Git QUIET)
 if(NOT GIT_FOUND)
     set(QUARIN_PINNED_MISSING "git is not installed")
