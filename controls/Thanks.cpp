@@ -7,92 +7,24 @@
 
 namespace oruk::thanks
 {
-// The page's own content, in page order. The names are held places until the list of
-// people is written in.
+// The page's own content, in page order: what this build stands on, the libraries it
+// links and the designers of its three typefaces, each with a note shown on hover.
 const Entry entries[kEntryCount] = {
-    { 4, "For everyone who taught us to listen", "Every sound in this instrument began as a talk with someone named on this page - thank you, every single one." },
-    { 0, "FAMILY", "" },
-    { 1, "Name 01", "" },
-    { 1, "Name 02", "" },
-    { 1, "Name 03", "" },
-    { 1, "Name 04", "" },
-    { 1, "Name 05", "" },
-    { 1, "Name 06", "" },
-    { 1, "Name 07", "" },
-    { 1, "Name 08", "" },
-    { 1, "Name 09", "" },
-    { 1, "Name 10", "" },
-    { 1, "Name 11", "" },
-    { 1, "Name 12", "" },
-    { 1, "Name 13", "" },
-    { 1, "Name 14", "" },
-    { 1, "Name 15", "" },
-    { 1, "Name 16", "" },
-    { 1, "Name 17", "" },
-    { 1, "Name 18", "" },
-    { 1, "Name 19", "" },
-    { 1, "Name 20", "" },
-    { 1, "Name 21", "" },
-    { 1, "Name 22", "" },
-    { 1, "Name 23", "" },
-    { 1, "Name 24", "" },
-    { 1, "Name 25", "" },
-    { 1, "Name 26", "" },
-    { 1, "Name 27", "" },
-    { 1, "Name 28", "" },
-    { 1, "Name 29", "" },
-    { 1, "Name 30", "" },
-    { 1, "Name 31", "" },
-    { 1, "Name 32", "" },
-    { 0, "FRIENDS", "" },
-    { 1, "Name 33", "" },
-    { 1, "Name 34", "" },
-    { 1, "Name 35", "" },
-    { 1, "Name 36", "" },
-    { 1, "Name 37", "" },
-    { 1, "Name 38", "" },
-    { 1, "Name 39", "" },
-    { 1, "Name 40", "" },
-    { 1, "Name 41", "" },
-    { 1, "Name 42", "" },
-    { 1, "Name 43", "" },
-    { 1, "Name 44", "" },
-    { 1, "Name 45", "" },
-    { 1, "Name 46", "" },
-    { 1, "Name 47", "" },
-    { 1, "Name 48", "" },
-    { 1, "Name 49", "" },
-    { 1, "Name 50", "" },
-    { 1, "Name 51", "" },
-    { 1, "Name 52", "" },
-    { 1, "Name 53", "" },
-    { 1, "Name 54", "" },
-    { 0, "COMMUNITY", "" },
-    { 1, "Name 55", "" },
-    { 1, "Name 56", "" },
-    { 1, "Name 57", "" },
-    { 0, "INSPIRATION", "" },
-    { 1, "Name 58", "" },
-    { 1, "Name 59", "" },
-    { 1, "Name 60", "" },
-    { 1, "Name 61", "" },
-    { 1, "Name 62", "" },
-    { 1, "Name 63", "" },
-    { 1, "Name 64", "" },
-    { 1, "Name 65", "" },
-    { 1, "Name 66", "" },
-    { 1, "Name 67", "" },
-    { 1, "Name 68", "" },
-    { 1, "Name 69", "" },
-    { 1, "Name 70", "" },
-    { 1, "Name 71", "" },
-    { 1, "Name 72", "" },
-    { 1, "Name 73", "" },
-    { 1, "Name 74", "" },
-    { 1, "Name 75", "" },
-    { 1, "Name 76", "" },
-    { 1, "Name 77", "" },
-    { 1, "Name 78", "" },
+    { 4, "Built on work that others shared", "This instrument stands on free software and typefaces that their makers gave to everyone - thank you." },
+    { 0, "BUILT WITH", "" },
+    { 1, "JUCE", "The framework for its audio, its window and its plug-in formats, by Raw Material Software" },
+    { 1, "FLAC", "Lossless audio files, from the Xiph.Org Foundation" },
+    { 1, "Ogg Vorbis", "Ogg Vorbis audio files, from the Xiph.Org Foundation" },
+    { 1, "libsndfile", "CAF and MP3 audio files, by Erik de Castro Lopo and its contributors" },
+    { 1, "FreeType", "Every letter on the screen, by the FreeType Project" },
+    { 1, "Fontconfig", "The system's typefaces, by Keith Packard and its contributors" },
+    { 1, "zlib", "Compression, by Jean-loup Gailly and Mark Adler" },
+    { 1, "libpng", "PNG images, by the PNG Development Group" },
+    { 1, "libjpeg", "JPEG images, by the Independent JPEG Group" },
+    { 0, "TYPE", "" },
+    { 1, "Hector Gatti", "Saira Condensed, the lettering, with the Omnibus-Type team (SIL Open Font License 1.1)" },
+    { 1, "Astigmatic", "Syncopate, the NOCHE skin's headings, by Brian J. Bonislawsky (Apache License 2.0)" },
+    { 1, "TypeBank and Morisawa", "BIZ UDGothic, the katakana of the deciphering names (SIL Open Font License 1.1)" },
     { 3, "And to you, for playing", "Whatever you make with it, thank you for making it here." },
 };
 
@@ -101,7 +33,9 @@ namespace
 const juce::Colour kInk { 0xFFDCD8CCu };
 const juce::Colour kAccent { 0xFF3FD8F0u };
 const juce::Colour kMuted { 0xFF8A877Eu };
-const juce::Colour kDark { 0xFF56544Eu };
+// "THANK YOU", the group headings and the footer: 6.4:1 on the page's ground, so their thin
+// strokes still read at 4.5:1 as drawn.
+const juce::Colour kDark { 0xFF9C9990u };
 
 juce::Colour baseColour (Page::Style style)
 {
@@ -211,7 +145,7 @@ void Page::build (float width, float height)
         add ({}, engraved (12, 0), 76 * s, Style::mark, std::min (620 * s, column));
         pen += 18 * s;
         add ("THANK YOU", engraved (12, 0.5f), 18, Style::label, 0);
-        add (title + " exists because of these people.", engraved (11.5f, 0.05f), 18, Style::note, 0);
+        add (title + " stands on the work of these people and projects.", engraved (11.5f, 0.05f), 18, Style::note, 0);
         pen += 22 * s;
 
         const auto nameFont = engraved (nameSize, 0.1f);
@@ -379,7 +313,7 @@ void Page::paint (juce::Graphics& g)
     }
 
     g.setFont (juce::Font (10.0f));
-    g.setColour (kDark.withAlpha (juce::jlimit (0.0f, 0.8f, t - 1.5f)));
+    g.setColour (kDark.withAlpha (juce::jlimit (0.0f, 1.0f, t - 1.5f)));
     g.drawText (contentHeight > height - 30 ? "SCROLL = MOVE   CLICK OR ESC = CLOSE" : "CLICK OR ESC = CLOSE",
                 juce::Rectangle<float> (0, height - 24, width, 16), juce::Justification::centred, true);
 

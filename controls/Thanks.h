@@ -17,7 +17,7 @@ struct Entry
     const char* note;
 };
 
-constexpr int kEntryCount = 84;
+constexpr int kEntryCount = 16;
 extern const Entry entries[kEntryCount];
 
 /** The invisible spot over the header wordmark; a plain click inside it opens the page. */

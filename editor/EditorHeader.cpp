@@ -18,6 +18,8 @@ void OrukQuarinEditor::setUpHeaderKeys()
 {
     creditsSpot.onClick = [this] { openCredits(); };
     creditsPage.onClose = [this] { closeCredits(); };
+    // The wordmark and the product line name the instrument.
+    creditsPage.title = processor.getName();
 
     prevPresetKey.getProperties().set ("style", "icon");
     nextPresetKey.getProperties().set ("style", "icon");

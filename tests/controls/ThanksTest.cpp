@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <map>
 
 using oruk::thanks::Page;
@@ -81,17 +83,19 @@ protected:
 };
 } // namespace
 
+// What the page thanks is true of this build: the projects it links and the designers of
+// its three embedded typefaces, each with a note; no held places.
 TEST (CreditsTable, ShapeKindsAndGroups)
 {
     using oruk::thanks::entries;
-    ASSERT_EQ (oruk::thanks::kEntryCount, 84);
+    constexpr int last = oruk::thanks::kEntryCount - 1;
     EXPECT_EQ (entries[0].kind, 4);
-    EXPECT_EQ (juce::String::fromUTF8 (entries[0].note).length(), 109);
-    EXPECT_EQ (entries[83].kind, 3);
-    EXPECT_FALSE (juce::String::fromUTF8 (entries[83].note).containsChar ('\n'));
+    EXPECT_EQ (entries[last].kind, 3);
+    EXPECT_FALSE (juce::String::fromUTF8 (entries[last].note).containsChar ('\n'));
 
-    const struct { const char* heading; int names; } groups[] = {
-        { "FAMILY", 32 }, { "FRIENDS", 22 }, { "COMMUNITY", 3 }, { "INSPIRATION", 21 },
+    const struct { const char* heading; std::vector<const char*> names; } groups[] = {
+        { "BUILT WITH", { "JUCE", "FLAC", "Ogg Vorbis", "libsndfile", "FreeType", "Fontconfig", "zlib", "libpng", "libjpeg" } },
+        { "TYPE", { "Hector Gatti", "Astigmatic", "TypeBank and Morisawa" } },
     };
     int row = 1;
     for (const auto& group : groups)
@@ -99,28 +103,35 @@ TEST (CreditsTable, ShapeKindsAndGroups)
         ASSERT_EQ (entries[row].kind, 0);
         EXPECT_STREQ (entries[row].text, group.heading);
         ++row;
-        for (int i = 0; i < group.names; ++i, ++row)
+        for (const auto* name : group.names)
         {
             EXPECT_EQ (entries[row].kind, 1) << row;
-            EXPECT_STREQ (entries[row].note, "") << row;
-            EXPECT_NE (juce::String (entries[row].text).trim(), juce::String()) << row;
+            EXPECT_STREQ (entries[row].text, name);
+            EXPECT_GT (juce::String::fromUTF8 (entries[row].note).length(), 10) << "every name says what it gave";
+            EXPECT_FALSE (juce::String (entries[row].text).startsWithIgnoreCase ("NAME ")) << row;
+            ++row;
         }
     }
-    EXPECT_EQ (row, 83);
+    EXPECT_EQ (row, last);
+
+    // The typefaces' notes name the typefaces the page is drawn with.
+    EXPECT_TRUE (juce::String (entries[last - 3].note).contains ("Saira Condensed"));
+    EXPECT_TRUE (juce::String (entries[last - 2].note).contains ("Syncopate"));
+    EXPECT_TRUE (juce::String (entries[last - 1].note).contains ("BIZ UDGothic"));
 }
 
 TEST_F (CreditsPage, TallPageKeepsTheLargestNamesAndCentresTheContent)
 {
     page.setSize (1400, 3000);
-    ASSERT_EQ (page.items.size(), 89u);
+    ASSERT_EQ (page.items.size(), (size_t) oruk::thanks::kEntryCount + 5u);
     for (size_t i = 0; i < page.items.size(); ++i)
         EXPECT_FLOAT_EQ (page.items[i].order, (float) i) << "items fade in creation order";
 
     EXPECT_EQ (page.items[0].style, Page::Style::mark);
     EXPECT_TRUE (page.items[0].text.isEmpty());
     EXPECT_EQ (page.items[1].text, "THANK YOU");
-    EXPECT_EQ (page.items[2].text, "ORUK QUARIN exists because of these people.");
-    EXPECT_EQ (ofStyle (Page::Style::label).size(), 5u);
+    EXPECT_EQ (page.items[2].text, "ORUK QUARIN stands on the work of these people and projects.");
+    EXPECT_EQ (ofStyle (Page::Style::label).size(), 3u);
     EXPECT_EQ (ofStyle (Page::Style::heading).size(), 2u);
     EXPECT_EQ (ofStyle (Page::Style::note).size(), 3u);
     EXPECT_EQ (ofStyle (Page::Style::heading).front()->text,
@@ -136,7 +147,7 @@ TEST_F (CreditsPage, TallPageKeepsTheLargestNamesAndCentresTheContent)
 
     // Names keep the table's order, upper-cased.
     const auto names = ofStyle (Page::Style::name);
-    ASSERT_EQ (names.size(), 78u);
+    ASSERT_EQ (names.size(), 12u);
     int n = 0;
     for (const auto& entry : oruk::thanks::entries)
         if (entry.kind == 1)
@@ -169,9 +180,9 @@ TEST_F (CreditsPage, TallPageKeepsTheLargestNamesAndCentresTheContent)
 
 TEST_F (CreditsPage, ShortPageShrinksTheNamesThenScrolls)
 {
-    page.setSize (700, 300);
+    page.setSize (700, 160);
     EXPECT_FLOAT_EQ (nameSize(), 11.0f);
-    const float limit = page.contentHeight - (300 - 30);
+    const float limit = page.contentHeight - (160 - 30);
     ASSERT_GT (limit, 240.0f);
     EXPECT_FLOAT_EQ (page.items[0].y, 34 * 11 / 17.0f) << "no centring when it overflows";
 
@@ -183,14 +194,14 @@ TEST_F (CreditsPage, ShortPageShrinksTheNamesThenScrolls)
     EXPECT_FLOAT_EQ (page.scroll, 240.0f);
     EXPECT_TRUE (page.keyPressed (juce::KeyPress (juce::KeyPress::upKey)));
     EXPECT_FLOAT_EQ (page.scroll, 120.0f);
-    page.mouseWheelMove (mouseAt (page, { 350, 200 }), oruk::test::wheelOf (0, -0.5f));
+    page.mouseWheelMove (mouseAt (page, { 350, 100 }), oruk::test::wheelOf (0, -0.5f));
     EXPECT_FLOAT_EQ (page.scroll, 200.0f);
     EXPECT_TRUE (page.keyPressed (juce::KeyPress (juce::KeyPress::pageUpKey)));
     EXPECT_FLOAT_EQ (page.scroll, 0.0f);
     for (int i = 0; i < 40; ++i)
         page.keyPressed (juce::KeyPress (juce::KeyPress::pageDownKey));
     EXPECT_FLOAT_EQ (page.scroll, limit);
-    page.mouseWheelMove (mouseAt (page, { 350, 200 }), oruk::test::wheelOf (0, 100.0f));
+    page.mouseWheelMove (mouseAt (page, { 350, 100 }), oruk::test::wheelOf (0, 100.0f));
     EXPECT_FLOAT_EQ (page.scroll, 0.0f);
 
     // A later layout keeps the scroll within the new limit.
@@ -229,7 +240,7 @@ TEST_F (CreditsPage, NamesWiderThanTheColumnTakeARowEach)
         ASSERT_EQ (row.size(), 1u) << y;
         EXPECT_NEAR (row[0]->x + row[0]->w / 2, 50.0f, 1e-3);
     }
-    EXPECT_EQ (rows().size(), 78u);
+    EXPECT_EQ (rows().size(), 12u);
 
     // An empty size leaves the layout alone.
     const auto count = page.items.size();

@@ -434,6 +434,49 @@ TEST_F (EditorHeader, TheCreditsSpotShowsThePageOverTheCanvasAndItsCloseHidesIt)
     EXPECT_EQ (e.content.getIndexOfChildComponent (&e.creditsPage), e.content.getNumChildComponents() - 1);
 }
 
+// The editor titles its credits page: the wordmark and the product line say ORUK QUARIN,
+// and the page's faint texts (THANK YOU, the group headings, the footer) read at 4.5:1.
+TEST_F (EditorHeader, TheCreditsPageIsTitledByTheEditorAndItsFaintTextsRead)
+{
+    editor->openCredits();
+    auto& page = editor->creditsPage;
+    EXPECT_EQ (page.title, "ORUK QUARIN");
+    ASSERT_GT (page.items.size(), 3u);
+    EXPECT_TRUE (page.items[2].text.startsWith ("ORUK QUARIN ")) << page.items[2].text;
+
+    page.stopTimer();
+    page.time = 30.0f; // long after the fade-in
+    juce::Image image (juce::Image::ARGB, page.getWidth(), page.getHeight(), true);
+    {
+        juce::Graphics g (image);
+        page.paint (g);
+    }
+    const auto contrastIn = [&image] (juce::Rectangle<int> area)
+    {
+        area = area.getIntersection (image.getBounds());
+        const auto ground = image.getPixelAt (area.getX(), area.getY());
+        double best = 1.0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                best = std::max (best, (double) oruk::legible::contrast (image.getPixelAt (x, y), ground));
+        return best;
+    };
+    int checked = 0;
+    for (const auto& item : page.items)
+    {
+        if (item.style != oruk::thanks::Page::Style::label)
+            continue;
+        SCOPED_TRACE (item.text);
+        const auto box = juce::Rectangle<float> (item.x, item.y - page.scroll, item.w, item.h).toNearestInt();
+        if (! image.getBounds().contains (box))
+            continue;
+        EXPECT_GE (contrastIn (box), 4.5);
+        ++checked;
+    }
+    EXPECT_GT (checked, 0);
+    EXPECT_GE (contrastIn ({ 0, page.getHeight() - 24, page.getWidth(), 16 }), 4.5) << "the footer";
+}
+
 TEST_F (EditorHeader, UndoAndRedoKeysStepTheOneHistoryAndSayNothing)
 {
     processor.undoManager.clearUndoHistory();
