@@ -5,5 +5,5 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUARIN_BUILD_DIR:-$root/build}
 "$root/scripts/install-deps.sh"
 QUARIN_TARGETS=OrukQuarin_Standalone "$root/scripts/build.sh"
-app=$(find "$build" -type f -name "ORUK QUARIN" -perm -u+x | head -n 1)
+app=$(find "$build" -type f -path "*/Standalone/ORUK QUARIN" -perm -u+x | head -n 1)
 exec "$app"
