@@ -1,107 +1,32 @@
 // Real-time factors of the CLAUSTRO chain at 48 kHz in 64-sample chunks: each module alone
-// with its default settings, all ten together, and the spread of MANTO's cost over chunks.
-#include "engine/Claustro.h"
-#include "model/ParamTable.h"
+// with its default settings and all ten together, each beside the chain pinned for comparison
+// ("today") in the same run, and the spread of MANTO's cost over chunks.
+#include "ClaustroCases.h"
 
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
 #include <chrono>
-#include <cstdint>
-#include <vector>
+#include <string>
+
+void claustrobench::runNow (benchmark::State& state, int module) { runChain (state, module); }
 
 namespace
 {
-namespace pid = oruk::quarin::pid;
-using oruk::quarin::Claustro;
+const char* const kNames[10] = { "Boca", "Eolica", "Campanario", "Cortejo", "Manto", "Ascension", "Peregrino", "Susurro", "Respiro", "Veladora" };
 
-constexpr double kRate = 48000.0;
-constexpr int kChunk = 64;
-
-struct ModuleSwitch { int on; int mix; };
-constexpr ModuleSwitch kModules[10] = {
-    { pid::bocaOn, pid::bocaMix }, { pid::eolicaOn, pid::eolicaMix }, { pid::campanarioOn, pid::campanarioMix },
-    { pid::cortejoOn, pid::cortejoMix }, { pid::mantoOn, pid::mantoMix }, { pid::ascensionOn, pid::ascensionMix },
-    { pid::peregrinoOn, pid::peregrinoMix }, { pid::susurroOn, pid::susurroMix }, { pid::respiroOn, -1 }, { pid::veladoraOn, -1 },
-};
-
-struct ChainRig
+const bool registered = []
 {
-    Claustro chain;
-    oruk::quarin::Values values = oruk::quarin::defaultValues();
-    Claustro::Hearing hearing;
-    std::vector<float> left, right, source;
-    std::uint32_t seed = 12345;
-
-    explicit ChainRig (int module)   // -1: all ten
+    for (int module = 0; module <= 10; ++module)
     {
-        for (const auto& m : kModules)
-            values[(size_t) m.on] = 0.0f;
-        for (int i = 0; i < 10; ++i)
-            if (module < 0 || module == i)
-                values[(size_t) kModules[i].on] = 1.0f;
-        hearing.levels[0] = hearing.levels[4] = hearing.levels[7] = 0.8f;
-        hearing.lowest = 48;
-        hearing.velocity = 0.8f;
-        chain.prepare (kRate);
-        left.resize (kChunk);
-        right.resize (kChunk);
-        source.resize (1 << 16);
-        for (auto& s : source)
-        {
-            seed = seed * 1664525u + 1013904223u;
-            s = 0.3f * ((float) (seed >> 8) / 8388608.0f - 1.0f);
-        }
-        for (int i = 0; i < 4000; ++i)
-            step (i);
+        const int which = module == 10 ? -1 : module;
+        const std::string name = std::string ("Claustro") + (module == 10 ? "AllTen" : kNames[module]);
+#ifdef QUARIN_PINNED_BENCH
+        benchmark::RegisterBenchmark ((name + "/today").c_str(), [which] (benchmark::State& s) { claustrobench::runPinned (s, which); })
+            ->Unit (benchmark::kMicrosecond);
+#endif
+        benchmark::RegisterBenchmark ((name + "/now").c_str(), [which] (benchmark::State& s) { claustrobench::runNow (s, which); })
+            ->Unit (benchmark::kMicrosecond);
     }
-
-    void step (long index)
-    {
-        const size_t at = (size_t) (index * kChunk) & (source.size() - 1);
-        std::copy (source.begin() + (long) at, source.begin() + (long) at + kChunk, left.begin());
-        std::copy (source.begin() + (long) at, source.begin() + (long) at + kChunk, right.begin());
-        hearing.onsets = (index % 750) == 0 ? 1 : 0;
-        chain.process (values, left.data(), right.data(), kChunk, hearing);
-    }
-};
-
-void runChain (benchmark::State& state, int module)
-{
-    auto rig = std::make_unique<ChainRig> (module);
-    long index = 0;
-    for (auto _ : state)
-    {
-        rig->step (index++);
-        benchmark::DoNotOptimize (rig->left.data());
-    }
-    const double seconds = double (state.iterations()) * kChunk / kRate;
-    state.counters["realtime_x"] = benchmark::Counter (seconds, benchmark::Counter::kIsRate);
-}
-
-void claustroBoca (benchmark::State& s) { runChain (s, 0); }
-void claustroEolica (benchmark::State& s) { runChain (s, 1); }
-void claustroCampanario (benchmark::State& s) { runChain (s, 2); }
-void claustroCortejo (benchmark::State& s) { runChain (s, 3); }
-void claustroManto (benchmark::State& s) { runChain (s, 4); }
-void claustroAscension (benchmark::State& s) { runChain (s, 5); }
-void claustroPeregrino (benchmark::State& s) { runChain (s, 6); }
-void claustroSusurro (benchmark::State& s) { runChain (s, 7); }
-void claustroRespiro (benchmark::State& s) { runChain (s, 8); }
-void claustroVeladora (benchmark::State& s) { runChain (s, 9); }
-void claustroAllTen (benchmark::State& s) { runChain (s, -1); }
-
-BENCHMARK (claustroBoca)->Name ("ClaustroBoca")->Unit (benchmark::kMicrosecond);
-BENCHMARK (claustroEolica)->Name ("ClaustroEolica")->Unit (benchmark::kMicrosecond);
-BENCHMARK (claustroCampanario)->Name ("ClaustroCampanario")->Unit (benchmark::kMicrosecond);
-BENCHMARK (claustroCortejo)->Name ("ClaustroCortejo")->Unit (benchmark::kMicrosecond);
-BENCHMARK (claustroManto)->Name ("ClaustroManto")->Unit (benchmark::kMicrosecond);
-BENCHMARK (claustroAscension)->Name ("ClaustroAscension")->Unit (benchmark::kMicrosecond);
-BENCHMARK (claustroPeregrino)->Name ("ClaustroPeregrino")->Unit (benchmark::kMicrosecond);
-BENCHMARK (claustroSusurro)->Name ("ClaustroSusurro")->Unit (benchmark::kMicrosecond);
-BENCHMARK (claustroRespiro)->Name ("ClaustroRespiro")->Unit (benchmark::kMicrosecond);
-BENCHMARK (claustroVeladora)->Name ("ClaustroVeladora")->Unit (benchmark::kMicrosecond);
-BENCHMARK (claustroAllTen)->Name ("ClaustroAllTen")->Unit (benchmark::kMicrosecond);
+    return true;
+}();
 
 // The costliest 64-sample chunk over the mean one (each chunk timed alone, the best of
 // several passes per chunk position within MANTO's 512-sample hop so that interrupts and

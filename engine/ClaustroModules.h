@@ -13,6 +13,7 @@
 #include "engine/dsp/Ring.h"
 #include "engine/dsp/Svf.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace oruk::quarin
@@ -48,6 +49,31 @@ private:
 class Eolica
 {
 public:
+    static constexpr int kStrings = 12;
+    static constexpr int kLanes = 16;   // the strings padded to whole vectors of any width
+
+    /** The strings, lane by lane: one ring of frames holds every string's sample at a position. */
+    struct Lanes
+    {
+        std::vector<float> rows;        // rows[position * kLanes + string]
+        int mask = 0, index = 0;
+        alignas (64) float tone[kLanes] {};
+        alignas (64) float gate[kLanes] {};
+        alignas (64) float level[kLanes] {};
+    };
+
+    /** One chunk's settings per string; the lanes past the strings stay closed and undriven. */
+    struct Chunk
+    {
+        alignas (64) float fb[kLanes] {};
+        alignas (64) float drive[kLanes] {};
+        alignas (64) float delay[kLanes] {};
+        alignas (64) float open[kLanes] {};
+        alignas (64) std::int32_t whole[kLanes] {};
+        float gainL[kStrings] {}, gainR[kStrings] {};
+        float a = 0.0f, c = 0.0f;
+    };
+
     void prepare (const Shared&);
     void reset (const Shared&) noexcept;
     void process (Shared&, const Values&, float* l, float* r, int n, const Hearing&);
@@ -56,18 +82,12 @@ public:
     void skip (Shared&, const Values&, int n);
 
 private:
-    struct String
-    {
-        std::vector<float> buffer;
-        int mask = 0, index = 0;
-        float tone = 0.0f, gate = 0.0f, level = 0.0f;
-        double period = 100.0;
-        float pan = 0.0f;
-    };
     Gate::Step open (Shared&, const Values&) noexcept;
-    void silence (Shared&) noexcept;
+    void silence() noexcept;
 
-    String strings[12];
+    Lanes strings;
+    double period[kStrings] {};
+    float pan[kStrings] {};
     Gate gate;
 };
 
