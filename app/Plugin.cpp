@@ -59,6 +59,11 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
             if (auto* holder = juce::StandalonePluginHolder::getInstance())
                 holder->showAudioSettingsDialog();
         };
+        shell.inputMuted = []
+        {
+            auto* holder = juce::StandalonePluginHolder::getInstance();
+            return holder != nullptr && (bool) holder->getMuteInputValue().getValue();
+        };
     }
     auto* processor = new OrukQuarinProcessor();
     oruk::quarin::installGui (*processor);

@@ -2,6 +2,7 @@
 // keys and VAIVÉN's KEEP.
 
 #include "editor/OrukQuarinEditor.h"
+#include "editor/WindowFit.h"
 #include "processor/OrukQuarinProcessor.h"
 
 #include "QuarinBinaryData.h"
@@ -33,6 +34,16 @@ float OrukQuarinEditor::viewSizeLimit (juce::Rectangle<int> area, bool standalon
         limit = juce::jlimit (0.5f, 1.75f, juce::jmin (byWidth, byHeight));
     }
     return limit + 0.001f;
+}
+
+void OrukQuarinEditor::pressRecIn()
+{
+    if (processor.engine.takeState.load() == 0 && oruk::fit::inputMuted())
+    {
+        say ("REC IN  |  THE INPUT IS MUTED  |  TURN IT ON IN AUDIO / MIDI SETTINGS");
+        return;
+    }
+    processor.toggleRecording();
 }
 
 juce::String OrukQuarinEditor::viewTip()
@@ -189,7 +200,7 @@ void OrukQuarinEditor::setUpSampleKeys()
                          "becomes LA VOZ, saved in Music / Brisfold / ORUK QUARIN / Takes. One undo step. The meter "
                          "beside it shows the input; the input is never heard by itself");
     recInKey.setClickingTogglesState (false);
-    recInKey.onClick = [this] { processor.toggleRecording(); };
+    recInKey.onClick = [this] { pressRecIn(); };
 
     for (auto* key : { &loadKey, &emptyKey, &recInKey })
         content.addAndMakeVisible (key);

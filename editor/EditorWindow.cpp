@@ -23,6 +23,11 @@ Shell& shell()
     return s;
 }
 
+bool inputMuted()
+{
+    return shell().inputMuted && shell().inputMuted();
+}
+
 void openAudioSettings()
 {
     if (shell().showAudioSettings)

@@ -209,6 +209,9 @@ public:
     /** The largest scale the free area holds (0.5..1.75, 1.75 with no area), plus 0.001. */
     static float viewSizeLimit (juce::Rectangle<int> area, bool standalone);
     juce::PopupMenu makeViewMenu (float sizeLimit);
+    /** REC IN's press: arms, keeps or lets go of a take; while the standalone mutes its
+        input a take would record silence, so it says so and does not arm. */
+    void pressRecIn();
     /** What the View key's tip says: the skins and the sizes its menu offers. */
     static juce::String viewTip();
     void viewChosen (int result);

@@ -17,8 +17,13 @@ struct Shell
     std::function<bool()> hasHolder;
     /** Opens the holder's audio and MIDI settings dialog (nothing when there is none). */
     std::function<void()> showAudioSettings;
+    /** True while the holder mutes the audio input (its settings' "Mute audio input"). */
+    std::function<bool()> inputMuted;
 };
 Shell& shell();
+
+/** True while the shell mutes the audio input; false in a plug-in host. */
+bool inputMuted();
 
 /** Opens the shell's audio and MIDI settings when it offers them. */
 void openAudioSettings();

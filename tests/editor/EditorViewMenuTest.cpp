@@ -2,6 +2,7 @@
 // answers, and VAIVÉN's KEEP.
 
 #include "editor/OrukQuarinEditor.h"
+#include "editor/WindowFit.h"
 #include "processor/OrukQuarinProcessor.h"
 #include "support/MenuRows.h"
 #include "support/ProcessorKnobs.h"
@@ -490,4 +491,31 @@ TEST_F (EditorView, AViewSettingsFileJuceCannotReadIsMovedAsideAndTheDefaultsUse
     editor = std::make_unique<OrukQuarinEditor> (processor);
     EXPECT_EQ (oruk::quarin::currentSkin(), Skin::oruk);
     EXPECT_FALSE (aside.exists());
+}
+
+// While the standalone mutes its input a take would record silence: REC IN's press says so
+// and does not arm; with the input on it arms as before.
+TEST_F (EditorView, RecInSaysTheInputIsMutedAndDoesNotArm)
+{
+    auto& shell = oruk::fit::shell();
+    const auto before = shell.inputMuted;
+    bool muted = true;
+    shell.inputMuted = [&muted] { return muted; };
+
+    editor->recInKey.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    EXPECT_EQ (processor.engine.takeState.load(), 0) << "not armed";
+    EXPECT_TRUE (editor->statusText.contains ("THE INPUT IS MUTED")) << editor->statusText;
+    EXPECT_TRUE (editor->statusText.contains ("AUDIO / MIDI SETTINGS"));
+
+    muted = false;
+    editor->recInKey.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    EXPECT_NE (processor.engine.takeState.load(), 0) << "armed";
+    // Letting an armed take go is never refused, muted or not.
+    muted = true;
+    editor->recInKey.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    EXPECT_EQ (processor.engine.takeState.load(), 0);
+    shell.inputMuted = before;
 }
