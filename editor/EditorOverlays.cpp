@@ -250,6 +250,17 @@ void OrukQuarinEditor::toggleRandomDock()
 
     dock->onRoll = [this] (const juce::StringArray& parts, float amount) { rollFrom (*this, parts, amount); };
     dock->onOriginal = [this] { flipOriginal (*this); };
+    // After a roll AMOUNT is live: a drag fades the roll in or out from the ORIGINAL, one step.
+    dock->onAmountStart = [this] { amountStepDue = true; };
+    dock->onAmountChange = [this] (float amount)
+    {
+        if (! processor.rollBase.has_value())
+            return;
+        processor.rollAmount (amount, std::exchange (amountStepDue, false));
+        if (randomDock != nullptr)
+            randomDock->setOriginal (processor.beforeRoll.has_value(), processor.atOriginal);
+    };
+    dock->onAmountEnd = [this] (float) { amountStepDue = false; };
     dock->setOriginal (processor.beforeRoll.has_value(), processor.atOriginal);
 
     auto* built = dock.get();

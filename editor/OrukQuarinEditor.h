@@ -394,6 +394,8 @@ public:
 
     // 10: open overlays
     std::unique_ptr<oruk::quarin::edit::Dock> randomDock;
+    /** The next AMOUNT move opens its own undo step (set at the drag's start). */
+    bool amountStepDue = false;
     std::unique_ptr<oruk::quarin::edit::Dock> resetPanel;
     std::unique_ptr<oruk::quarin::edit::HistoryPanel> historyPanel;
 

@@ -151,6 +151,9 @@ public:
     /** RANDOM: moves the named parts towards a random variation by amount (0..1) as one
         undo step, keeping the ORIGINAL in beforeRoll. */
     void roll (const juce::StringArray& parts, float amount);
+    /** After a roll, moves the rolled parts to amount (0 = the ORIGINAL, 1 = the whole
+        variation); newStep opens the step an AMOUNT drag lands in. Nothing without a roll. */
+    void rollAmount (float amount, bool newStep);
     /** RESET: returns the named parts to their defaults ("SHORES" empties the shores) as
         one undo step; returns the names reset, empty when nothing was. */
     juce::StringArray applyReset (const juce::StringArray& parts);

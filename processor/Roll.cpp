@@ -237,6 +237,17 @@ void applyRoll (OrukQuarinProcessor& p, float amount)
 }
 } // namespace
 
+void OrukQuarinProcessor::rollAmount (float amount, bool newStep)
+{
+    if (! rollBase.has_value() || std::isnan (amount))
+        return;
+    if (newStep)
+        beginStep (oruk::quarin::steps::name ("RANDOM  AMOUNT"));
+    applyRoll (*this, amount);
+    afterRoll = { currentValues (*this), held };
+    atOriginal = false;
+}
+
 void OrukQuarinProcessor::roll (const juce::StringArray& parts, float amount)
 {
     // A strength that is not a number rolls as the weakest, rather than writing NaN into

@@ -248,6 +248,51 @@ TEST_F (EditorOverlays, ARollNotesItsPartsAndOriginalMovesBetweenBeforeAndAfter)
         EXPECT_TRUE (oruk::test::close (plain (i), before[(size_t) i])) << i;
 }
 
+// After a roll AMOUNT is live: a drag fades the roll out to what you had and in again, as
+// one undo step; before any roll it changes nothing.
+TEST_F (EditorOverlays, AmountFadesTheRollAsOneStepPerDrag)
+{
+    editor->toggleRandomDock();
+    auto& dock = *editor->randomDock;
+    const auto untouched = oruk::test::plainValues (processor);
+    dock.onAmountStart();
+    dock.onAmountChange (1.0f);
+    dock.onAmountEnd (1.0f);
+    EXPECT_EQ (oruk::test::plainValues (processor), untouched) << "no roll yet";
+
+    const auto before = oruk::test::plainValues (processor);
+    dock.pick ({ "LUZ", "VOZ" });
+    dock.roll();
+    const auto rolled = oruk::test::plainValues (processor);
+    ASSERT_NE (rolled, before);
+    const int steps = processor.undoManager.getUndoDescriptions().size();
+
+    dock.onAmountStart();
+    dock.onAmountChange (0.0f);
+    for (int i = 0; i < oruk::quarin::kNumParams; ++i)
+        EXPECT_TRUE (oruk::test::close (plain (i), before[(size_t) i])) << "AMOUNT 0 is what you had: " << i;
+    dock.onAmountChange (1.0f);
+    const auto full = oruk::test::plainValues (processor);
+    dock.onAmountChange (0.5f);
+    int between = 0;
+    for (int i = 0; i < oruk::quarin::kNumParams; ++i)
+    {
+        const float lo = std::min (before[(size_t) i], full[(size_t) i]), hi = std::max (before[(size_t) i], full[(size_t) i]);
+        EXPECT_GE (plain (i), lo - 1.0e-3f * (1.0f + std::abs (lo))) << i;
+        EXPECT_LE (plain (i), hi + 1.0e-3f * (1.0f + std::abs (hi))) << i;
+        between += (std::abs (plain (i) - lo) > 1.0e-4f && std::abs (plain (i) - hi) > 1.0e-4f) ? 1 : 0;
+    }
+    EXPECT_GT (between, 0) << "halfway lies between the two";
+    dock.onAmountEnd (0.5f);
+    processor.flushParameterTree();
+
+    EXPECT_EQ (processor.undoManager.getUndoDescriptions().size(), steps + 1) << "one step for the drag";
+    EXPECT_EQ (lastStep(), "RANDOM  AMOUNT");
+    processor.undoManager.undo();
+    for (int i = 0; i < oruk::quarin::kNumParams; ++i)
+        EXPECT_TRUE (oruk::test::close (plain (i), rolled[(size_t) i])) << "undo brings the roll back: " << i;
+}
+
 TEST_F (EditorOverlays, OriginalWithoutARollChangesNothing)
 {
     editor->toggleRandomDock();
