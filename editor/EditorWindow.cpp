@@ -231,8 +231,12 @@ void OrukQuarinEditor::adoptWindow()
         || ! window->isOnDesktop())
         return;
 
+    // The content's size at the window's own spot: the shell stores and restores the
+    // window's position, and the content sits below the drawn title bar that is about to
+    // go, so taking its position would move the window down and right at every start.
     auto* inner = window->getContentComponent();
-    auto bounds = (inner != nullptr ? static_cast<juce::Component*> (inner) : window)->getScreenBounds();
+    auto bounds = (inner != nullptr ? static_cast<juce::Component*> (inner) : window)->getScreenBounds()
+                      .withPosition (window->getScreenPosition());
 
     window->setTitleBarButtonsRequired (juce::DocumentWindow::allButtons, true);
     window->setUsingNativeTitleBar (true);

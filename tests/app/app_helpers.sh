@@ -27,3 +27,21 @@ quit_app() {
     if kill -0 $pid 2>/dev/null; then echo "application did not quit"; kill -9 $pid; exit 1; fi
     wait $pid
 }
+
+# One run of the application under Xvfb: it starts, its window shows (up to 20 s), it runs
+# $1 more seconds and quits as from a terminal. Fails when it exits early or will not quit.
+run_app_once() {
+    under_xvfb '
+        "$0" >> "$HOME/app.log" 2>&1 &
+        pid=$!
+        for i in $(seq 1 40); do
+            sleep 0.5
+            kill -0 $pid 2>/dev/null || { echo "application exited early"; exit 1; }
+            if command -v xwininfo >/dev/null && xwininfo -root -tree 2>/dev/null | grep -q "ORUK QUARIN"; then
+                break
+            fi
+        done
+        sleep '"$1"'
+        quit_app
+    '
+}

@@ -10,21 +10,7 @@ command -v python3 >/dev/null || { echo "python3 is missing"; exit 77; }
 fresh_home
 settings="$HOME/.config/ORUK QUARIN.settings"
 
-run_once() {
-    under_xvfb '
-        "$0" >> "$HOME/app.log" 2>&1 &
-        pid=$!
-        for i in $(seq 1 40); do
-            sleep 0.5
-            kill -0 $pid 2>/dev/null || { echo "application exited early"; exit 1; }
-            if command -v xwininfo >/dev/null && xwininfo -root -tree 2>/dev/null | grep -q "ORUK QUARIN"; then
-                break
-            fi
-        done
-        sleep 1
-        quit_app
-    '
-}
+run_once() { run_app_once 1; }
 
 # JUCE's own text coding of a memory block: "<size>." and 6 bits per character, low bits first.
 state_tool() {
