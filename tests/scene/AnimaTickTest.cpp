@@ -353,6 +353,8 @@ TEST (AnimaTick, AtTheSlowerRatesTheSceneStepsOnlyWhenDrawnByTheTimeGoneSince)
             t.tick ({}, c.showing);
         EXPECT_EQ (t.pane.scene.frame, c.steps) << c.rate << c.showing;
         if (c.steps > 0)
+        {
             EXPECT_NEAR (t.pane.scene.time, 16.0f / 30.0f, 1e-4f) << c.rate << c.showing;
+        }
     }
 }
