@@ -5,6 +5,7 @@
 #include "controls/MidiMenus.h"
 #include "controls/Skins.h"
 #include "model/FactoryPresets.h"
+#include "model/ParamIndex.h"
 #include "processor/OrukQuarinProcessor.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@ namespace oruk::quarin::ui
 {
 namespace
 {
-constexpr int kOn = 42, kPos = 43, kRoute = 44, kTide = 45, kShape = 47, kPad = 50, kPadX = 51, kPadY = 52;
 constexpr int kRowsLeft = 160;
 
 juce::String vaivenWord() { return juce::String::fromUTF8 ("VAIV\xc3\x89N"); }
@@ -53,13 +53,13 @@ VaivenStrip::~VaivenStrip() = default;
 
 //==============================================================================
 float VaivenStrip::raw (int index) const { return processor.rawValues[(size_t) index]->load (std::memory_order_relaxed); }
-bool VaivenStrip::padMode() const { return raw (kPad) > 0.5f; }
-bool VaivenStrip::vaivenOn() const { return raw (kOn) > 0.5f; }
+bool VaivenStrip::padMode() const { return raw (pid::vaivenPad) > 0.5f; }
+bool VaivenStrip::vaivenOn() const { return raw (pid::vaivenOn) > 0.5f; }
 
 int VaivenStrip::routeCount() const
 {
     // The route's choice holds r + 2 shores; a value outside its range never widens the row.
-    return std::clamp ((int) raw (kRoute) + 2, 2, 8);
+    return std::clamp ((int) raw (pid::vaivenRoute) + 2, 2, 8);
 }
 
 bool VaivenStrip::present (int slot) const
@@ -74,14 +74,14 @@ void VaivenStrip::setFerry (float x)
     const float u = (float) getWidth() / 8.0f;
     const float span = std::max (1.0f, (float) (routeCount() - 1) * u);
     const float p = std::clamp ((x - u / 2.0f) / span, 0.0f, 1.0f);
-    processor.params[(size_t) kPos]->setValueNotifyingHost (p);
+    processor.params[(size_t) pid::vaivenPos]->setValueNotifyingHost (p);
 }
 
 void VaivenStrip::setPuck (juce::Point<float> at)
 {
     const float s = (float) (std::min (getHeight(), 132) - 1);
-    processor.params[(size_t) kPadX]->setValueNotifyingHost (std::clamp ((at.x - 0.5f) / s, 0.0f, 1.0f));
-    processor.params[(size_t) kPadY]->setValueNotifyingHost (std::clamp ((s + 0.5f - at.y) / s, 0.0f, 1.0f));
+    processor.params[(size_t) pid::vaivenPadX]->setValueNotifyingHost (std::clamp ((at.x - 0.5f) / s, 0.0f, 1.0f));
+    processor.params[(size_t) pid::vaivenPadY]->setValueNotifyingHost (std::clamp ((s + 0.5f - at.y) / s, 0.0f, 1.0f));
 }
 
 //==============================================================================
@@ -98,7 +98,7 @@ void VaivenStrip::mouseDown (const juce::MouseEvent& e)
         if (pad && inSquare && showMenu)
         {
             // The MIDI-learn menu of PAD X and PAD Y, beside the strip.
-            auto midi = makeMidiMenuFor (*processor.midiMap, OrukQuarinProcessor::describeMidiTarget, { kPadX, kPadY },
+            auto midi = makeMidiMenuFor (*processor.midiMap, OrukQuarinProcessor::describeMidiTarget, { pid::vaivenPadX, pid::vaivenPadY },
                                          "THE PAD", say);
             showMenu (std::move (midi.menu), juce::PopupMenu::Options().withTargetComponent (this), std::move (midi.onResult));
         }
@@ -112,7 +112,7 @@ void VaivenStrip::mouseDown (const juce::MouseEvent& e)
         {
             draggingFerry = true;
             processor.beginStep (HistoryPanel::name (vaivenWord() + "  THE FERRY"));
-            processor.params[(size_t) kPos]->beginChangeGesture();
+            processor.params[(size_t) pid::vaivenPos]->beginChangeGesture();
             setFerry (pos.x);
             repaint();
             return;
@@ -142,8 +142,8 @@ void VaivenStrip::mouseDown (const juce::MouseEvent& e)
     {
         draggingPuck = true;
         processor.beginStep (HistoryPanel::name (vaivenWord() + "  THE PUCK"));
-        processor.params[(size_t) kPadX]->beginChangeGesture();
-        processor.params[(size_t) kPadY]->beginChangeGesture();
+        processor.params[(size_t) pid::vaivenPadX]->beginChangeGesture();
+        processor.params[(size_t) pid::vaivenPadY]->beginChangeGesture();
         setPuck (pos);
         repaint();
         return;
@@ -179,12 +179,12 @@ void VaivenStrip::mouseDrag (const juce::MouseEvent& e)
 
 void VaivenStrip::mouseUp (const juce::MouseEvent&)
 {
-    const bool heard = raw (kOn) >= 0.5f;
+    const bool heard = raw (pid::vaivenOn) >= 0.5f;
     if (draggingPuck)
     {
         draggingPuck = false;
-        processor.params[(size_t) kPadX]->endChangeGesture();
-        processor.params[(size_t) kPadY]->endChangeGesture();
+        processor.params[(size_t) pid::vaivenPadX]->endChangeGesture();
+        processor.params[(size_t) pid::vaivenPadY]->endChangeGesture();
         // Filed now, so the drag stays in its own step whatever opens next.
         processor.flushParameterTree();
         if (! heard && say)
@@ -193,7 +193,7 @@ void VaivenStrip::mouseUp (const juce::MouseEvent&)
     else if (draggingFerry)
     {
         draggingFerry = false;
-        processor.params[(size_t) kPos]->endChangeGesture();
+        processor.params[(size_t) pid::vaivenPos]->endChangeGesture();
         processor.flushParameterTree();
         if (! heard && say)
             say (vaivenWord() + " IS OFF  |  TURN IT ON TO HEAR THE CROSSING");
@@ -402,7 +402,7 @@ void VaivenStrip::paintLine (juce::Graphics& g)
         g.fillEllipse (((float) j + 0.5f) * u - 2.0f, 41.0f, 4.0f, 4.0f);
 
     const float span = (float) (count - 1) * u;
-    const float p0 = raw (kPos);
+    const float p0 = raw (pid::vaivenPos);
     g.setColour (p[7]);
     g.drawEllipse (u / 2.0f + p0 * span - 5.0f, 38.0f, 10.0f, 10.0f, 1.0f);
 
@@ -434,7 +434,7 @@ void VaivenStrip::paintPad (juce::Graphics& g)
     g.setColour (p.withAlpha (8, 0x59));
     g.drawRect (square, 0.8f);
 
-    const float manualX = raw (kPadX), manualY = raw (kPadY);
+    const float manualX = raw (pid::vaivenPadX), manualY = raw (pid::vaivenPadY);
     float px = manualX, py = manualY, strength = 0.4f;
     if (on)
     {
@@ -463,10 +463,10 @@ void VaivenStrip::paintPad (juce::Graphics& g)
         g.drawText (corner (c), juce::Rectangle<float> (16.0f, 14.0f).withCentre (centre), juce::Justification::centred, false);
     }
 
-    if (raw (kTide) > 0.5f)
+    if (raw (pid::vaivenTide) > 0.5f)
     {
         const juce::Point<float> centre (std::clamp (manualX, 0.3f, 0.7f), std::clamp (manualY, 0.3f, 0.7f));
-        const int shape = (int) raw (kShape);
+        const int shape = (int) raw (pid::vaivenTideShape);
         static constexpr float loop[4][2] { { 0.0f, 0.0f }, { 1.0f, 0.0f }, { 1.0f, 1.0f }, { 0.0f, 1.0f } };
         constexpr float twoPi = juce::MathConstants<float>::twoPi;
         juce::Path path;

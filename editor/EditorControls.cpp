@@ -2,7 +2,10 @@
 // by module in the order the canvas shows them.
 
 #include "editor/OrukQuarinEditor.h"
+#include "model/ParamIndex.h"
 #include "processor/OrukQuarinProcessor.h"
+
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
@@ -11,7 +14,7 @@ using Knob = oruk::quarin::edit::Knob;
 using APVTS = juce::AudioProcessorValueTreeState;
 
 // The VAIVÉN block shows what the knobs hold, never what is heard.
-bool inVaivenBlock (int index) noexcept { return index >= 42 && index <= 52 && index != 49; }
+bool inVaivenBlock (int index) noexcept { return index >= pid::vaivenOn && index <= pid::vaivenPadY && index != pid::tempo; }
 
 template <typename Attachment, typename Control>
 std::unique_ptr<Attachment> attach (APVTS& state, const juce::String& id, Control& control)
@@ -61,7 +64,7 @@ void OrukQuarinEditor::knob (Knob& k, int index, const juce::String& label, cons
     k.setDoubleClickReturnValue (true, (double) spec.def, juce::ModifierKeys::altModifier);
 
     content.addAndMakeVisible (k);
-    if (index < 42 || index > 52)
+    if (index < pid::vaivenOn || index > pid::vaivenPadY)
         heardKnobs.emplace_back (&k, index);
     if (label.isNotEmpty())
         knobLabels.emplace_back (&k, label);
@@ -101,77 +104,77 @@ void OrukQuarinEditor::bindControls()
     };
 
     // THE MIXER and the header switches
-    T (holdToggle, 41);
-    K (luzLevelKnob, 38, "LUZ", "text");
-    K (vozLevelKnob, 39, "VOZ", "text");
-    K (outKnob, 40, "OUT", "text");
-    K (tempoKnob, 49, "TEMPO", "text");
-    T (mixLockToggle, 53, "pill");
+    T (holdToggle, pid::hold);
+    K (luzLevelKnob, pid::luzLevel, "LUZ", "text");
+    K (vozLevelKnob, pid::vozLevel, "VOZ", "text");
+    K (outKnob, pid::output, "OUT", "text");
+    K (tempoKnob, pid::tempo, "TEMPO", "text");
+    T (mixLockToggle, pid::mixLock, "pill");
 
     // LA LUZ
-    T (luzToggle, 0);
-    C (modelBox, 1);
-    K (formKnob, 2, "FORM");
-    K (voicesKnob, 3, "VOICES");
-    K (octaveKnob, 7, "OCTAVE");
+    T (luzToggle, pid::luzOn);
+    C (modelBox, pid::model);
+    K (formKnob, pid::form, "FORM");
+    K (voicesKnob, pid::voices, "VOICES");
+    K (octaveKnob, pid::octave, "OCTAVE");
     bipolar (octaveKnob);
-    K (spreadKnob, 4, "SPREAD");
-    K (breathKnob, 5, "BREATH");
-    K (motionKnob, 6, "MOTION");
+    K (spreadKnob, pid::spread, "SPREAD");
+    K (breathKnob, pid::breath, "BREATH");
+    K (motionKnob, pid::motion, "MOTION");
 
     // LA VOZ, with the sample keys and view between the mode and the knobs
-    T (vozToggle, 8);
-    C (modeBox, 9);
+    T (vozToggle, pid::vozOn);
+    C (modeBox, pid::vozMode);
     setUpSampleKeys();
-    K (startKnob, 10, "START");
-    K (lengthKnob, 11, "LENGTH");
-    K (scanKnob, 12, "SCAN");
-    K (grainKnob, 13, "GRAIN");
-    K (smearKnob, 14, "SMEAR");
-    K (densityKnob, 15, "DENSITY");
-    K (xfadeKnob, 16, "XFADE");
-    K (rootKnob, 17, "ROOT");
-    K (tuneKnob, 18, "TUNE");
+    K (startKnob, pid::start, "START");
+    K (lengthKnob, pid::length, "LENGTH");
+    K (scanKnob, pid::scan, "SCAN");
+    K (grainKnob, pid::grain, "GRAIN");
+    K (smearKnob, pid::smear, "SMEAR");
+    K (densityKnob, pid::density, "DENSITY");
+    K (xfadeKnob, pid::xfade, "XFADE");
+    K (rootKnob, pid::root, "ROOT");
+    K (tuneKnob, pid::vozTune, "TUNE");
     bipolar (tuneKnob);
 
     // EL VIDRIO
-    T (vidrioToggle, 19);
-    K (tintKnob, 20, "TINT");
-    K (depthKnob, 21, "DEPTH");
-    K (lightKnob, 22, "LIGHT");
-    K (bloomKnob, 23, "BLOOM");
-    K (lowCutKnob, 24, "LOW CUT");
+    T (vidrioToggle, pid::glassOn);
+    K (tintKnob, pid::tint, "TINT");
+    K (depthKnob, pid::depth, "DEPTH");
+    K (lightKnob, pid::light, "LIGHT");
+    K (bloomKnob, pid::bloom, "BLOOM");
+    K (lowCutKnob, pid::lowCut, "LOW CUT");
 
     // EL ALIENTO
-    K (attackKnob, 25, "ATTACK");
-    K (decayKnob, 26, "DECAY");
-    K (sustainKnob, 27, "SUSTAIN");
-    K (releaseKnob, 28, "RELEASE");
-    K (velocityKnob, 29, "VELOCITY");
-    K (driftKnob, 30, "DRIFT");
-    K (widthKnob, 31, "WIDTH");
+    K (attackKnob, pid::attack, "ATTACK");
+    K (decayKnob, pid::decay, "DECAY");
+    K (sustainKnob, pid::sustain, "SUSTAIN");
+    K (releaseKnob, pid::release, "RELEASE");
+    K (velocityKnob, pid::velocity, "VELOCITY");
+    K (driftKnob, pid::drift, "DRIFT");
+    K (widthKnob, pid::width, "WIDTH");
 
     // EL ESPACIO
-    T (espacioToggle, 32);
-    C (spaceTypeBox, 33);
-    K (spaceSizeKnob, 34, "SIZE");
-    K (spaceDecayKnob, 35, "DECAY");
-    K (preDelayKnob, 36, "PRE");
-    K (spaceMixKnob, 37, "MIX");
+    T (espacioToggle, pid::spaceOn);
+    C (spaceTypeBox, pid::spaceType);
+    K (spaceSizeKnob, pid::spaceSize, "SIZE");
+    K (spaceDecayKnob, pid::spaceDecay, "DECAY");
+    K (preDelayKnob, pid::spacePre, "PRE");
+    K (spaceMixKnob, pid::spaceMix, "MIX");
 
     // VAIVÉN: PAD X and PAD Y are faders
-    T (vaivenToggle, 42);
-    C (routeBox, 44);
-    C (crossingBox, 48);
-    T (tideToggle, 45);
-    C (tideRateBox, 46);
-    C (tideShapeBox, 47);
-    T (padToggle, 50, "pill");
-    K (padXKnob, 51, "", "text");
+    T (vaivenToggle, pid::vaivenOn);
+    C (routeBox, pid::vaivenRoute);
+    C (crossingBox, pid::vaivenCrossing);
+    T (tideToggle, pid::vaivenTide);
+    C (tideRateBox, pid::vaivenTideRate);
+    C (tideShapeBox, pid::vaivenTideShape);
+    T (padToggle, pid::vaivenPad, "pill");
+    K (padXKnob, pid::vaivenPadX, "", "text");
     padXKnob.setSliderStyle (juce::Slider::LinearHorizontal);
-    K (padYKnob, 52, "", "text");
+    K (padYKnob, pid::vaivenPadY, "", "text");
     padYKnob.setSliderStyle (juce::Slider::LinearVertical);
-    K (positionKnob, 43, "FERRY");
+    K (positionKnob, pid::vaivenPos, "FERRY");
     setUpKeepKey();
     setUpVoyageKey();
     vaivenStrip.setTooltip ("THE SHORES. A is always the knobs. Click B .. H to take a preset (or the knobs as they are "
@@ -181,40 +184,40 @@ void OrukQuarinEditor::bindControls()
     content.addAndMakeVisible (vaivenStrip);
 
     // EL CLAUSTRO: EÓLICA, CORTEJO, ASCENSIÓN, PEREGRINO
-    M (eolicaToggle, 69, ringKnob, "RING", brightKnob, "BRIGHT", eolicaMixKnob, "MIX");
-    M (cortejoToggle, 73, cortejoDepthKnob, "DEPTH", cortejoRateKnob, "RATE", cortejoMixKnob, "MIX");
-    M (ascensionToggle, 77, riseKnob, "RISE", heightKnob, "HEIGHT", ascensionMixKnob, "MIX");
+    M (eolicaToggle, pid::eolicaOn, ringKnob, "RING", brightKnob, "BRIGHT", eolicaMixKnob, "MIX");
+    M (cortejoToggle, pid::cortejoOn, cortejoDepthKnob, "DEPTH", cortejoRateKnob, "RATE", cortejoMixKnob, "MIX");
+    M (ascensionToggle, pid::ascensionOn, riseKnob, "RISE", heightKnob, "HEIGHT", ascensionMixKnob, "MIX");
     bipolar (riseKnob);
-    T (peregrinoToggle, 81);
-    C (echoTimeBox, 82);
-    K (feedbackKnob, 83, "REPEAT");
-    K (walkKnob, 84, "WALK");
-    K (echoMixKnob, 85, "MIX");
+    T (peregrinoToggle, pid::peregrinoOn);
+    C (echoTimeBox, pid::peregrinoTime);
+    K (feedbackKnob, pid::peregrinoFeedback, "REPEAT");
+    K (walkKnob, pid::peregrinoWalk, "WALK");
+    K (echoMixKnob, pid::peregrinoMix, "MIX");
 
     // LA CELOSÍA
-    T (celosiaToggle, 110);
-    C (filterTypeBox, 111);
-    K (cutoffKnob, 112, "CUTOFF");
-    K (resonanceKnob, 113, "RES");
-    K (filterEnvKnob, 114, "ENV");
+    T (celosiaToggle, pid::celosiaOn);
+    C (filterTypeBox, pid::celosiaType);
+    K (cutoffKnob, pid::celosiaCutoff, "CUTOFF");
+    K (resonanceKnob, pid::celosiaRes, "RES");
+    K (filterEnvKnob, pid::celosiaEnv, "ENV");
     bipolar (filterEnvKnob);
-    K (filterAttackKnob, 115, "ATTACK");
-    K (filterReleaseKnob, 116, "RELEASE");
-    K (keyTrackKnob, 117, "KEY");
+    K (filterAttackKnob, pid::celosiaAttack, "ATTACK");
+    K (filterReleaseKnob, pid::celosiaRelease, "RELEASE");
+    K (keyTrackKnob, pid::celosiaKey, "KEY");
 
     // EL CLAUSTRO: MANTO, SUSURRO, CAMPANARIO, RESPIRO, BOCA, VELADORA
-    M (mantoToggle, 86, blurKnob, "BLUR", shimmerKnob, "SHIMMER", mantoMixKnob, "MIX");
-    M (susurroToggle, 90, domeKnob, "DOME", turnKnob, "TURN", susurroMixKnob, "MIX");
+    M (mantoToggle, pid::mantoOn, blurKnob, "BLUR", shimmerKnob, "SHIMMER", mantoMixKnob, "MIX");
+    M (susurroToggle, pid::susurroOn, domeKnob, "DOME", turnKnob, "TURN", susurroMixKnob, "MIX");
     bipolar (turnKnob);
-    M (campanarioToggle, 94, tollKnob, "TOLL", bronzeKnob, "BRONZE", bellMixKnob, "MIX");
-    M (respiroToggle, 98, paceKnob, "PACE", breathDepthKnob, "DEPTH", openKnob, "OPEN");
-    M (bocaToggle, 102, vowelKnob, "VOWEL", moveKnob, "MOVE", bocaMixKnob, "MIX");
-    M (veladoraToggle, 106, flameKnob, "FLAME", draftKnob, "DRAFT", glowKnob, "GLOW");
+    M (campanarioToggle, pid::campanarioOn, tollKnob, "TOLL", bronzeKnob, "BRONZE", bellMixKnob, "MIX");
+    M (respiroToggle, pid::respiroOn, paceKnob, "PACE", breathDepthKnob, "DEPTH", openKnob, "OPEN");
+    M (bocaToggle, pid::bocaOn, vowelKnob, "VOWEL", moveKnob, "MOVE", bocaMixKnob, "MIX");
+    M (veladoraToggle, pid::veladoraOn, flameKnob, "FLAME", draftKnob, "DRAFT", glowKnob, "GLOW");
 
     // The three LFOs, each with its scope
     for (size_t k = 0; k < 3; ++k)
     {
-        const int row = 54 + 5 * (int) k;
+        const int row = pid::lfo1On + 5 * (int) k;
         T (lfoToggles[k], row);
         C (lfoWaveBoxes[k], row + 1);
         C (lfoRateBoxes[k], row + 2);

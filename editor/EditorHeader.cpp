@@ -4,7 +4,10 @@
 #include "editor/SaveName.h"
 #include "model/FactoryPresets.h"
 #include "model/FileWrite.h"
+#include "model/ParamIndex.h"
 #include "processor/OrukQuarinProcessor.h"
+
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
@@ -197,11 +200,11 @@ void OrukQuarinEditor::loadUserPreset (const juce::File& file)
     };
     // A preset brings a sound, not the player's set-up: ROOT, HOLD, VAIVÉN, TEMPO, PAD and
     // MIX LOCK stay, and with MIX LOCK on the levels stay too.
-    values[17] = live (17);
-    for (int i = 41; i <= 53; ++i)
+    values[pid::root] = live (pid::root);
+    for (int i = pid::hold; i <= pid::mixLock; ++i)
         values[(size_t) i] = live (i);
-    if (live (53) >= 0.5f)
-        for (int i = 38; i <= 40; ++i)
+    if (live (pid::mixLock) >= 0.5f)
+        for (int i = pid::luzLevel; i <= pid::output; ++i)
             values[(size_t) i] = live (i);
 
     const auto previous = processor.held;

@@ -1,7 +1,10 @@
 // Keyboard shortcuts (the Escape chain, undo and redo) and sound files dropped on LA VOZ.
 
 #include "editor/OrukQuarinEditor.h"
+#include "model/ParamIndex.h"
 #include "processor/OrukQuarinProcessor.h"
+
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
@@ -55,7 +58,7 @@ bool OrukQuarinEditor::keyPressed (const juce::KeyPress& key)
             closeCredits();
         else if (const int take = processor.engine.takeState.load(); take == 1 || take == 2)
             processor.toggleRecording();
-        else if (processor.rawValues[41]->load() > 0.5f)
+        else if (processor.rawValues[pid::hold]->load() > 0.5f)
         {
             processor.toggleHold();
             say ("HOLD  |  LET GO");

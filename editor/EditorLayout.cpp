@@ -1,10 +1,13 @@
 // Where everything stands on the 1400 x 864 design canvas.
 
 #include "editor/OrukQuarinEditor.h"
+#include "model/ParamIndex.h"
 #include "processor/OrukQuarinProcessor.h"
 
 #include <cmath>
 #include <initializer_list>
+
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
@@ -120,7 +123,7 @@ void OrukQuarinEditor::layoutContent()
 
     // 10. VAIVÉN: the line or the pad.
     vaivenPanel = { 636, 476, 340, 244 };
-    const bool pad = processor.rawValues[50] != nullptr && processor.rawValues[50]->load() > 0.5f;
+    const bool pad = processor.rawValues[pid::vaivenPad] != nullptr && processor.rawValues[pid::vaivenPad]->load() > 0.5f;
     padLayout = pad;
     vaivenToggle.setBounds (650, 512, 84, 24);
     routeBox.setBounds (742, 512, 96, 24);

@@ -2,9 +2,12 @@
 // put its controls back to the start, or MIDI-learn its ON keys.
 
 #include "editor/OrukQuarinEditor.h"
+#include "model/ParamIndex.h"
 #include "processor/OrukQuarinProcessor.h"
 
 #include <algorithm>
+
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
@@ -52,10 +55,10 @@ std::vector<OrukQuarinEditor::ModuleZone> OrukQuarinEditor::moduleZones() const
         { "04  EL VIDRIO", vidrioPanel, {} },
         { "05  EL ALIENTO", alientoPanel, {} },
         { "06  EL ESPACIO", espacioPanel, {} },
-        { "08  " + juce::String::fromUTF8 ("VAIV\xc3\x89N"), vaivenPanel, { 42, 45 } },
-        { juce::String::fromUTF8 ("11  LA CELOS\xc3\x8d" "A"), celosiaPanel, { 110 } },
-        { "09  EL CLAUSTRO", claustroPanel, { 69, 73, 77, 81, 86, 90, 94, 98, 102, 106 } },
-        { "10  LFO", lfoPanel, { 54, 59, 64 } },
+        { "08  " + juce::String::fromUTF8 ("VAIV\xc3\x89N"), vaivenPanel, { pid::vaivenOn, pid::vaivenTide } },
+        { juce::String::fromUTF8 ("11  LA CELOS\xc3\x8d" "A"), celosiaPanel, { pid::celosiaOn } },
+        { "09  EL CLAUSTRO", claustroPanel, { pid::eolicaOn, pid::cortejoOn, pid::ascensionOn, pid::peregrinoOn, pid::mantoOn, pid::susurroOn, pid::campanarioOn, pid::respiroOn, pid::bocaOn, pid::veladoraOn } },
+        { "10  LFO", lfoPanel, { pid::lfo1On, pid::lfo2On, pid::lfo3On } },
     };
 
     // The panels carry their numbers; the menus and steps name the module alone.

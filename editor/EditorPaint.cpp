@@ -2,9 +2,12 @@
 // title, status line, module panels, input meter, hint line and knob captions.
 
 #include "editor/OrukQuarinEditor.h"
+#include "model/ParamIndex.h"
 #include "processor/OrukQuarinProcessor.h"
 
 #include <cmath>
+
+namespace pid = oruk::quarin::pid;
 
 using oruk::quarin::LookAndFeel;
 
@@ -81,7 +84,7 @@ juce::String OrukQuarinEditor::knobCaption (const juce::Component& knobComponent
 
     if (&knobComponent == &formKnob || &knobComponent == &voicesKnob)
     {
-        auto* raw = processor.rawValues[1];
+        auto* raw = processor.rawValues[pid::model];
         const int model = juce::jlimit (0, 4, raw != nullptr ? (int) raw->load() : 0);
         return &knobComponent == &formKnob ? oruk::quarin::formName (model) : oruk::quarin::voicesName (model);
     }
@@ -254,15 +257,15 @@ void OrukQuarinEditor::paintCanvas (juce::Graphics& g, bool statics, bool dynami
             LookAndFeel::drawPanel (g, r.toFloat(), juce::String::fromUTF8 (title), lit);
         };
         panel (windowPanel, "01  EL ROSET\xc3\x93N", true);
-        panel (luzPanel, "02  LA LUZ", switchOn (p, 0));
-        panel (vozPanel, "03  LA VOZ", switchOn (p, 8));
-        panel (vidrioPanel, "04  EL VIDRIO", switchOn (p, 19));
+        panel (luzPanel, "02  LA LUZ", switchOn (p, pid::luzOn));
+        panel (vozPanel, "03  LA VOZ", switchOn (p, pid::vozOn));
+        panel (vidrioPanel, "04  EL VIDRIO", switchOn (p, pid::glassOn));
         panel (alientoPanel, "05  EL ALIENTO", true);
-        panel (espacioPanel, "06  EL ESPACIO", switchOn (p, 32));
-        panel (vaivenPanel, "08  VAIV\xc3\x89N", switchOn (p, 42));
-        panel (celosiaPanel, "11  LA CELOS\xc3\x8d" "A", switchOn (p, 110));
-        panel (claustroPanel, "09  EL CLAUSTRO", anyOn (p, { 69, 73, 77, 81, 86, 90, 94, 98, 102, 106 }));
-        panel (lfoPanel, "10  LFO", anyOn (p, { 54, 59, 64 }));
+        panel (espacioPanel, "06  EL ESPACIO", switchOn (p, pid::spaceOn));
+        panel (vaivenPanel, "08  VAIV\xc3\x89N", switchOn (p, pid::vaivenOn));
+        panel (celosiaPanel, "11  LA CELOS\xc3\x8d" "A", switchOn (p, pid::celosiaOn));
+        panel (claustroPanel, "09  EL CLAUSTRO", anyOn (p, { pid::eolicaOn, pid::cortejoOn, pid::ascensionOn, pid::peregrinoOn, pid::mantoOn, pid::susurroOn, pid::campanarioOn, pid::respiroOn, pid::bocaOn, pid::veladoraOn }));
+        panel (lfoPanel, "10  LFO", anyOn (p, { pid::lfo1On, pid::lfo2On, pid::lfo3On }));
     }
 
     // 8. The mixer strip: a rule and its title, no frame.

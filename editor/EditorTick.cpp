@@ -6,10 +6,13 @@
 
 #include "editor/OrukQuarinEditor.h"
 #include "model/Lfo.h"
+#include "model/ParamIndex.h"
 #include "processor/OrukQuarinProcessor.h"
 
 #include <cmath>
 #include <utility>
+
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
@@ -51,7 +54,7 @@ OrukQuarinEditor::Moving::Strip stripLook (const OrukQuarinProcessor& p)
 {
     OrukQuarinEditor::Moving::Strip look;
     for (int i = 0; i < 11; ++i)
-        look.values[(size_t) i] = p.rawValues[(size_t) (42 + i)]->load (std::memory_order_relaxed);
+        look.values[(size_t) i] = p.rawValues[(size_t) (pid::vaivenOn + i)]->load (std::memory_order_relaxed);
     look.values[11] = p.ferry.lineNow.load (std::memory_order_relaxed);
     look.values[12] = p.ferry.padNow[0].load (std::memory_order_relaxed);
     look.values[13] = p.ferry.padNow[1].load (std::memory_order_relaxed);
@@ -180,7 +183,7 @@ void OrukQuarinEditor::timerCallback()
 
     // 14. LA LUZ's captions follow the model.
     {
-        const int model = (int) raw (1);
+        const int model = (int) raw (pid::model);
         if (model != shownModel)
         {
             shownModel = model;
@@ -204,7 +207,7 @@ void OrukQuarinEditor::timerCallback()
     }
 
     // 16. VAIVÉN's block changes its layout with PAD.
-    if (on (50) != padLayout)
+    if (on (pid::vaivenPad) != padLayout)
     {
         layoutContent();
         repaintClipped (content, vaivenPanel);
@@ -236,7 +239,7 @@ void OrukQuarinEditor::timerCallback()
     {
         auto& scope = lfoScopes[k];
         const int lfo = juce::jlimit (0, 2, scope.index);
-        const bool lit = on (54 + 5 * lfo);
+        const bool lit = on (pid::lfo1On + 5 * lfo);
         moving.scopeDue[k] = scope.push (processor.lfoNow[(size_t) lfo].load()) || moving.scopeDue[k] || lit != moving.scopeLit[k];
         moving.scopeLit[k] = lit;
         if (! spare || (frame && moving.scopeDue[k]))
@@ -248,8 +251,8 @@ void OrukQuarinEditor::timerCallback()
 
     // 21. The module panels are drawn lit or dim.
     {
-        const std::array<bool, 8> lights { on (0), on (8), on (19), on (32), on (42), on (41),
-                                           on (54) || on (59) || on (64), processor.sample != nullptr };
+        const std::array<bool, 8> lights { on (pid::luzOn), on (pid::vozOn), on (pid::glassOn), on (pid::spaceOn), on (pid::vaivenOn), on (pid::hold),
+                                           on (pid::lfo1On) || on (pid::lfo2On) || on (pid::lfo3On), processor.sample != nullptr };
         if (lights != shownLights)
         {
             shownLights = lights;
@@ -267,14 +270,14 @@ juce::String OrukQuarinEditor::hintFor() const
     const auto on = [&raw] (int i) { return raw (i) > 0.5f; };
     const bool hasSample = meterSnapshot.hasSample;
 
-    const bool luzSounds = on (0) && raw (38) > 0.01f;
-    const bool vozSounds = on (8) && raw (39) > 0.01f && hasSample;
+    const bool luzSounds = on (pid::luzOn) && raw (pid::luzLevel) > 0.01f;
+    const bool vozSounds = on (pid::vozOn) && raw (pid::vozLevel) > 0.01f && hasSample;
 
-    if (raw (40) <= -23.9f)
+    if (raw (pid::output) <= -23.9f)
         return "OUT IS ALL THE WAY DOWN  |  NOTHING IS HEARD";
     if (! luzSounds && ! vozSounds)
     {
-        if (on (8) && ! hasSample)
+        if (on (pid::vozOn) && ! hasSample)
             return "LA VOZ HAS NO SAMPLE YET  |  LOAD ONE, DROP ONE OR REC IN";
         return "LUZ AND VOZ ARE BOTH SILENT  |  NOTHING IS HEARD";
     }
@@ -282,9 +285,9 @@ juce::String OrukQuarinEditor::hintFor() const
         return "REC IN IS WAITING FOR SOUND  |  NOTHING COMES IN? CHECK THE INPUT (OR SIDE IN)";
     if (meterSnapshot.holdLatched)
         return "HOLD  |  THE NOTES KEEP SOUNDING; PRESS IT (OR ESC) TO LET THEM GO";
-    if (on (32) && raw (37) > 0.99f)
+    if (on (pid::spaceOn) && raw (pid::spaceMix) > 0.99f)
         return "SPACE MIX 100  |  ONLY THE SPACE IS HEARD";
-    if (on (42))
+    if (on (pid::vaivenOn))
     {
         bool anyShore = false;
         for (size_t slot = 1; slot < processor.shores.size(); ++slot)

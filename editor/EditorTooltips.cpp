@@ -2,8 +2,11 @@
 // where the control can also be played in the window picture, where.
 
 #include "editor/OrukQuarinEditor.h"
+#include "model/ParamIndex.h"
 
 #include <iterator>
+
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
@@ -141,10 +144,10 @@ const char* const kLfoShared[] = {
 juce::String OrukQuarinEditor::controlTip (int index)
 {
     index = juce::jlimit (0, (int) std::size (kTips) - 1, index);
-    if (index >= 54 && index <= 68)
+    if (index >= pid::lfo1On && index <= pid::lfo3Depth)
     {
-        const int lfo = (index - 54) / 5;
-        const int row = (index - 54) % 5;
+        const int lfo = (index - pid::lfo1On) / 5;
+        const int row = (index - pid::lfo1On) % 5;
         if (row == 0)
             return "LFO " + juce::String (lfo + 1) + juce::String::fromUTF8 (kLfoRest);
         return juce::String::fromUTF8 (kLfoShared[row - 1]);

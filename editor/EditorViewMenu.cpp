@@ -3,11 +3,14 @@
 
 #include "editor/OrukQuarinEditor.h"
 #include "editor/WindowFit.h"
+#include "model/ParamIndex.h"
 #include "processor/OrukQuarinProcessor.h"
 
 #include "QuarinBinaryData.h"
 
 #include <cmath>
+
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
@@ -274,7 +277,7 @@ void OrukQuarinEditor::keepBlend()
     auto& params = processor.params;
     auto plain = [&] (int i) { return params[(size_t) i]->convertFrom0to1 (params[(size_t) i]->getValue()); };
 
-    if (plain (42) < 0.5f)
+    if (plain (pid::vaivenOn) < 0.5f)
     {
         say (vaivenName() + " IS OFF  |  NOTHING TO KEEP");
         return;
@@ -299,7 +302,7 @@ void OrukQuarinEditor::keepBlend()
     };
 
     oruk::quarin::Values blend = norm[0];
-    if (plain (50) >= 0.5f)
+    if (plain (pid::vaivenPad) >= 0.5f)
     {
         const float x = juce::jlimit (0.0f, 1.0f, processor.ferry.padNow[0].load());
         const float y = juce::jlimit (0.0f, 1.0f, processor.ferry.padNow[1].load());
@@ -327,7 +330,7 @@ void OrukQuarinEditor::keepBlend()
     }
     else
     {
-        const int e = juce::jlimit (0, 6, (int) plain (44));
+        const int e = juce::jlimit (0, 6, (int) plain (pid::vaivenRoute));
         const float a = (float) (e + 1) * juce::jlimit (0.0f, 1.0f, processor.ferry.lineNow.load());
         const int k = juce::jlimit (0, e, (int) std::floor (a));
         const float t = juce::jlimit (0.0f, 1.0f, a - (float) k);
@@ -348,7 +351,7 @@ void OrukQuarinEditor::keepBlend()
     for (int i = 0; i < n; ++i)
         values[(size_t) i] = params[(size_t) i]->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, blend[(size_t) i]));
     // VAIVÉN off, the ferry and the puck back at A.
-    for (int i : { 42, 43, 45, 51, 52 })
+    for (int i : { pid::vaivenOn, pid::vaivenPos, pid::vaivenTide, pid::vaivenPadX, pid::vaivenPadY })
         values[(size_t) i] = 0.0f;
 
     processor.setValues (values, oruk::quarin::ui::HistoryPanel::name (vaivenName() + "  KEEP"));

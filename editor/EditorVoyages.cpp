@@ -3,6 +3,7 @@
 #include "editor/OrukQuarinEditor.h"
 #include "editor/SaveName.h"
 #include "model/FileWrite.h"
+#include "model/ParamIndex.h"
 #include "model/TextFile.h"
 #include "model/Voyages.h"
 #include "processor/OrukQuarinProcessor.h"
@@ -10,10 +11,12 @@
 #include <array>
 #include <cmath>
 
+namespace pid = oruk::quarin::pid;
+
 namespace
 {
 /** The ten VAIVÉN parameters a voyage file carries, in file order. */
-constexpr std::array<int, 10> kVoyageParams { 42, 50, 44, 45, 46, 47, 48, 43, 51, 52 };
+constexpr std::array<int, 10> kVoyageParams { pid::vaivenOn, pid::vaivenPad, pid::vaivenRoute, pid::vaivenTide, pid::vaivenTideRate, pid::vaivenTideShape, pid::vaivenCrossing, pid::vaivenPos, pid::vaivenPadX, pid::vaivenPadY };
 
 constexpr int kSaveId = 2000;
 constexpr int kShowFolderId = 2001;

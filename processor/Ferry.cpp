@@ -1,7 +1,11 @@
 #include "processor/Ferry.h"
 
+#include "model/ParamIndex.h"
+
 #include <algorithm>
 #include <cmath>
+
+namespace pid = oruk::quarin::pid;
 
 namespace oruk::vaiven
 {
@@ -53,7 +57,7 @@ constexpr double kPathY[4] { 0.0, 0.0, 1.0, 1.0 };
 //==============================================================================
 int Ferry::modeFor (int index, int kind) noexcept
 {
-    if (index == 17 || (index >= 38 && index <= 68))
+    if (index == pid::root || (index >= pid::luzLevel && index <= pid::lfo3Depth))
         return kFixed;
     return kind == 0 ? kBlend : kSwitch;
 }
@@ -129,15 +133,15 @@ const float* Ferry::shoreOf (int slot, const quarin::Values& knobsNorm) const no
 //==============================================================================
 void Ferry::follow (const quarin::Values& values) noexcept
 {
-    lineNow.store (clamp01 (values[kPosition]), std::memory_order_relaxed);
-    padNow[0].store (clamp01 (values[kPadX]), std::memory_order_relaxed);
-    padNow[1].store (clamp01 (values[kPadY]), std::memory_order_relaxed);
+    lineNow.store (clamp01 (values[pid::vaivenPos]), std::memory_order_relaxed);
+    padNow[0].store (clamp01 (values[pid::vaivenPadX]), std::memory_order_relaxed);
+    padNow[1].store (clamp01 (values[pid::vaivenPadY]), std::memory_order_relaxed);
 }
 
 void Ferry::run (quarin::Values& values, const Params& params, const Clock& clock,
                  quarin::Values& knobsNorm, quarin::Values& morphed) noexcept
 {
-    if (isOn (values[kOn]))
+    if (isOn (values[pid::vaivenOn]))
         morph (values, params, clock, knobsNorm, morphed);
     else
         follow (values);
@@ -169,7 +173,7 @@ float Ferry::linePosition (const quarin::Values& values, bool tideOn, int shape,
         }
     }
 
-    const float target = clamp01 (values[kPosition]);
+    const float target = clamp01 (values[pid::vaivenPos]);
     if (crossing <= 0)
         return target;
 
@@ -183,8 +187,8 @@ float Ferry::linePosition (const quarin::Values& values, bool tideOn, int shape,
 void Ferry::padPosition (const quarin::Values& values, bool tideOn, int shape, double f,
                          int crossing, double blockBeats, float& x, float& y) const noexcept
 {
-    const double tx = clamp01 ((double) values[kPadX]);
-    const double ty = clamp01 ((double) values[kPadY]);
+    const double tx = clamp01 ((double) values[pid::vaivenPadX]);
+    const double ty = clamp01 ((double) values[pid::vaivenPadY]);
 
     double px = tx, py = ty;
 
@@ -248,12 +252,12 @@ void Ferry::morph (quarin::Values& values, const Params& params, const Clock& cl
     for (int i = 0; i < kCount; ++i)
         knobsNorm[(size_t) i] = params[(size_t) i]->convertTo0to1 (values[(size_t) i]);
 
-    const int route = wholeIn (values[kRoute], 0, 6);
-    const bool tideOn = isOn (values[kTide]);
-    const int rate = wholeIn (values[kTideRate], 0, 8);
-    const int shape = shapeOf (values[kTideShape]);
-    const int crossing = wholeIn (values[kCrossing], 0, 8);
-    const bool padMode = isOn (values[kPad]);
+    const int route = wholeIn (values[pid::vaivenRoute], 0, 6);
+    const bool tideOn = isOn (values[pid::vaivenTide]);
+    const int rate = wholeIn (values[pid::vaivenTideRate], 0, 8);
+    const int shape = shapeOf (values[pid::vaivenTideShape]);
+    const int crossing = wholeIn (values[pid::vaivenCrossing], 0, 8);
+    const bool padMode = isOn (values[pid::vaivenPad]);
 
     takeShores();
 

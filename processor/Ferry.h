@@ -20,21 +20,6 @@ constexpr std::array<double, 9> kTideBeats { 1.0, 2.0, 4.0, 8.0, 16.0, 32.0, 64.
 /** CROSSING choice to the glide time in beats; 0 is CUT. */
 constexpr std::array<double, 9> kCrossingBeats { 0.0, 0.25, 1.0, 2.0, 4.0, 8.0, 16.0, 32.0, 64.0 };
 
-/** Indices of the parameters the ferry reads. */
-enum Index
-{
-    kOn = 42,
-    kPosition = 43,
-    kRoute = 44,
-    kTide = 45,
-    kTideRate = 46,
-    kTideShape = 47,
-    kCrossing = 48,
-    kPad = 50,
-    kPadX = 51,
-    kPadY = 52
-};
-
 /** What the morph needs to know of one host block's time. */
 struct Clock
 {

@@ -3,6 +3,7 @@
 #include "model/FactoryPresets.h"
 #include "model/Lfo.h"
 #include "model/Locale.h"
+#include "model/ParamIndex.h"
 #include "model/StepNames.h"
 #include "processor/BlockFlow.h"
 #include "processor/PadSetup.h"
@@ -11,18 +12,19 @@
 
 #include <cmath>
 
+namespace pid = oruk::quarin::pid;
+
 using oruk::quarin::getParamSpec;
 
 namespace
 {
-constexpr int kLfoOn[3] = { 54, 59, 64 };
-constexpr int kLfoWave[3] = { 55, 60, 65 };
-constexpr int kLfoRate[3] = { 56, 61, 66 };
-constexpr int kLfoTarget[3] = { 57, 62, 67 };
-constexpr int kLfoDepth[3] = { 58, 63, 68 };
+constexpr int kLfoOn[3] = { pid::lfo1On, pid::lfo2On, pid::lfo3On };
+constexpr int kLfoWave[3] = { pid::lfo1Wave, pid::lfo2Wave, pid::lfo3Wave };
+constexpr int kLfoRate[3] = { pid::lfo1Rate, pid::lfo2Rate, pid::lfo3Rate };
+constexpr int kLfoTarget[3] = { pid::lfo1Target, pid::lfo2Target, pid::lfo3Target };
+constexpr int kLfoDepth[3] = { pid::lfo1Depth, pid::lfo2Depth, pid::lfo3Depth };
 constexpr int kLfoSeed[3] = { 7919, 15838, 23757 };
 
-constexpr int kTempo = 49;
 constexpr int kMidiReserve = 8192;
 
 bool isMonoOrStereo (const juce::AudioChannelSet& set)
@@ -283,16 +285,16 @@ void OrukQuarinProcessor::loadFactoryPreset (int index)
             values[(size_t) i] = current (i);
     };
 
-    keep (17, 17);
-    keep (49, 49);
-    keep (53, 53);
+    keep (pid::root, pid::root);
+    keep (pid::tempo, pid::tempo);
+    keep (pid::mixLock, pid::mixLock);
     if (! isInit)
     {
-        keep (41, 48);
-        keep (50, 52);
+        keep (pid::hold, pid::vaivenCrossing);
+        keep (pid::vaivenPad, pid::vaivenPadY);
     }
-    if (current (53) >= 0.5f)
-        keep (38, 40);
+    if (current (pid::mixLock) >= 0.5f)
+        keep (pid::luzLevel, pid::output);
 
     if (isInit)
         voyageName = {};
@@ -468,7 +470,7 @@ void OrukQuarinProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
         }
     }
     if (! hosted)
-        tempo = blockValues[(size_t) kTempo];
+        tempo = blockValues[(size_t) pid::tempo];
     const double clockTempo = tempo > 1.0 ? tempo : 120.0;
     pad->bpm.store (clockTempo, std::memory_order_relaxed);
     pad->ppq.store (position, std::memory_order_relaxed);
@@ -515,7 +517,7 @@ void OrukQuarinProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
     }
 
     // 9. LFO set-up.
-    const bool lfosRun = blockValues[54] >= 0.5f || blockValues[59] >= 0.5f || blockValues[64] >= 0.5f;
+    const bool lfosRun = blockValues[pid::lfo1On] >= 0.5f || blockValues[pid::lfo2On] >= 0.5f || blockValues[pid::lfo3On] >= 0.5f;
     if (hosted && hostPlaying)
         lfoClock = position;
 

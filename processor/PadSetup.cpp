@@ -1,5 +1,6 @@
 #include "processor/PadSetup.h"
 
+#include "model/ParamIndex.h"
 #include "model/ParamTable.h"
 #include "pad/PadTemplates.h"
 
@@ -11,9 +12,9 @@ std::vector<int> padTargetIndices()
     std::vector<int> list;
     for (int i = 0; i < kNumParams; ++i)
     {
-        if (getParamSpec (i).kind != 0 || i == 18 || (i >= 42 && i <= 53))
+        if (getParamSpec (i).kind != 0 || i == pid::vozTune || (i >= pid::vaivenOn && i <= pid::mixLock))
             continue;
-        if (i >= 54 && i <= 68 && i != 58 && i != 63 && i != 68)
+        if (i >= pid::lfo1On && i <= pid::lfo3Depth && i != pid::lfo1Depth && i != pid::lfo2Depth && i != pid::lfo3Depth)
             continue;
         list.push_back (i);
     }
@@ -25,13 +26,13 @@ juce::String padGroupOf (const std::vector<int>& targets, int targetIndex)
     if (targetIndex < 0 || targetIndex >= (int) targets.size())
         return {};
     const int i = targets[(size_t) targetIndex];
-    if (i <= 7) return "LA LUZ";
-    if (i <= 18) return "LA VOZ";
-    if (i <= 24) return "EL VIDRIO";
-    if (i <= 31) return "EL ALIENTO";
-    if (i <= 37) return "EL ESPACIO";
-    if (i <= 40) return "THE MIXER";
-    if (i >= 54 && i <= 68) return "LFO";
+    if (i <= pid::octave) return "LA LUZ";
+    if (i <= pid::vozTune) return "LA VOZ";
+    if (i <= pid::lowCut) return "EL VIDRIO";
+    if (i <= pid::width) return "EL ALIENTO";
+    if (i <= pid::spaceMix) return "EL ESPACIO";
+    if (i <= pid::output) return "THE MIXER";
+    if (i >= pid::lfo1On && i <= pid::lfo3Depth) return "LFO";
     return {};
 }
 

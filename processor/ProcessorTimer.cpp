@@ -5,14 +5,15 @@
 #include "processor/OrukQuarinProcessor.h"
 
 #include "model/FactoryPresets.h"
+#include "model/ParamIndex.h"
 #include "pad/PadEngine.h"
 #include "processor/MidiTick.h"
 #include "processor/ProcessorTakes.h"
 
+namespace pid = oruk::quarin::pid;
+
 namespace
 {
-constexpr int kHoldIndex = 41;
-constexpr int kTideIndex = 45;
 
 float plainValue (const juce::RangedAudioParameter& p) { return p.convertFrom0to1 (p.getValue()); }
 
@@ -117,7 +118,7 @@ void OrukQuarinProcessor::timerCallback()
             break;
         case 4:
         {
-            auto& tide = *params[(size_t) kTideIndex];
+            auto& tide = *params[(size_t) pid::vaivenTide];
             const float to = plainValue (tide) > 0.5f ? 0.0f : 1.0f;
             tide.beginChangeGesture();
             tide.setValueNotifyingHost (tide.convertTo0to1 (to));
@@ -127,7 +128,7 @@ void OrukQuarinProcessor::timerCallback()
         }
         case 3:
             toggleHold();
-            say (plainValue (*params[(size_t) kHoldIndex]) > 0.5f ? "MIDI  |  HOLD  |  THE NOTES KEEP SOUNDING"
+            say (plainValue (*params[(size_t) pid::hold]) > 0.5f ? "MIDI  |  HOLD  |  THE NOTES KEEP SOUNDING"
                                                                   : "MIDI  |  HOLD LET GO");
             break;
         case 5:

@@ -5,10 +5,13 @@
 
 #include "model/FactoryPresets.h"
 #include "model/Lfo.h"
+#include "model/ParamIndex.h"
 #include "model/StepNames.h"
 
 #include <algorithm>
 #include <cmath>
+
+namespace pid = oruk::quarin::pid;
 
 using oruk::quarin::getParamSpec;
 
@@ -53,78 +56,78 @@ public:
 
     void luz()
     {
-        redrawWhenAtMost (1, 0.79f);
-        for (int i : { 2, 3, 4, 5, 6 })
+        redrawWhenAtMost (pid::model, 0.79f);
+        for (int i : { pid::form, pid::voices, pid::spread, pid::breath, pid::motion })
             nudge (i);
         if (random.nextFloat() < 0.25f)
         {
             const float step = random.nextBool() ? 1.0f : -1.0f;
-            t[7] = juce::jlimit (-1.0f, 1.0f, t[7] + step);
+            t[pid::octave] = juce::jlimit (-1.0f, 1.0f, t[pid::octave] + step);
         }
     }
 
     void voz()
     {
-        redrawWhenAtMost (9, 0.72f);
-        for (int i : { 10, 11, 12, 13, 14, 15, 16 })
+        redrawWhenAtMost (pid::vozMode, 0.72f);
+        for (int i : { pid::start, pid::length, pid::scan, pid::grain, pid::smear, pid::density, pid::xfade })
             nudge (i);
-        atLeast (11, 0.08f);
+        atLeast (pid::length, 0.08f);
     }
 
     void vidrio()
     {
-        flipWhenBelow (19, 0.1f);
-        nudge (20);
-        nudge (21);
-        nudge (22);
-        atLeast (22, 900.0f);
-        nudge (23);
-        nudge (24, 0.5f);
-        atMost (24, 250.0f);
+        flipWhenBelow (pid::glassOn, 0.1f);
+        nudge (pid::tint);
+        nudge (pid::depth);
+        nudge (pid::light);
+        atLeast (pid::light, 900.0f);
+        nudge (pid::bloom);
+        nudge (pid::lowCut, 0.5f);
+        atMost (pid::lowCut, 250.0f);
     }
 
     void aliento()
     {
-        nudge (25);
-        atLeast (25, 0.3f);
-        nudge (26);
-        nudge (27);
-        nudge (28);
-        atLeast (27, 0.45f);
-        atLeast (28, 1.5f);
-        nudge (30);
-        nudge (31);
-        atLeast (31, 0.3f);
+        nudge (pid::attack);
+        atLeast (pid::attack, 0.3f);
+        nudge (pid::decay);
+        nudge (pid::sustain);
+        nudge (pid::release);
+        atLeast (pid::sustain, 0.45f);
+        atLeast (pid::release, 1.5f);
+        nudge (pid::drift);
+        nudge (pid::width);
+        atLeast (pid::width, 0.3f);
     }
 
     void espacio()
     {
-        redrawWhenAtMost (33, 0.72f);
-        nudge (34);
-        nudge (35);
-        atLeast (35, 2.0f);
-        nudge (36, 0.7f);
-        nudge (37);
-        clamp (37, 0.15f, 0.85f);
+        redrawWhenAtMost (pid::spaceType, 0.72f);
+        nudge (pid::spaceSize);
+        nudge (pid::spaceDecay);
+        atLeast (pid::spaceDecay, 2.0f);
+        nudge (pid::spacePre, 0.7f);
+        nudge (pid::spaceMix);
+        clamp (pid::spaceMix, 0.15f, 0.85f);
     }
 
     void claustro()
     {
-        for (int i : { 69, 73, 77, 81, 86, 90, 94, 98, 102, 106 })
+        for (int i : { pid::eolicaOn, pid::cortejoOn, pid::ascensionOn, pid::peregrinoOn, pid::mantoOn, pid::susurroOn, pid::campanarioOn, pid::respiroOn, pid::bocaOn, pid::veladoraOn })
             flipWhenBelow (i, 0.3f);
-        for (int i : { 87, 88, 91, 92, 95, 96, 99, 100, 101, 103, 104, 107, 108, 109 })
+        for (int i : { pid::mantoBlur, pid::mantoShimmer, pid::susurroDome, pid::susurroTurn, pid::campanarioToll, pid::campanarioBronze, pid::respiroPace, pid::respiroDepth, pid::respiroOpen, pid::bocaVowel, pid::bocaMove, pid::veladoraFlame, pid::veladoraDraft, pid::veladoraGlow })
             nudge (i);
-        for (int i : { 89, 93, 97, 105 })
+        for (int i : { pid::mantoMix, pid::susurroMix, pid::campanarioMix, pid::bocaMix })
         {
             nudge (i);
             clamp (i, 0.1f, 0.6f);
         }
-        for (int i : { 70, 71, 74, 75, 78, 79, 84 })
+        for (int i : { pid::eolicaRing, pid::eolicaBright, pid::cortejoDepth, pid::cortejoRate, pid::ascensionRise, pid::ascensionHeight, pid::peregrinoWalk })
             nudge (i);
-        redrawWhenAtMost (82, 0.72f);
-        nudge (83);
-        atMost (83, 0.8f);
-        for (int i : { 72, 76, 80, 85 })
+        redrawWhenAtMost (pid::peregrinoTime, 0.72f);
+        nudge (pid::peregrinoFeedback);
+        atMost (pid::peregrinoFeedback, 0.8f);
+        for (int i : { pid::eolicaMix, pid::cortejoMix, pid::ascensionMix, pid::peregrinoMix })
         {
             nudge (i);
             clamp (i, 0.1f, 0.6f);
@@ -133,22 +136,22 @@ public:
 
     void celosia()
     {
-        flipWhenBelow (110, 0.45f);
+        flipWhenBelow (pid::celosiaOn, 0.45f);
         if (random.nextFloat() < 0.25f)
-            t[111] = (float) random.nextInt (5);
-        nudge (112);
-        nudge (113);
-        clamp (112, 200.0f, 12000.0f);
-        atMost (113, 0.8f);
-        for (int i : { 114, 117, 115, 116 })
+            t[pid::celosiaType] = (float) random.nextInt (5);
+        nudge (pid::celosiaCutoff);
+        nudge (pid::celosiaRes);
+        clamp (pid::celosiaCutoff, 200.0f, 12000.0f);
+        atMost (pid::celosiaRes, 0.8f);
+        for (int i : { pid::celosiaEnv, pid::celosiaKey, pid::celosiaAttack, pid::celosiaRelease })
             nudge (i);
-        atLeast (115, 0.2f);
-        atLeast (116, 1.0f);
+        atLeast (pid::celosiaAttack, 0.2f);
+        atLeast (pid::celosiaRelease, 1.0f);
     }
 
     void mixer()
     {
-        for (int i : { 38, 39 })
+        for (int i : { pid::luzLevel, pid::vozLevel })
         {
             nudge (i, 0.4f);
             atLeast (i, 0.4f);
@@ -158,7 +161,7 @@ public:
     void lfo()
     {
         const int targets = oruk::quarin::getLfoTargetNames().size();
-        for (int first : { 54, 59, 64 })
+        for (int first : { pid::lfo1On, pid::lfo2On, pid::lfo3On })
         {
             flipWhenBelow (first, 0.55f);
             t[(size_t) first + 1] = (float) random.nextInt (7);
@@ -287,16 +290,16 @@ void OrukQuarinProcessor::roll (const juce::StringArray& parts, float amount)
     if (vaiven)
     {
         auto both = [&work] (int i, float v) { work.base[(size_t) i] = work.target[(size_t) i] = v; };
-        both (42, 1.0f);
-        both (43, 0.0f);
-        both (44, (float) random.nextInt (3));
+        both (pid::vaivenOn, 1.0f);
+        both (pid::vaivenPos, 0.0f);
+        both (pid::vaivenRoute, (float) random.nextInt (3));
         const bool tide = random.nextFloat() < 0.6f * amount + 0.3f;
-        both (45, tide ? 1.0f : 0.0f);
+        both (pid::vaivenTide, tide ? 1.0f : 0.0f);
         if (tide)
         {
-            const int rates = getParamSpec (46).choices.size();
-            both (46, (float) (2 + random.nextInt (std::max (rates, 4) - 3)));
-            both (47, (float) random.nextInt (std::max (1, getParamSpec (47).choices.size())));
+            const int rates = getParamSpec (pid::vaivenTideRate).choices.size();
+            both (pid::vaivenTideRate, (float) (2 + random.nextInt (std::max (rates, 4) - 3)));
+            both (pid::vaivenTideShape, (float) random.nextInt (std::max (1, getParamSpec (pid::vaivenTideShape).choices.size())));
         }
     }
 
@@ -309,7 +312,7 @@ void OrukQuarinProcessor::roll (const juce::StringArray& parts, float amount)
     {
         const auto& presets = oruk::quarin::getFactoryPresets();
         std::array<std::optional<Shore>, 8> set;
-        const int count = std::min (7, (int) rollBase->target[44] + 1);
+        const int count = std::min (7, (int) rollBase->target[pid::vaivenRoute] + 1);
         for (int k = 1; k <= count && presets.size() > 1; ++k)
         {
             const auto& preset = presets[(size_t) (1 + random.nextInt ((int) presets.size() - 1))];

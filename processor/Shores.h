@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ParamIndex.h"
 #include "model/ParamTable.h"
 #include "processor/Ferry.h"
 
@@ -23,7 +24,7 @@ using Shores = std::array<std::optional<Shore>, kSlots>;
 
 /** True for the parameters a shore's text leaves out: HOLD, the VAIVÉN block, TEMPO,
     PAD, PAD X, PAD Y and MIX LOCK. */
-constexpr bool leftOutOfText (int index) noexcept { return index >= 41 && index <= 53; }
+constexpr bool leftOutOfText (int index) noexcept { return index >= oruk::quarin::pid::hold && index <= oruk::quarin::pid::mixLock; }
 
 /** "id=value" tokens joined by single spaces, in table order. */
 juce::String shoreText (const quarin::Values& values);

@@ -2,16 +2,14 @@
 
 #include "processor/OrukQuarinProcessor.h"
 
+#include "model/ParamIndex.h"
 #include "model/StepNames.h"
 
-namespace
-{
-constexpr int kHoldIndex = 41;
-} // namespace
+namespace pid = oruk::quarin::pid;
 
 void OrukQuarinProcessor::toggleHold()
 {
-    auto& hold = *params[(size_t) kHoldIndex];
+    auto& hold = *params[(size_t) pid::hold];
     const bool turnOn = hold.convertFrom0to1 (hold.getValue()) < 0.5f;
 
     beginStep (oruk::quarin::steps::name (turnOn ? "HOLD  ON" : "HOLD  OFF"));

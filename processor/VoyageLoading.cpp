@@ -3,11 +3,14 @@
 
 #include "processor/OrukQuarinProcessor.h"
 
+#include "model/ParamIndex.h"
 #include "model/StepNames.h"
 #include "model/Voyages.h"
 
 #include <algorithm>
 #include <cmath>
+
+namespace pid = oruk::quarin::pid;
 
 void OrukQuarinProcessor::loadVoyage (const oruk::bitacora::Voyage& voyage)
 {
@@ -47,16 +50,16 @@ void OrukQuarinProcessor::loadVoyage (const oruk::bitacora::Voyage& voyage)
     }
 
     Values newValues = current;
-    newValues[42] = 1.0f;
-    newValues[43] = voyage.pos;
-    newValues[44] = (float) juce::jlimit (0, 6, voyage.route);
-    newValues[45] = voyage.tide ? 1.0f : 0.0f;
-    newValues[46] = (float) voyage.tideRate;
-    newValues[47] = (float) voyage.tideShape;
-    newValues[48] = (float) voyage.crossing;
-    newValues[50] = voyage.pad ? 1.0f : 0.0f;
-    newValues[51] = voyage.padX;
-    newValues[52] = voyage.padY;
+    newValues[pid::vaivenOn] = 1.0f;
+    newValues[pid::vaivenPos] = voyage.pos;
+    newValues[pid::vaivenRoute] = (float) juce::jlimit (0, 6, voyage.route);
+    newValues[pid::vaivenTide] = voyage.tide ? 1.0f : 0.0f;
+    newValues[pid::vaivenTideRate] = (float) voyage.tideRate;
+    newValues[pid::vaivenTideShape] = (float) voyage.tideShape;
+    newValues[pid::vaivenCrossing] = (float) voyage.crossing;
+    newValues[pid::vaivenPad] = voyage.pad ? 1.0f : 0.0f;
+    newValues[pid::vaivenPadX] = voyage.padX;
+    newValues[pid::vaivenPadY] = voyage.padY;
 
     setValues (newValues, oruk::quarin::steps::name (juce::String::fromUTF8 ("BITÁCORA") + "  " + upperName));
     changeShores (set, {});

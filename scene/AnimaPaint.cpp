@@ -1,6 +1,7 @@
 // The window picture's paint path: the scene's layers with the backdrop painted between
 // them, the four text plates on top, the glass colour of each pitch class, and the first
 // objects of the backdrop: the falling light, its pool, the cord, the harp and the echoes.
+#include "model/ParamIndex.h"
 #include "scene/AnimaPane.h"
 #include "scene/Backdrop.h"
 #include "scene/CaptionText.h"
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace pid = oruk::quarin::pid;
+
 namespace oruk::anima::backdrop
 {
 namespace
@@ -20,10 +23,6 @@ constexpr float kPi = juce::MathConstants<float>::pi;
 constexpr float kLn20 = 2.9957323f, kLn60 = 4.0943446f, kLn40 = 3.6888795f;
 
 // Parameters the first objects read.
-constexpr int kTint = 20, kDepth = 21, kSpaceOn = 32, kSpaceDecay = 35, kSpaceMix = 37;
-constexpr int kHarpOn = 69, kRing = 70, kBright = 71;
-constexpr int kEchoOn = 81, kEchoTime = 82, kFeedback = 83, kWalk = 84, kEchoMix = 85;
-constexpr int kAscensionOn = 77;
 constexpr int kEchoMeter = 12;
 
 // ln (x / floor) where x is above the floor, else 0.
@@ -47,8 +46,8 @@ Frame frameOf (const oruk::quarin::ui::AnimaPane& pane)
 
 void tintHueSaturation (const oruk::quarin::ui::AnimaPane& pane, float& hue, float& saturation)
 {
-    hue = clamp01 (logAbove (pane.heard (kTint), 200.0f) / kLn20) * 0.52f + 0.08f;
-    saturation = clamp01 (pane.heard (kDepth)) * 0.62f + 0.18f;
+    hue = clamp01 (logAbove (pane.heard (pid::tint), 200.0f) / kLn20) * 0.52f + 0.08f;
+    saturation = clamp01 (pane.heard (pid::depth)) * 0.62f + 0.18f;
 }
 
 void line (juce::Graphics& g, float x0, float y0, float x1, float y1, float w)
@@ -93,7 +92,7 @@ void paintSleeping (const oruk::quarin::ui::AnimaPane& pane, juce::Graphics& g)
     const auto on = [&pane] (int i) { return pane.heard (i) >= 0.5f; };
 
     // The echoes: three still rings, seen through the band where a click finds them.
-    if (! on (kEchoOn))
+    if (! on (pid::peregrinoOn))
     {
         juce::Graphics::ScopedSaveState state (g);
         const float left = f.cx + 1.2f * f.R, top = f.cy - 0.9f * f.R;
@@ -104,7 +103,7 @@ void paintSleeping (const oruk::quarin::ui::AnimaPane& pane, juce::Graphics& g)
     }
 
     // The motes: a still scatter of them where they would rise.
-    if (! on (kAscensionOn))
+    if (! on (pid::ascensionOn))
     {
         g.setColour (pane.ink.text.withAlpha (0.12f));
         for (int i = 0; i < 60; ++i)
@@ -124,8 +123,8 @@ void paintLight (const oruk::quarin::ui::AnimaPane& pane, juce::Graphics& g)
 
     // Falling light: six shafts from the rose's lower half to the floor, as far as the
     // decay reaches, in the glass of the loudest pitch class.
-    const float mix = on (kSpaceOn) ? clamp01 (pane.heard (kSpaceMix)) : 0.0f;
-    const float dn = clamp01 (logAbove (2.0f * pane.heard (kSpaceDecay), 1.0f) / kLn60);
+    const float mix = on (pid::spaceOn) ? clamp01 (pane.heard (pid::spaceMix)) : 0.0f;
+    const float dn = clamp01 (logAbove (2.0f * pane.heard (pid::spaceDecay), 1.0f) / kLn60);
     const float reach = 0.35f + 0.65f * dn;
 
     float hue = 0, saturation = 0;
@@ -186,7 +185,7 @@ void paintLight (const oruk::quarin::ui::AnimaPane& pane, juce::Graphics& g)
 
     // The harp: a neck, a sound board and twelve strings that shake with EÓLICA's meters.
     {
-        const bool harpOn = on (kHarpOn);
+        const bool harpOn = on (pid::eolicaOn);
         const float fa = harpOn ? 0.55f : 0.16f;
         const float x0 = 0.035f * f.W;
         const float top = f.cy - 0.95f * f.R;
@@ -201,9 +200,9 @@ void paintLight (const oruk::quarin::ui::AnimaPane& pane, juce::Graphics& g)
         stroke (g, neck, 0.8f);
         line (g, x0, bottom, x0 + hw, bottom, 0.8f);
 
-        const float rn = clamp01 (logAbove (2.0f * pane.heard (kRing), 1.0f) / kLn40);
+        const float rn = clamp01 (logAbove (2.0f * pane.heard (pid::eolicaRing), 1.0f) / kLn40);
         const float sa = fa * (0.5f + 0.5f * rn);
-        const float k = 4.0f * pane.heard (kBright) + 3.0f;
+        const float k = 4.0f * pane.heard (pid::eolicaBright) + 3.0f;
         const float neckLength = neck.getLength();
 
         for (int i = 0; i < 12; ++i)
@@ -227,14 +226,14 @@ void paintLight (const oruk::quarin::ui::AnimaPane& pane, juce::Graphics& g)
     }
 
     // The echoes: PEREGRINO's rings walking to the right of the rose.
-    if (on (kEchoOn))
+    if (on (pid::peregrinoOn))
     {
-        const float walk = pane.heard (kWalk);
+        const float walk = pane.heard (pid::peregrinoWalk);
         const int n = (int) (3.0f * walk);
-        const float fb = std::max (pane.heard (kFeedback), 0.15f);
-        const float step = (0.5f + 0.12f * pane.heard (kEchoTime)) * f.R;
+        const float fb = std::max (pane.heard (pid::peregrinoFeedback), 0.15f);
+        const float step = (0.5f + 0.12f * pane.heard (pid::peregrinoTime)) * f.R;
         const float m = pane.meters.claustro[kEchoMeter];
-        float ea = (0.25f + 0.5f * pane.heard (kEchoMix)) * (0.4f + 0.6f * std::min (1.0f, 4.0f * m + 0.3f));
+        float ea = (0.25f + 0.5f * pane.heard (pid::peregrinoMix)) * (0.4f + 0.6f * std::min (1.0f, 4.0f * m + 0.3f));
         const float companions = (float) std::max (n, 0) + 1.0f;
 
         for (int k = 1; k <= 6; ++k)

@@ -2,6 +2,7 @@
 
 #include "controls/HistoryPanel.h"
 #include "controls/MidiMenus.h"
+#include "model/ParamIndex.h"
 #include "processor/OrukQuarinProcessor.h"
 #include "scene/Shapes.h"
 #include "scene/WindowView.h"
@@ -21,9 +22,8 @@ using Shape = bool (*) (juce::Point<float>, float W, float H, float hz);
 using RoseShape = bool (*) (juce::Point<float>, float W, float H);
 
 // Indices of the parameters the sun, the heart, the falling light and the sky move.
-constexpr int kTint = 20, kDepth = 21, kLight = 22, kAttack = 25, kSpaceDecay = 35, kSpaceMix = 37;
 // Where each of them sits in pressValues.
-constexpr int kPressIndex[] = { kTint, kDepth, kLight, kSpaceMix, kSpaceDecay, kAttack };
+constexpr int kPressIndex[] = { pid::tint, pid::depth, pid::light, pid::spaceMix, pid::spaceDecay, pid::attack };
 
 juce::String tipOf (std::initializer_list<const char*> parts)
 {
@@ -193,7 +193,7 @@ void AnimaPane::setupZones()
         auto sunHit = [this, local] (juce::Point<float> p)
         {
             return bounds.contains (p)
-                && shapes::sun (local (p), bounds.getWidth(), bounds.getHeight(), scene.horizonFraction, heard (kLight));
+                && shapes::sun (local (p), bounds.getWidth(), bounds.getHeight(), scene.horizonFraction, heard (pid::light));
         };
         auto z = zoneOf ("sun", tipOf ({ "THE SUN: UP = MORE LIGHT, DOWN = DARKER (LIGHT)", "DOUBLE-CLICK: HOLD" }), sunHit,
                          false, juce::MouseCursor::UpDownResizeCursor);
@@ -201,10 +201,10 @@ void AnimaPane::setupZones()
         z.drag = [this, setPlain] (const Drag& d, Touch& t)
         {
             const float span = std::max (1.0f, 0.62f * scene.horizonFraction * bounds.getHeight());
-            setPlain (t, "LIGHT", kLight, pressValues[2] * std::pow (60.0f, -d.offset.y / span), 300.0f, 18000.0f);
+            setPlain (t, "LIGHT", pid::light, pressValues[2] * std::pow (60.0f, -d.offset.y / span), 300.0f, 18000.0f);
         };
         z.label = [] (int) { return juce::String ("LIGHT"); };
-        z.param = [param] (int) { return param (kLight); };
+        z.param = [param] (int) { return param (pid::light); };
         zones.push_back (z);
     }
     {
@@ -225,13 +225,13 @@ void AnimaPane::setupZones()
         {
             const float W = bounds.getWidth(), H = bounds.getHeight();
             if (sideways (d))
-                setPlain (t, "TINT", kTint, pressValues[0] * std::pow (20.0f, d.offset.x / std::max (1.0f, 0.6f * W)),
+                setPlain (t, "TINT", pid::tint, pressValues[0] * std::pow (20.0f, d.offset.x / std::max (1.0f, 0.6f * W)),
                           200.0f, 4000.0f);
             else
-                setPlain (t, "DEPTH", kDepth, pressValues[1] + d.offset.y / ((H * -0.31f) * 1.6f), 0.0f, 1.0f);
+                setPlain (t, "DEPTH", pid::depth, pressValues[1] + d.offset.y / ((H * -0.31f) * 1.6f), 0.0f, 1.0f);
         };
         z.label = [] (int axis) { return juce::String (axis == 2 ? "TINT" : "DEPTH"); };
-        z.param = [param] (int axis) { return param (axis == 2 ? kTint : kDepth); };
+        z.param = [param] (int axis) { return param (axis == 2 ? pid::tint : pid::depth); };
         zones.push_back (z);
     }
 
@@ -269,46 +269,46 @@ void AnimaPane::setupZones()
     knobZone ("lips",
               tipOf ({ "BOCA, THE LIPS: SIDEWAYS = VOWEL (U O A E I)", "UP / DOWN = MOVE (HOW MUCH THE MOUTH WANDERS)",
                        "OFF? CLICK THEM" }),
-              shapes::lips, { 104, "MOVE", 0.5f }, { 103, "MOUTH VOWEL", 0.3f });
+              shapes::lips, { pid::bocaMove, "MOVE", 0.5f }, { pid::bocaVowel, "MOUTH VOWEL", 0.3f });
     knobZone ("candle",
               tipOf ({ "VELADORA, THE CANDLE: UP / DOWN = FLAME", "SIDEWAYS = DRAFT (A STILL CHURCH .. AN OPEN DOOR)",
                        "OFF? CLICK IT" }),
-              shapes::candle, { 107, "FLAME", 0.5f }, { 108, "DRAFT", 0.3f });
+              shapes::candle, { pid::veladoraFlame, "FLAME", 0.5f }, { pid::veladoraDraft, "DRAFT", 0.3f });
     knobZone ("tower",
               tipOf ({ "CAMPANARIO, THE TOWER: UP / DOWN = TOLL (HOW LONG)", "SIDEWAYS = BRONZE (OLD .. NEW)",
                        "OFF? CLICK IT" }),
-              shapes::tower, { 95, "TOLL", 0.6f }, { 96, "BRONZE", 0.3f });
+              shapes::tower, { pid::campanarioToll, "TOLL", 0.6f }, { pid::campanarioBronze, "BRONZE", 0.3f });
     knobZone ("arch",
               tipOf ({ "RESPIRO, THE ARCH BREATHING: UP / DOWN = DEPTH", "SIDEWAYS = PACE (ASLEEP .. RUNNING)",
                        "OFF? CLICK IT" }),
-              shapes::arch, { 100, "BREATH DEPTH", 0.6f }, { 99, "PACE", 0.4f });
+              shapes::arch, { pid::respiroDepth, "BREATH DEPTH", 0.6f }, { pid::respiroPace, "PACE", 0.4f });
     knobZone ("dome",
               tipOf ({ "SUSURRO, THE DOME: UP / DOWN = HOW BIG", "SIDEWAYS = TURN (THE WHISPERS GO ROUND, EITHER WAY)",
                        "OFF? CLICK IT" }),
-              shapes::dome, { 91, "DOME", 0.6f }, { 92, "TURN", 0.5f });
+              shapes::dome, { pid::susurroDome, "DOME", 0.6f }, { pid::susurroTurn, "TURN", 0.5f });
     knobZone ("mist",
               tipOf ({ "MANTO, THE MIST: UP / DOWN = BLUR (HOW LONG IT LINGERS)", "SIDEWAYS = SHIMMER", "OFF? CLICK IT" }),
-              shapes::mist, { 87, "BLUR", 0.6f }, { 88, "SHIMMER", 0.3f });
+              shapes::mist, { pid::mantoBlur, "BLUR", 0.6f }, { pid::mantoShimmer, "SHIMMER", 0.3f });
     knobZone ("lattice",
               tipOf ({ "LA CELOS\xc3\x8d" "A, THE LATTICE (THE FILTER): UP / DOWN = CUTOFF", "SIDEWAYS = RESONANCE",
                        "OFF? CLICK IT" }),
-              shapes::lattice, { 112, "CUTOFF", 0.5f }, { 113, "RESONANCE", 0.4f });
+              shapes::lattice, { pid::celosiaCutoff, "CUTOFF", 0.5f }, { pid::celosiaRes, "RESONANCE", 0.4f });
     knobZone ("frame",
               tipOf ({ "CORTEJO, THE FRAME WALKING: UP / DOWN = DEPTH", "SIDEWAYS = RATE (A WALK .. A SHIVER)",
                        "OFF? CLICK IT" }),
-              shapes::frame, { 74, "CORTEJO DEPTH", 0.6f }, { 75, "CORTEJO RATE", 0.4f });
+              shapes::frame, { pid::cortejoDepth, "CORTEJO DEPTH", 0.6f }, { pid::cortejoRate, "CORTEJO RATE", 0.4f });
     knobZone ("motes",
               tipOf ({ "ASCENSI\xc3\x93N, THE MOTES RISING: UP / DOWN = RISE (BELOW THE MIDDLE THEY FALL)",
                        "SIDEWAYS = HEIGHT", "OFF? CLICK THEM" }),
-              shapes::motes, { 78, "RISE", 0.8f }, { 79, "HEIGHT", 0.4f });
+              shapes::motes, { pid::ascensionRise, "RISE", 0.8f }, { pid::ascensionHeight, "HEIGHT", 0.4f });
     knobZone ("echoes",
               tipOf ({ "PEREGRINO, THE ECHOES: UP / DOWN = REPEAT", "SIDEWAYS = WALK (CLEAN .. A CLOUD EACH)",
                        "OFF? CLICK THEM" }),
-              shapes::echoes, { 83, "REPEAT", 0.7f }, { 84, "WALK", 0.4f });
+              shapes::echoes, { pid::peregrinoFeedback, "REPEAT", 0.7f }, { pid::peregrinoWalk, "WALK", 0.4f });
     knobZone ("harp",
               tipOf ({ "E\xc3\x93LICA, THE HARP: UP / DOWN = RING (HOW LONG)", "SIDEWAYS = BRIGHT (GUT .. WIRE)",
                        "OFF? CLICK IT" }),
-              shapes::harp, { 70, "RING", 0.7f }, { 71, "BRIGHT", 0.3f });
+              shapes::harp, { pid::eolicaRing, "RING", 0.7f }, { pid::eolicaBright, "BRIGHT", 0.3f });
 
     {
         auto z = zoneOf ("shafts",
@@ -320,13 +320,13 @@ void AnimaPane::setupZones()
         {
             const float W = bounds.getWidth(), H = bounds.getHeight();
             if (sideways (d))
-                setPlain (t, "SPACE DECAY", kSpaceDecay,
+                setPlain (t, "SPACE DECAY", pid::spaceDecay,
                           pressValues[4] * std::pow (60.0f, d.offset.x / std::max (1.0f, 0.5f * W)), 0.5f, 30.0f);
             else
-                setPlain (t, "SPACE MIX", kSpaceMix, pressValues[3] + d.offset.y / (H * -0.45f), 0.0f, 1.0f);
+                setPlain (t, "SPACE MIX", pid::spaceMix, pressValues[3] + d.offset.y / (H * -0.45f), 0.0f, 1.0f);
         };
         z.label = [] (int axis) { return juce::String (axis == 2 ? "SPACE DECAY" : "SPACE MIX"); };
-        z.param = [param] (int axis) { return param (axis == 2 ? kSpaceDecay : kSpaceMix); };
+        z.param = [param] (int axis) { return param (axis == 2 ? pid::spaceDecay : pid::spaceMix); };
         zones.push_back (z);
     }
     {
@@ -338,11 +338,11 @@ void AnimaPane::setupZones()
         z.drag = [this, setPlain] (const Drag& d, Touch& t)
         {
             const float span = std::max (1.0f, 0.9f * bounds.getHeight());
-            setPlain (t, "ATTACK", kAttack,
+            setPlain (t, "ATTACK", pid::attack,
                       std::max (pressValues[5], 0.005f) * std::pow (4000.0f, -d.offset.y / span), 0.005f, 20.0f);
         };
         z.label = [] (int) { return juce::String ("ATTACK"); };
-        z.param = [param] (int) { return param (kAttack); };
+        z.param = [param] (int) { return param (pid::attack); };
         zones.push_back (z);
     }
 }

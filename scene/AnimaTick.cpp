@@ -1,10 +1,13 @@
 // The window picture's per-tick step: smoothing of what the painters read, the test of
 // whether anything moves, the scene's step and the frame pacing of the "animaRate" setting.
+#include "model/ParamIndex.h"
 #include "scene/AnimaPane.h"
 #include "scene/WindowView.h"
 
 #include <algorithm>
 #include <cmath>
+
+namespace pid = oruk::quarin::pid;
 
 namespace oruk::quarin::ui
 {
@@ -13,7 +16,7 @@ namespace
 float clamp01 (float v) noexcept { return v > 0.0f ? std::min (v, 1.0f) : 0.0f; }
 
 // Module switches whose objects keep moving in silence.
-constexpr int kMovingSwitches[] = { 73, 77, 86, 90, 98, 102, 106 };
+constexpr int kMovingSwitches[] = { pid::cortejoOn, pid::ascensionOn, pid::mantoOn, pid::susurroOn, pid::respiroOn, pid::bocaOn, pid::veladoraOn };
 } // namespace
 
 void AnimaPane::tick (const oruk::anima::Meters& snapshot)
@@ -80,7 +83,7 @@ bool AnimaPane::stepAt (const oruk::anima::Meters& snapshot, double now, bool sh
     sceneDt += dt;
     if (! showing || repaint || (animaRate != 1 && animaRate != 2) || ! sparePainting())
     {
-        scene.advance (sceneDt, levels, meters.peak, bounds.getWidth(), bounds.getHeight(), heard (22));
+        scene.advance (sceneDt, levels, meters.peak, bounds.getWidth(), bounds.getHeight(), heard (pid::light));
         sceneDt = 0.0f;
     }
     return repaint;

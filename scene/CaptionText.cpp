@@ -1,16 +1,18 @@
 #include "scene/CaptionText.h"
 
+#include "model/ParamIndex.h"
 #include "model/ParamTable.h"
 #include "processor/OrukQuarinProcessor.h"
 
 #include <cmath>
+
+namespace pid = oruk::quarin::pid;
 
 namespace oruk::anima
 {
 juce::String captionText (const Meters& snapshot, const OrukQuarinProcessor& processor)
 {
     static const char* const kNames[12] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
-    constexpr int kLuz = 0, kModel = 1, kVoz = 8;
 
     juce::StringArray notes;
     for (int pc = 0; pc < 12; ++pc)
@@ -20,16 +22,16 @@ juce::String captionText (const Meters& snapshot, const OrukQuarinProcessor& pro
     const auto raw = [&processor] (int i) { return processor.rawValues[(size_t) i]->load(); };
 
     juce::String head = "LUZ OFF";
-    if (raw (kLuz) > 0.5f)
+    if (raw (pid::luzOn) > 0.5f)
     {
         // The model the last block played while that is fresh, else the knob's.
         const std::uint32_t age = juce::Time::getMillisecondCounter() - processor.heardAt.load();
-        const float model = age <= 399u ? processor.heardValues[(size_t) kModel].load() : raw (kModel);
-        const auto& choices = oruk::quarin::getParamSpec (kModel).choices;
+        const float model = age <= 399u ? processor.heardValues[(size_t) pid::model].load() : raw (pid::model);
+        const auto& choices = oruk::quarin::getParamSpec (pid::model).choices;
         // Compared as a float first, so a value far out of range never reaches the cast.
         head = model > -1.0f && model < (float) choices.size() ? choices[(int) model] : juce::String();
     }
-    const juce::String voice = snapshot.hasSample && raw (kVoz) > 0.5f ? "  +  VOZ" : "";
+    const juce::String voice = snapshot.hasSample && raw (pid::vozOn) > 0.5f ? "  +  VOZ" : "";
     return head + voice + "   " + (notes.isEmpty() ? juce::String ("SILENCE") : notes.joinIntoString (" "));
 }
 } // namespace oruk::anima

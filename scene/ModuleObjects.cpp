@@ -2,6 +2,7 @@
 // the mist (MANTO), the bell tower (CAMPANARIO), the candle (VELADORA) and the mouth
 // (BOCA). Each is faint while its module is off and moves with its parameters and meter
 // while it is on.
+#include "model/ParamIndex.h"
 #include "scene/AnimaPane.h"
 #include "scene/Backdrop.h"
 
@@ -17,12 +18,6 @@ using namespace oruk::anima::backdrop;
 constexpr float kPi = juce::MathConstants<float>::pi;
 constexpr float kLn1000 = 6.9077554f;
 
-constexpr int kMantoOn = 86, kShimmer = 88, kMantoMix = 89;
-constexpr int kSusurroOn = 90, kSusurroMix = 93;
-constexpr int kBellOn = 94;
-constexpr int kBocaOn = 102, kVowel = 103;
-constexpr int kCandleOn = 106, kFlame = 107;
-constexpr int kCelosiaOn = 110, kCutoff = 112, kResonance = 113;
 
 // Meter entries.
 constexpr int kMantoMeter = 14, kSusurroMeter = 15, kBellMeter = 16, kBocaMeter = 18, kCandleMeter = 19;
@@ -40,7 +35,7 @@ void AnimaPane::paintBatch (juce::Graphics& g) const
     // Lattice: crossing diagonals along the floor, closer for a lower cutoff; its rail
     // glows with the resonance.
     {
-        const bool latticeOn = on (kCelosiaOn);
+        const bool latticeOn = on (pid::celosiaOn);
         const float xl = f.cx - 0.3f * f.R, xr = 0.8f * f.W;
         const float yT = f.yF - 4.0f, yB = f.H - 3.0f, bh = yB - yT;
         {
@@ -48,7 +43,7 @@ void AnimaPane::paintBatch (juce::Graphics& g) const
             g.reduceClipRegion (juce::roundToInt (xl), juce::roundToInt (yT),
                                 juce::roundToInt (xr - xl), juce::roundToInt (bh));
             g.setColour (f.T.withAlpha (latticeOn ? 0.32f : 0.08f));
-            const float cutoff = heard (kCutoff);
+            const float cutoff = heard (pid::celosiaCutoff);
             const float lc = cutoff > 20.0f ? std::log (cutoff / 20.0f) : 0.0f;
             const float s = 4.0f + 16.0f * clamp01 (lc / kLn1000);
             for (float x = xl - bh; x < xr; x += s)
@@ -59,7 +54,7 @@ void AnimaPane::paintBatch (juce::Graphics& g) const
         }
         if (latticeOn)
         {
-            const float res = heard (kResonance);
+            const float res = heard (pid::celosiaRes);
             g.setColour (ink.accent.withAlpha (0.25f + 0.65f * res));
             line (g, xl, yT, xr, yT, 0.6f + 1.6f * res);
         }
@@ -72,7 +67,7 @@ void AnimaPane::paintBatch (juce::Graphics& g) const
 
     // Dome: half an ellipse over the window; its whispers ride the arc with the meter's phase.
     {
-        const bool domeOn = on (kSusurroOn);
+        const bool domeOn = on (pid::susurroOn);
         const juce::Point<float> D (0.5f * f.W, 0.66f * f.yF);
         const float rx = 0.49f * f.W, ry = 0.63f * f.yF;
         juce::Path arc;
@@ -82,7 +77,7 @@ void AnimaPane::paintBatch (juce::Graphics& g) const
 
         if (domeOn)
         {
-            const float a = 0.25f + 0.6f * heard (kSusurroMix);
+            const float a = 0.25f + 0.6f * heard (pid::susurroMix);
             const float ph = meters.claustro[kSusurroMeter];
             for (int k = 0; k < 6; ++k)
             {
@@ -100,13 +95,13 @@ void AnimaPane::paintBatch (juce::Graphics& g) const
     // Mist: seven wavy lines rolling over the floor.
     {
         float k = 0.08f;
-        if (on (kMantoOn))
+        if (on (pid::mantoOn))
         {
             const float t = 3.0f * meters.claustro[kMantoMeter] + 0.2f;
             const float v = t < 0.15f ? 0.15f : std::min (1.0f, t);
-            k = v * (0.4f + 0.6f * heard (kMantoMix));
+            k = v * (0.4f + 0.6f * heard (pid::mantoMix));
         }
-        const float sp = 0.15f + 0.5f * heard (kShimmer);
+        const float sp = 0.15f + 0.5f * heard (pid::mantoShimmer);
         for (int i = 0; i < 7; ++i)
         {
             const float yi = f.yF - 10.0f + 6.0f * (float) i;
@@ -128,7 +123,7 @@ void AnimaPane::paintBatch (juce::Graphics& g) const
     // Bell tower: two walls and a roof, a belfry, and a bell that swings and tolls with
     // CAMPANARIO's meter.
     {
-        const bool bellOn = on (kBellOn);
+        const bool bellOn = on (pid::campanarioOn);
         const float x0 = 0.948f * f.W, tw = 0.04f * f.W, th = 0.44f * f.H;
         const float top = f.yF - th;
         const float m = meters.claustro[kBellMeter];
@@ -175,13 +170,13 @@ void AnimaPane::paintBatch (juce::Graphics& g) const
 
     // Candle: a candle on the horizon and a flame that grows and leans with VELADORA.
     {
-        const bool candleOn = on (kCandleOn);
+        const bool candleOn = on (pid::veladoraOn);
         const juce::Point<float> B (0.835f * f.W, f.yF - 12.0f);
         g.setColour (f.T.withAlpha (candleOn ? 0.7f : 0.16f));
         g.drawRect (juce::Rectangle<float> (B.x - 3.0f, B.y - 4.0f, 6.0f, 16.0f), 0.6f);
 
         const float v = candleOn ? meters.claustro[kCandleMeter] : 0.0f;
-        const float fl = candleOn ? 4.0f * heard (kFlame) : 0.0f;
+        const float fl = candleOn ? 4.0f * heard (pid::veladoraFlame) : 0.0f;
         const float fh = 9.0f + fl + 5.0f * v;
         const float e = 3.0f * v;
         const juce::Point<float> S (B.x - 2.5f, B.y - 4.0f);
@@ -203,8 +198,8 @@ void AnimaPane::paintBatch (juce::Graphics& g) const
 
     // Mouth: lips shaped by the vowel the engine's mouth is at (the knob's while BOCA is off).
     {
-        const bool mouthOn = on (kBocaOn);
-        const float vowel = mouthOn ? meters.claustro[kBocaMeter] : heard (kVowel);
+        const bool mouthOn = on (pid::bocaOn);
+        const float vowel = mouthOn ? meters.claustro[kBocaMeter] : heard (pid::bocaVowel);
         const juce::Point<float> M (0.83f * f.W, 0.13f * f.H);
         const float s = 4.0f * vowel;
         const int i = juce::jlimit (0, 3, (int) s);

@@ -1,11 +1,14 @@
 // The rose window: twelve glass panes round the circle of fifths lit by their pitch
 // class, the petals the user holds, CORTEJO's walking frame, the rims with the HOLD ring,
 // the heart with its light and tracery, RESPIRO's arch and ASCENSIÓN's motes.
+#include "model/ParamIndex.h"
 #include "scene/AnimaPane.h"
 #include "scene/Backdrop.h"
 
 #include <algorithm>
 #include <cmath>
+
+namespace pid = oruk::quarin::pid;
 
 namespace oruk::anima::backdrop
 {
@@ -13,10 +16,6 @@ namespace
 {
 constexpr float kPi = juce::MathConstants<float>::pi;
 
-constexpr int kVidrioOn = 19;
-constexpr int kCortejoOn = 73, kCortejoDepth = 74, kCortejoRate = 75, kCortejoMix = 76;
-constexpr int kAscensionOn = 77, kRise = 78, kHeight = 79, kAscensionMix = 80;
-constexpr int kRespiroOn = 98, kBreathDepth = 100;
 constexpr int kRespiroMeter = 17;
 
 // Where pitch class pc sits: 7 pc mod 12 twelfths clockwise from the top.
@@ -29,7 +28,7 @@ void paintRose (const oruk::quarin::ui::AnimaPane& pane, juce::Graphics& g)
     const auto on = [&pane] (int i) { return pane.heard (i) >= 0.5f; };
     const auto at = [&f] (float r, float a) { return juce::Point<float> (f.cx + r * std::cos (a), f.cy + r * std::sin (a)); };
     const juce::Point<float> C (f.cx, f.cy);
-    const float glassFactor = on (kVidrioOn) ? 1.0f : 0.45f;
+    const float glassFactor = on (pid::glassOn) ? 1.0f : 0.45f;
 
     // The glass panes, brighter and more opaque as their pitch class sounds.
     const float rm = f.h0 + 0.35f * (f.r1 - f.h0);
@@ -84,9 +83,9 @@ void paintRose (const oruk::quarin::ui::AnimaPane& pane, juce::Graphics& g)
     }
 
     // The walking frame: three copies circling the rose a third of a turn apart.
-    if (on (kCortejoOn))
+    if (on (pid::cortejoOn))
     {
-        const float depth = pane.heard (kCortejoDepth), rate = pane.heard (kCortejoRate), mix = pane.heard (kCortejoMix);
+        const float depth = pane.heard (pid::cortejoDepth), rate = pane.heard (pid::cortejoRate), mix = pane.heard (pid::cortejoMix);
         const float s1 = 0.9f * rate + 0.07f, s2 = 5.5f * rate + 2.5f, wb = 1.2f * rate;
         g.setColour (f.T.withAlpha (0.12f + 0.3f * mix));
         for (int k = 0; k < 3; ++k)
@@ -134,8 +133,8 @@ void paintRose (const oruk::quarin::ui::AnimaPane& pane, juce::Graphics& g)
 
     // The arch over the rose, widening and rising as RESPIRO breathes.
     {
-        const bool respiroOn = on (kRespiroOn);
-        const float e = respiroOn ? pane.meters.claustro[kRespiroMeter] * (0.3f + 0.7f * pane.heard (kBreathDepth)) : 0.0f;
+        const bool respiroOn = on (pid::respiroOn);
+        const float e = respiroOn ? pane.meters.claustro[kRespiroMeter] * (0.3f + 0.7f * pane.heard (pid::respiroDepth)) : 0.0f;
         const float hx = (1.32f + 0.05f * e) * f.R;
         const float yA = f.cy - (1.42f + 0.05f * e) * f.R;
         const float yS = f.cy - (1.07f + 0.05f * e) * f.R;
@@ -155,9 +154,9 @@ void paintRose (const oruk::quarin::ui::AnimaPane& pane, juce::Graphics& g)
     }
 
     // The motes rising (or, below the middle of RISE, falling) above the rose.
-    if (! on (kAscensionOn))
+    if (! on (pid::ascensionOn))
         return;
-    const float rise = pane.heard (kRise), height = pane.heard (kHeight), mix = pane.heard (kAscensionMix);
+    const float rise = pane.heard (pid::ascensionRise), height = pane.heard (pid::ascensionHeight), mix = pane.heard (pid::ascensionMix);
     const float speed = (0.5f * rise * rise + 0.04f) * (rise < 0.0f ? -1.0f : 1.0f);
     const float y0 = f.cy - (0.2f + 0.7f * height) * f.R;
     const float trail = speed > 0.0f ? 9.0f : -9.0f;

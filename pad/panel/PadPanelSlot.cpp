@@ -29,7 +29,7 @@ std::vector<int> midiTargetsOf (const std::vector<int>& axes)
 {
     std::vector<int> targets;
     for (int a : axes)
-        targets.push_back (118 + juce::jlimit (0, 3, a));
+        targets.push_back (oruk::quarin::kNumParams + juce::jlimit (0, 3, a));
     return targets;
 }
 

@@ -3,6 +3,7 @@
 #include "controls/Skins.h"
 #include "controls/VaivenStrip.h"
 #include "model/FactoryPresets.h"
+#include "model/ParamIndex.h"
 #include "processor/OrukQuarinProcessor.h"
 #include "support/MenuRows.h"
 #include "support/MouseEvents.h"
@@ -13,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+namespace pid = oruk::quarin::pid;
+
 using oruk::quarin::ui::HistoryPanel;
 using oruk::quarin::ui::VaivenStrip;
 using oruk::test::close;
@@ -21,7 +24,6 @@ using oruk::test::setPlain;
 
 namespace
 {
-constexpr int kOn = 42, kPos = 43, kRoute = 44, kTide = 45, kShape = 47, kPad = 50, kPadX = 51, kPadY = 52;
 
 const juce::String kVaiven = juce::String::fromUTF8 ("VAIV\xc3\x89N");
 
@@ -72,7 +74,7 @@ protected:
 
     void padMode (bool on = true)
     {
-        setPlain (processor, kPad, on ? 1.0f : 0.0f);
+        setPlain (processor, pid::vaivenPad, on ? 1.0f : 0.0f);
         strip.setSize (312, on ? 132 : 52);
     }
 
@@ -118,16 +120,16 @@ TEST_F (VaivenStripTest, FerryPressMapsAlongTheRouteAndClampsBeyondIt)
     };
     for (const auto& c : cases)
     {
-        setPlain (processor, kRoute, (float) c.route);
+        setPlain (processor, pid::vaivenRoute, (float) c.route);
         click (c.x, 45.0f);
-        EXPECT_NEAR (plain (kPos), c.expected, 1.0e-4f) << "route " << c.route << " x " << c.x;
+        EXPECT_NEAR (plain (pid::vaivenPos), c.expected, 1.0e-4f) << "route " << c.route << " x " << c.x;
     }
 }
 
 TEST_F (VaivenStripTest, FerryDragIsOneNamedUndoStepAndLeavesTheMoveBeforeItAlone)
 {
-    setPlain (processor, kRoute, 0.0f);
-    setPlain (processor, kPos, 0.2f);
+    setPlain (processor, pid::vaivenRoute, 0.0f);
+    setPlain (processor, pid::vaivenPos, 0.2f);
     processor.flushParameterTree();
     processor.undoManager.clearUndoHistory();
 
@@ -138,27 +140,27 @@ TEST_F (VaivenStripTest, FerryDragIsOneNamedUndoStepAndLeavesTheMoveBeforeItAlon
 
     press (39.0f, 50.0f);
     EXPECT_TRUE (strip.draggingFerry);
-    EXPECT_NEAR (plain (kPos), 0.5f, 1.0e-4f);
+    EXPECT_NEAR (plain (pid::vaivenPos), 0.5f, 1.0e-4f);
     drag (48.75f, 50.0f);
     drag (-40.0f, 200.0f); // outside the strip: the left end
-    EXPECT_NEAR (plain (kPos), 0.0f, 1.0e-4f);
+    EXPECT_NEAR (plain (pid::vaivenPos), 0.0f, 1.0e-4f);
     drag (500.0f, -20.0f); // and the right end
-    EXPECT_NEAR (plain (kPos), 1.0f, 1.0e-4f);
+    EXPECT_NEAR (plain (pid::vaivenPos), 1.0f, 1.0e-4f);
     drag (29.25f, 50.0f);
     release (29.25f, 50.0f);
     EXPECT_FALSE (strip.draggingFerry);
-    EXPECT_NEAR (plain (kPos), 0.25f, 1.0e-4f);
+    EXPECT_NEAR (plain (pid::vaivenPos), 0.25f, 1.0e-4f);
 
     EXPECT_EQ (undoSteps(), 2);
     EXPECT_EQ (undoLabel(), kVaiven + "  THE FERRY");
 
     ASSERT_TRUE (processor.undoManager.undo());
-    EXPECT_NEAR (plain (kPos), 0.2f, 1.0e-4f);
+    EXPECT_NEAR (plain (pid::vaivenPos), 0.2f, 1.0e-4f);
     EXPECT_EQ (plain (30), knob);
     EXPECT_EQ (undoLabel(), "A KNOB");
 
     ASSERT_TRUE (processor.undoManager.redo());
-    EXPECT_NEAR (plain (kPos), 0.25f, 1.0e-4f);
+    EXPECT_NEAR (plain (pid::vaivenPos), 0.25f, 1.0e-4f);
 }
 
 TEST_F (VaivenStripTest, ReleaseSaysVaivenIsOffOnlyWhileItIsOff)
@@ -168,20 +170,20 @@ TEST_F (VaivenStripTest, ReleaseSaysVaivenIsOffOnlyWhileItIsOff)
     EXPECT_EQ (said[0], kVaiven + " IS OFF  |  TURN IT ON TO HEAR THE CROSSING");
 
     said.clear();
-    setPlain (processor, kOn, 1.0f);
+    setPlain (processor, pid::vaivenOn, 1.0f);
     click (100.0f, 45.0f);
     EXPECT_TRUE (said.isEmpty());
 
     // No say callback: the drag still works, silently.
-    setPlain (processor, kOn, 0.0f);
+    setPlain (processor, pid::vaivenOn, 0.0f);
     strip.say = nullptr;
     click (19.5f, 45.0f);
-    EXPECT_NEAR (plain (kPos), 0.0f, 1.0e-4f);
+    EXPECT_NEAR (plain (pid::vaivenPos), 0.0f, 1.0e-4f);
 }
 
 TEST_F (VaivenStripTest, SlotPressesExplainSlotAOrOpenTheShoreMenu)
 {
-    setPlain (processor, kRoute, 0.0f); // two shores: slots C..H lie beyond the route
+    setPlain (processor, pid::vaivenRoute, 0.0f); // two shores: slots C..H lie beyond the route
 
     press (10.0f, 10.0f);
     ASSERT_EQ (said.size(), 1);
@@ -230,7 +232,7 @@ TEST_F (VaivenStripTest, SlotPressesExplainSlotAOrOpenTheShoreMenu)
 
 TEST_F (VaivenStripTest, PopupClicksInLineModeDoNothing)
 {
-    setPlain (processor, kPos, 0.3f);
+    setPlain (processor, pid::vaivenPos, 0.3f);
     processor.flushParameterTree();
     processor.undoManager.clearUndoHistory();
     for (auto mods : { juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier),
@@ -241,7 +243,7 @@ TEST_F (VaivenStripTest, PopupClicksInLineModeDoNothing)
         press (10.0f, 10.0f, mods);
     }
     EXPECT_FALSE (strip.draggingFerry);
-    EXPECT_NEAR (plain (kPos), 0.3f, 1.0e-4f);
+    EXPECT_NEAR (plain (pid::vaivenPos), 0.3f, 1.0e-4f);
     EXPECT_TRUE (shown.empty());
     EXPECT_TRUE (said.isEmpty());
     EXPECT_EQ (undoSteps(), 0);
@@ -263,8 +265,8 @@ TEST_F (VaivenStripTest, PuckPressMapsTheSquareAndItsMargin)
     for (const auto& c : cases)
     {
         click (c.x, c.y);
-        EXPECT_NEAR (plain (kPadX), c.px, 1.0e-4f) << c.x << ", " << c.y;
-        EXPECT_NEAR (plain (kPadY), c.py, 1.0e-4f) << c.x << ", " << c.y;
+        EXPECT_NEAR (plain (pid::vaivenPadX), c.px, 1.0e-4f) << c.x << ", " << c.y;
+        EXPECT_NEAR (plain (pid::vaivenPadY), c.py, 1.0e-4f) << c.x << ", " << c.y;
     }
 }
 
@@ -278,16 +280,16 @@ TEST_F (VaivenStripTest, PuckDragIsOneNamedUndoStepFollowingItsFlagNotTheMode)
     EXPECT_TRUE (strip.draggingPuck);
     drag (98.75f, 33.25f);
     // The mode flips to LINE during the drag: the puck keeps moving.
-    setPlain (processor, kPad, 0.0f);
+    setPlain (processor, pid::vaivenPad, 0.0f);
     drag (500.0f, 500.0f);
-    EXPECT_NEAR (plain (kPadX), 1.0f, 1.0e-4f);
-    EXPECT_NEAR (plain (kPadY), 0.0f, 1.0e-4f);
-    EXPECT_NEAR (plain (kPos), 0.0f, 1.0e-4f);
+    EXPECT_NEAR (plain (pid::vaivenPadX), 1.0f, 1.0e-4f);
+    EXPECT_NEAR (plain (pid::vaivenPadY), 0.0f, 1.0e-4f);
+    EXPECT_NEAR (plain (pid::vaivenPos), 0.0f, 1.0e-4f);
     drag (98.75f, 33.25f);
     release (98.75f, 33.25f);
     EXPECT_FALSE (strip.draggingPuck);
-    EXPECT_NEAR (plain (kPadX), 0.75f, 1.0e-4f);
-    EXPECT_NEAR (plain (kPadY), 0.75f, 1.0e-4f);
+    EXPECT_NEAR (plain (pid::vaivenPadX), 0.75f, 1.0e-4f);
+    EXPECT_NEAR (plain (pid::vaivenPadY), 0.75f, 1.0e-4f);
 
     ASSERT_EQ (said.size(), 1);
     EXPECT_EQ (said[0], kVaiven + " IS OFF  |  TURN IT ON TO HEAR THE PAD");
@@ -297,8 +299,8 @@ TEST_F (VaivenStripTest, PuckDragIsOneNamedUndoStepFollowingItsFlagNotTheMode)
     EXPECT_EQ (undoSteps(), 1);
     EXPECT_EQ (undoLabel(), kVaiven + "  THE PUCK");
     ASSERT_TRUE (processor.undoManager.undo());
-    EXPECT_NEAR (plain (kPadX), 0.0f, 1.0e-4f);
-    EXPECT_NEAR (plain (kPadY), 0.0f, 1.0e-4f);
+    EXPECT_NEAR (plain (pid::vaivenPadX), 0.0f, 1.0e-4f);
+    EXPECT_NEAR (plain (pid::vaivenPadY), 0.0f, 1.0e-4f);
 }
 
 TEST_F (VaivenStripTest, CornerRowsExplainWOrOpenTheCornerMenu)
@@ -361,7 +363,7 @@ TEST_F (VaivenStripTest, PopupClickOnTheSquareOpensThePadsMidiLearnMenu)
     EXPECT_EQ (shown[1].options.getTargetComponent(), &strip);
 
     shown[1].done (102);
-    EXPECT_EQ (processor.midiMap->learnTarget.load(), kPadY);
+    EXPECT_EQ (processor.midiMap->learnTarget.load(), pid::vaivenPadY);
     ASSERT_EQ (said.size(), 1);
     EXPECT_EQ (said[0], "MIDI LEARN  |  PAD Y  |  MOVE A KNOB OR FADER ON YOUR CONTROLLER");
     processor.midiMap->learnTarget.store (-1);
@@ -646,7 +648,7 @@ protected:
 
 TEST_F (VaivenStripPaint, LineModeHighlightsFilledSlotsOnTheRouteWhileVaivenIsOn)
 {
-    setPlain (processor, kRoute, 1.0f); // A, B, C on the route
+    setPlain (processor, pid::vaivenRoute, 1.0f); // A, B, C on the route
     choose (1, 100);
     choose (5, 100); // F, beyond the route
     const auto fill = palette()[3];
@@ -657,7 +659,7 @@ TEST_F (VaivenStripPaint, LineModeHighlightsFilledSlotsOnTheRouteWhileVaivenIsOn
     for (int slot : { 0, 1, 2, 5 })
         EXPECT_EQ (pixelOf (off, slot), fill) << slot;
 
-    setPlain (processor, kOn, 1.0f);
+    setPlain (processor, pid::vaivenOn, 1.0f);
     auto on = render();
     EXPECT_NE (pixelOf (on, 0), fill); // A, the knobs, is always filled
     EXPECT_NE (pixelOf (on, 1), fill);
@@ -672,8 +674,8 @@ TEST_F (VaivenStripPaint, LineModeHighlightsFilledSlotsOnTheRouteWhileVaivenIsOn
 
 TEST_F (VaivenStripPaint, LineModeDrawsTheLivePositionWhileOnAndTheManualOneWhileOff)
 {
-    setPlain (processor, kRoute, 1.0f); // the line runs from 19.5 to 97.5
-    setPlain (processor, kPos, 0.0f);
+    setPlain (processor, pid::vaivenRoute, 1.0f); // the line runs from 19.5 to 97.5
+    setPlain (processor, pid::vaivenPos, 0.0f);
     processor.ferry.lineNow.store (0.75f);
     const auto p = palette();
 
@@ -682,7 +684,7 @@ TEST_F (VaivenStripPaint, LineModeDrawsTheLivePositionWhileOnAndTheManualOneWhil
     EXPECT_NE (off.getPixelAt (78, 42), p[7]);    // nothing at the ferry's own position
     EXPECT_NE (off.getPixelAt (78, 42), p[9]);
 
-    setPlain (processor, kOn, 1.0f);
+    setPlain (processor, pid::vaivenOn, 1.0f);
     auto on = render();
     EXPECT_EQ (on.getPixelAt (77, 42), p[9]);     // 19.5 + 0.75 x 78 = 78
     EXPECT_NE (on.getPixelAt (19, 42), p[9]);
@@ -704,7 +706,7 @@ TEST_F (VaivenStripPaint, PadModeWeightBarsOnlyWhileOnAndForFilledCorners)
     for (int r = 0; r < 4; ++r)
         EXPECT_EQ (bar (off, r), fill) << r;
 
-    setPlain (processor, kOn, 1.0f);
+    setPlain (processor, pid::vaivenOn, 1.0f);
     auto on = render();
     EXPECT_NE (bar (on, 1), fill); // X holds all the weight
     EXPECT_EQ (bar (on, 2), fill);
@@ -727,7 +729,7 @@ TEST_F (VaivenStripPaint, PadModeGlowsTheManualCornerAtReducedStrengthWhileOff)
     auto off = render(); // manual point (0, 0): W glows at 0.4
     processor.ferry.padNow[0].store (0.0f);
     processor.ferry.padNow[1].store (0.0f);
-    setPlain (processor, kOn, 1.0f);
+    setPlain (processor, pid::vaivenOn, 1.0f);
     auto on = render();
 
     const int nearW = distance (off.getPixelAt (24, 95)), nearWOn = distance (on.getPixelAt (24, 95));
@@ -740,9 +742,9 @@ TEST_F (VaivenStripPaint, PadModeGlowsTheManualCornerAtReducedStrengthWhileOff)
 TEST_F (VaivenStripPaint, PadModeDrawsTheTidePathOnlyWhileTideIsOn)
 {
     padMode();
-    setPlain (processor, kPadX, 0.5f);
-    setPlain (processor, kPadY, 0.5f);
-    setPlain (processor, kShape, 0.0f);
+    setPlain (processor, pid::vaivenPadX, 0.5f);
+    setPlain (processor, pid::vaivenPadY, 0.5f);
+    setPlain (processor, pid::vaivenTideShape, 0.0f);
 
     // On the sine circle at t = 1/8: (0.5 + 0.3 cos 45°, 0.5 + 0.3 sin 45°), about (93.8, 38.2) mapped.
     const auto region = [] (const juce::Image& image)
@@ -754,12 +756,12 @@ TEST_F (VaivenStripPaint, PadModeDrawsTheTidePathOnlyWhileTideIsOn)
         return out;
     };
     const auto without = region (render());
-    setPlain (processor, kTide, 1.0f);
+    setPlain (processor, pid::vaivenTide, 1.0f);
     const auto with = region (render());
     EXPECT_NE (with, without);
 
     // STEP runs along the square's edges, so the inner point is left alone.
-    setPlain (processor, kShape, 2.0f);
+    setPlain (processor, pid::vaivenTideShape, 2.0f);
     EXPECT_EQ (region (render()), without);
 }
 
@@ -767,8 +769,8 @@ TEST_F (VaivenStripPaint, EverySkinPaintsBothModes)
 {
     const auto before = oruk::quarin::currentSkin();
     choose (1, 100);
-    setPlain (processor, kOn, 1.0f);
-    setPlain (processor, kTide, 1.0f);
+    setPlain (processor, pid::vaivenOn, 1.0f);
+    setPlain (processor, pid::vaivenTide, 1.0f);
     for (auto skin : { oruk::quarin::Skin::oruk, oruk::quarin::Skin::space, oruk::quarin::Skin::jet })
     {
         oruk::quarin::currentSkin() = skin;
@@ -777,7 +779,7 @@ TEST_F (VaivenStripPaint, EverySkinPaintsBothModes)
             padMode (pad);
             for (int shape = 0; shape < 4; ++shape)
             {
-                setPlain (processor, kShape, (float) shape);
+                setPlain (processor, pid::vaivenTideShape, (float) shape);
                 const auto image = render();
                 // An empty slot C or row Y shows the skin's dark fill.
                 const auto at = pad ? image.getPixelAt (300, 52) : image.getPixelAt (84, 25);

@@ -1,3 +1,4 @@
+#include "model/ParamIndex.h"
 #include "processor/Ferry.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,8 @@
 #include <cmath>
 #include <memory>
 #include <thread>
+
+namespace pid = oruk::quarin::pid;
 
 using oruk::quarin::kNumParams;
 using oruk::quarin::Values;
@@ -22,7 +25,6 @@ constexpr int kInt = 17;    // fixed by its index, like ROOT
 constexpr int kToggle = 19;
 constexpr int kSkewed = 20; // 200..4000, 900 at mid-travel
 constexpr int kLinear = 5;
-constexpr int kTempo = 49;  // fixed
 
 int kindOf (int i)
 {
@@ -58,7 +60,7 @@ struct Layout
                 case 47: p = std::make_unique<juce::AudioParameterChoice> (id, "SHAPE", juce::StringArray { "S", "R", "T", "H" }, 0); break;
                 case kInt: p = std::make_unique<juce::AudioParameterInt> (id, "I", 24, 96, 60); break;
                 case kSkewed: p = std::make_unique<juce::AudioParameterFloat> (id, "S", skewed (200.0f, 4000.0f, 900.0f), 900.0f); break;
-                case kTempo: p = std::make_unique<juce::AudioParameterFloat> (id, "TEMPO", skewed (40.0f, 240.0f, 110.0f), 80.0f); break;
+                case pid::tempo: p = std::make_unique<juce::AudioParameterFloat> (id, "TEMPO", skewed (40.0f, 240.0f, 110.0f), 80.0f); break;
                 default:
                     if (kindOf (i) == 2)
                         p = std::make_unique<juce::AudioParameterBool> (id, "B", false);
@@ -98,8 +100,8 @@ protected:
         knobs.fill (0.0f);
         knobs[kSkewed] = 200.0f;
         knobs[kInt] = 30.0f;
-        knobs[kTempo] = 80.0f;
-        knobs[oruk::vaiven::kOn] = 1.0f;
+        knobs[pid::tempo] = 80.0f;
+        knobs[pid::vaivenOn] = 1.0f;
         clock.sampleRate = 48000.0;
         clock.numSamples = 480;
     }
@@ -152,27 +154,27 @@ TEST_F (FerryTest, TwoShoreLineHalfwayBlendsOnTheSkewedScaleAndSwitchesToTheNear
     b[kChoice] = 3.0f;
     b[kToggle] = 1.0f;
     b[kInt] = 90.0f;    // fixed: never morphs
-    b[kTempo] = 200.0f; // fixed
+    b[pid::tempo] = 200.0f; // fixed
     knobs[kChoice] = 1.0f;
     put (1, b);
 
-    knobs[oruk::vaiven::kPosition] = 0.5f;
+    knobs[pid::vaivenPos] = 0.5f;
     const auto v = block();
     EXPECT_NEAR (v[kSkewed], 900.0f, 0.5f);
     EXPECT_NEAR (v[kLinear], 0.5f, 1e-6f);
     EXPECT_EQ (v[kChoice], 3.0f);
     EXPECT_EQ (v[kToggle], 1.0f);
     EXPECT_EQ (v[kInt], 30.0f);
-    EXPECT_EQ (v[kTempo], 80.0f);
+    EXPECT_EQ (v[pid::tempo], 80.0f);
     EXPECT_FLOAT_EQ (ferry.lineNow.load(), 0.5f);
 
-    knobs[oruk::vaiven::kPosition] = 0.49f;
+    knobs[pid::vaivenPos] = 0.49f;
     EXPECT_EQ (block()[kChoice], 1.0f);
 }
 
 TEST_F (FerryTest, ThreeShoreLineSegments)
 {
-    knobs[oruk::vaiven::kRoute] = 1.0f; // A, B, C
+    knobs[pid::vaivenRoute] = 1.0f; // A, B, C
     knobs[kChoice] = 0.0f;
     Values b = flat (0.5f), c = flat (1.0f);
     b[kChoice] = 2.0f;
@@ -186,7 +188,7 @@ TEST_F (FerryTest, ThreeShoreLineSegments)
                          { 1.0f, 1.0f, 4.0f } };
     for (const auto& k : cases)
     {
-        knobs[oruk::vaiven::kPosition] = k.position;
+        knobs[pid::vaivenPos] = k.position;
         const auto v = block();
         EXPECT_NEAR (v[kLinear], k.linear, 1e-5f) << "position " << k.position;
         EXPECT_EQ (v[kChoice], k.choice) << "position " << k.position;
@@ -195,24 +197,24 @@ TEST_F (FerryTest, ThreeShoreLineSegments)
 
 TEST_F (FerryTest, AbsentShoreOnTheRouteMorphsAsTheKnobs)
 {
-    knobs[oruk::vaiven::kRoute] = 1.0f;
+    knobs[pid::vaivenRoute] = 1.0f;
     put (2, flat (1.0f));
-    knobs[oruk::vaiven::kPosition] = 0.5f; // exactly at B, which is empty
+    knobs[pid::vaivenPos] = 0.5f; // exactly at B, which is empty
     EXPECT_NEAR (block()[kLinear], 0.0f, 1e-6f);
-    knobs[oruk::vaiven::kPosition] = 0.75f; // halfway B (knobs) to C
+    knobs[pid::vaivenPos] = 0.75f; // halfway B (knobs) to C
     EXPECT_NEAR (block()[kLinear], 0.5f, 1e-6f);
 
     put (1, flat (0.8f));
     ferry.withdraw (1);
-    knobs[oruk::vaiven::kPosition] = 0.5f;
+    knobs[pid::vaivenPos] = 0.5f;
     EXPECT_NEAR (block()[kLinear], 0.0f, 1e-6f);
 }
 
 TEST_F (FerryTest, PadCornerWeightsAndNearestCorner)
 {
-    knobs[oruk::vaiven::kPad] = 1.0f;
-    knobs[oruk::vaiven::kPadX] = 0.9f;
-    knobs[oruk::vaiven::kPadY] = 0.1f;
+    knobs[pid::vaivenPad] = 1.0f;
+    knobs[pid::vaivenPadX] = 0.9f;
+    knobs[pid::vaivenPadY] = 0.1f;
     // Parameters 1..4 each mark one corner A..D, so each reads back that corner's weight.
     Values b = knobs, c = knobs, d = knobs;
     knobs[1] = 1.0f;
@@ -236,16 +238,16 @@ TEST_F (FerryTest, PadCornerWeightsAndNearestCorner)
     EXPECT_FLOAT_EQ (ferry.padNow[1].load(), 0.1f);
 
     // The centre ties all four: the earliest corner, A, wins.
-    knobs[oruk::vaiven::kPadX] = 0.5f;
-    knobs[oruk::vaiven::kPadY] = 0.5f;
+    knobs[pid::vaivenPadX] = 0.5f;
+    knobs[pid::vaivenPadY] = 0.5f;
     EXPECT_EQ (block()[kChoice], 0.0f);
 }
 
 TEST_F (FerryTest, CrossingOneBarOnAThreeShoreLineTakesEightBeats)
 {
-    knobs[oruk::vaiven::kRoute] = 1.0f;
-    knobs[oruk::vaiven::kCrossing] = 4.0f; // 1 BAR
-    knobs[oruk::vaiven::kPosition] = 1.0f;
+    knobs[pid::vaivenRoute] = 1.0f;
+    knobs[pid::vaivenCrossing] = 4.0f; // 1 BAR
+    knobs[pid::vaivenPos] = 1.0f;
     clock.bpm = 120.0; // 480 samples at 48 kHz = 0.02 beats; 8 beats = 400 blocks
 
     for (int i = 0; i < 200; ++i)
@@ -259,7 +261,7 @@ TEST_F (FerryTest, CrossingOneBarOnAThreeShoreLineTakesEightBeats)
     EXPECT_EQ (ferry.lineNow.load(), 1.0f);
 
     // Back down: the glide starts from where the ferry is and never overshoots.
-    knobs[oruk::vaiven::kPosition] = 0.9f;
+    knobs[pid::vaivenPos] = 0.9f;
     for (int i = 0; i < 100; ++i)
         block();
     EXPECT_FLOAT_EQ (ferry.lineNow.load(), 0.9f);
@@ -267,10 +269,10 @@ TEST_F (FerryTest, CrossingOneBarOnAThreeShoreLineTakesEightBeats)
 
 TEST_F (FerryTest, PadGlideRunsStraightAtConstantSpeed)
 {
-    knobs[oruk::vaiven::kPad] = 1.0f;
-    knobs[oruk::vaiven::kCrossing] = 2.0f; // 1/4: a full side per beat
-    knobs[oruk::vaiven::kPadX] = 1.0f;
-    knobs[oruk::vaiven::kPadY] = 0.5f;
+    knobs[pid::vaivenPad] = 1.0f;
+    knobs[pid::vaivenCrossing] = 2.0f; // 1/4: a full side per beat
+    knobs[pid::vaivenPadX] = 1.0f;
+    knobs[pid::vaivenPadY] = 0.5f;
     clock.bpm = 120.0;
     clock.numSamples = 2400; // 0.1 beats per block
 
@@ -287,8 +289,8 @@ TEST_F (FerryTest, PadGlideRunsStraightAtConstantSpeed)
 
 TEST_F (FerryTest, TideFollowsAPlayingHostAndRunsFreeOtherwise)
 {
-    knobs[oruk::vaiven::kTide] = 1.0f;
-    knobs[oruk::vaiven::kTideRate] = 2.0f; // 1 BAR = 4 beats
+    knobs[pid::vaivenTide] = 1.0f;
+    knobs[pid::vaivenTideRate] = 2.0f; // 1 BAR = 4 beats
     put (1, flat (1.0f));
 
     clock.hosted = clock.playing = clock.hasPosition = true;
@@ -309,9 +311,9 @@ TEST_F (FerryTest, TideFollowsAPlayingHostAndRunsFreeOtherwise)
 
 TEST_F (FerryTest, TideShapesOnTheLine)
 {
-    knobs[oruk::vaiven::kTide] = 1.0f;
-    knobs[oruk::vaiven::kTideRate] = 0.0f; // one beat
-    knobs[oruk::vaiven::kRoute] = 2.0f;    // four shores, three segments
+    knobs[pid::vaivenTide] = 1.0f;
+    knobs[pid::vaivenTideRate] = 0.0f; // one beat
+    knobs[pid::vaivenRoute] = 2.0f;    // four shores, three segments
     clock.bpm = 120.0;
     clock.numSamples = 3000; // 1/16 s = 1/8 beat per block
 
@@ -326,7 +328,7 @@ TEST_F (FerryTest, TideShapesOnTheLine)
     };
     for (const auto& c : cases)
     {
-        knobs[oruk::vaiven::kTideShape] = (float) c.shape;
+        knobs[pid::vaivenTideShape] = (float) c.shape;
         ferry.tidePhase = 0.0;
         for (size_t i = 0; i < c.positions.size(); ++i)
         {
@@ -338,15 +340,15 @@ TEST_F (FerryTest, TideShapesOnTheLine)
 
 TEST_F (FerryTest, TideShapesOnThePad)
 {
-    knobs[oruk::vaiven::kPad] = 1.0f;
-    knobs[oruk::vaiven::kTide] = 1.0f;
-    knobs[oruk::vaiven::kTideRate] = 0.0f;
-    knobs[oruk::vaiven::kPadX] = 1.0f; // the centre is held to 0.3..0.7
-    knobs[oruk::vaiven::kPadY] = 0.5f;
+    knobs[pid::vaivenPad] = 1.0f;
+    knobs[pid::vaivenTide] = 1.0f;
+    knobs[pid::vaivenTideRate] = 0.0f;
+    knobs[pid::vaivenPadX] = 1.0f; // the centre is held to 0.3..0.7
+    knobs[pid::vaivenPadY] = 0.5f;
     clock.bpm = 120.0;
     clock.numSamples = 6000; // a quarter of the period per block
 
-    knobs[oruk::vaiven::kTideShape] = 0.0f; // circle around (0.7, 0.5)
+    knobs[pid::vaivenTideShape] = 0.0f; // circle around (0.7, 0.5)
     block();
     EXPECT_NEAR (ferry.padNow[0].load(), 0.7f, 1e-6f);
     EXPECT_NEAR (ferry.padNow[1].load(), 0.8f, 1e-6f);
@@ -355,7 +357,7 @@ TEST_F (FerryTest, TideShapesOnThePad)
     EXPECT_NEAR (ferry.padNow[1].load(), 0.5f, 1e-6f);
 
     // STEP visits A, B, D, C.
-    knobs[oruk::vaiven::kTideShape] = 2.0f;
+    knobs[pid::vaivenTideShape] = 2.0f;
     ferry.tidePhase = -0.25;
     const float path[4][2] { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } };
     for (const auto& p : path)
@@ -366,7 +368,7 @@ TEST_F (FerryTest, TideShapesOnThePad)
     }
 
     // HOLD rests on a corner, then glides: at 7/16 of the period it is halfway B to D.
-    knobs[oruk::vaiven::kTideShape] = 3.0f;
+    knobs[pid::vaivenTideShape] = 3.0f;
     ferry.tidePhase = 0.1875;
     clock.numSamples = 6000;
     block();
@@ -376,7 +378,7 @@ TEST_F (FerryTest, TideShapesOnThePad)
 
 TEST_F (FerryTest, BusyLockDelaysANewSetByOneBlockOnly)
 {
-    knobs[oruk::vaiven::kPosition] = 1.0f;
+    knobs[pid::vaivenPos] = 1.0f;
     put (1, flat (0.25f));
     EXPECT_NEAR (block()[kLinear], 0.25f, 1e-6f);
 
@@ -391,14 +393,14 @@ TEST_F (FerryTest, BusyLockDelaysANewSetByOneBlockOnly)
 TEST_F (FerryTest, NoSampleRateFreezesGlideAndFreeTide)
 {
     clock.sampleRate = 0.0;
-    knobs[oruk::vaiven::kCrossing] = 1.0f;
-    knobs[oruk::vaiven::kPosition] = 1.0f;
+    knobs[pid::vaivenCrossing] = 1.0f;
+    knobs[pid::vaivenPos] = 1.0f;
     for (int i = 0; i < 10; ++i)
         block();
     EXPECT_EQ (ferry.lineNow.load(), 0.0f);
 
-    knobs[oruk::vaiven::kTide] = 1.0f;
-    knobs[oruk::vaiven::kTideShape] = 1.0f;
+    knobs[pid::vaivenTide] = 1.0f;
+    knobs[pid::vaivenTideShape] = 1.0f;
     ferry.tidePhase = 0.3;
     block();
     EXPECT_DOUBLE_EQ (ferry.tidePhase, 0.3);
@@ -408,38 +410,38 @@ TEST_F (FerryTest, NoSampleRateFreezesGlideAndFreeTide)
 TEST_F (FerryTest, OutOfRangeSettingsAreClamped)
 {
     // ROUTE far above its table: eight shores; only B holds one, so 1/7 is B itself.
-    knobs[oruk::vaiven::kRoute] = 99.0f;
-    knobs[oruk::vaiven::kCrossing] = -3.0f; // CUT
-    knobs[oruk::vaiven::kPosition] = 1.0f / 7.0f;
+    knobs[pid::vaivenRoute] = 99.0f;
+    knobs[pid::vaivenCrossing] = -3.0f; // CUT
+    knobs[pid::vaivenPos] = 1.0f / 7.0f;
     put (1, flat (1.0f));
     EXPECT_NEAR (block()[kLinear], 1.0f, 1e-5f);
 
-    knobs[oruk::vaiven::kPosition] = 5.0f; // clamped to the last shore (H, empty)
+    knobs[pid::vaivenPos] = 5.0f; // clamped to the last shore (H, empty)
     EXPECT_NEAR (block()[kLinear], 0.0f, 1e-6f);
     EXPECT_EQ (ferry.lineNow.load(), 1.0f);
 
-    knobs[oruk::vaiven::kPosition] = std::numeric_limits<float>::quiet_NaN();
-    knobs[oruk::vaiven::kRoute] = std::numeric_limits<float>::quiet_NaN(); // two shores
+    knobs[pid::vaivenPos] = std::numeric_limits<float>::quiet_NaN();
+    knobs[pid::vaivenRoute] = std::numeric_limits<float>::quiet_NaN(); // two shores
     EXPECT_NEAR (block()[kLinear], 0.0f, 1e-6f);
     EXPECT_EQ (ferry.lineNow.load(), 0.0f);
 
     // TIDE RATE below its table is 1/4, above it 64 BARS.
-    knobs[oruk::vaiven::kRoute] = 0.0f;
-    knobs[oruk::vaiven::kTide] = 1.0f;
-    knobs[oruk::vaiven::kTideShape] = 1.0f;
+    knobs[pid::vaivenRoute] = 0.0f;
+    knobs[pid::vaivenTide] = 1.0f;
+    knobs[pid::vaivenTideShape] = 1.0f;
     clock.bpm = 120.0;
     clock.numSamples = 6000; // 0.25 beats
-    knobs[oruk::vaiven::kTideRate] = -4.0f;
+    knobs[pid::vaivenTideRate] = -4.0f;
     ferry.tidePhase = 0.0;
     block();
     EXPECT_DOUBLE_EQ (ferry.tidePhase, 0.25);
-    knobs[oruk::vaiven::kTideRate] = 40.0f;
+    knobs[pid::vaivenTideRate] = 40.0f;
     ferry.tidePhase = 0.0;
     block();
     EXPECT_DOUBLE_EQ (ferry.tidePhase, 0.25 / 256.0);
 
     // A tempo beyond 999 runs at 999.
-    knobs[oruk::vaiven::kTideRate] = 0.0f;
+    knobs[pid::vaivenTideRate] = 0.0f;
     ferry.tidePhase = 0.0;
     clock.bpm = 5000.0;
     clock.numSamples = 480;
@@ -450,11 +452,11 @@ TEST_F (FerryTest, OutOfRangeSettingsAreClamped)
 TEST_F (FerryTest, OffFollowsTheKnobsAndMorphsNothing)
 {
     put (1, flat (1.0f));
-    knobs[oruk::vaiven::kOn] = 0.0f;
-    knobs[oruk::vaiven::kPosition] = 0.6f;
-    knobs[oruk::vaiven::kPadX] = 1.5f;
-    knobs[oruk::vaiven::kPadY] = 0.2f;
-    knobs[oruk::vaiven::kCrossing] = 8.0f;
+    knobs[pid::vaivenOn] = 0.0f;
+    knobs[pid::vaivenPos] = 0.6f;
+    knobs[pid::vaivenPadX] = 1.5f;
+    knobs[pid::vaivenPadY] = 0.2f;
+    knobs[pid::vaivenCrossing] = 8.0f;
     const auto v = block();
     EXPECT_EQ (v, knobs);
     EXPECT_FLOAT_EQ (ferry.lineNow.load(), 0.6f);
@@ -463,7 +465,7 @@ TEST_F (FerryTest, OffFollowsTheKnobsAndMorphsNothing)
     EXPECT_EQ (ferry.audioVersion, 0); // the shores wait for the first morph
 
     // Turning VAIVÉN on starts from the knobs' position: no glide from 0.
-    knobs[oruk::vaiven::kOn] = 1.0f;
+    knobs[pid::vaivenOn] = 1.0f;
     EXPECT_NEAR (block()[kLinear], 0.6f, 1e-6f);
 }
 
@@ -490,7 +492,7 @@ TEST (FerryPublication, RefusedWhenTheModeTableIsNotComplete)
 // must hear one publication whole, never a mix of two.
 TEST_F (FerryTest, PublishingWhileMorphingNeverTearsAShore)
 {
-    knobs[oruk::vaiven::kPosition] = 1.0f;
+    knobs[pid::vaivenPos] = 1.0f;
     put (1, flat (0.0f));
 
     constexpr int publications = 20000;

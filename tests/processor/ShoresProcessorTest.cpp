@@ -1,5 +1,6 @@
 // The processor's shores: publication to the ferry, the VAIVEN element, the shores
 // change as one undo step, and the morph heard in the block flow.
+#include "model/ParamIndex.h"
 #include "model/StepNames.h"
 #include "processor/OrukQuarinProcessor.h"
 #include "support/AllocationCounter.h"
@@ -9,14 +10,13 @@
 #include <atomic>
 #include <thread>
 
+namespace pid = oruk::quarin::pid;
+
 using oruk::quarin::getParamSpec;
 using Set = std::array<std::optional<OrukQuarinProcessor::Shore>, 8>;
 
 namespace
 {
-constexpr int kTint = 20;
-constexpr int kSpaceType = 33; // a choice
-constexpr int kTempo = 49;
 
 struct Shores : ::testing::Test
 {
@@ -33,7 +33,7 @@ struct Shores : ::testing::Test
         OrukQuarinProcessor::Shore s;
         s.name = name;
         s.values = oruk::quarin::defaultValues();
-        s.values[kTint] = tint;
+        s.values[pid::tint] = tint;
         return s;
     }
 
@@ -80,7 +80,7 @@ TEST_F (Shores, TreeRoundTripKeepsSlotsNamesAndVoyage)
     for (int slot = 0; slot < 8; ++slot)
         EXPECT_EQ (back[(size_t) slot].has_value(), slot == 3);
     EXPECT_EQ (back[3]->name, "TRES");
-    EXPECT_EQ (back[3]->values[kTint], 1234.5f);
+    EXPECT_EQ (back[3]->values[pid::tint], 1234.5f);
     EXPECT_EQ (processor.shores[3]->values, set[3]->values) << "parsing changes nothing";
 
     processor.voyageName = {};
@@ -146,25 +146,25 @@ TEST_F (Shores, BlockHearsTheMorphOnlyWithVaivenOn)
 
     Set set;
     auto b = shoreWith ("B", 4000.0f);
-    b.values[kSpaceType] = 4.0f;
-    b.values[kTempo] = 200.0f; // never morphs
+    b.values[pid::spaceType] = 4.0f;
+    b.values[pid::tempo] = 200.0f; // never morphs
     set[1] = b;
     processor.putShores (set);
-    setPlain (kTint, 200.0f);
-    setPlain (kSpaceType, 1.0f);
+    setPlain (pid::tint, 200.0f);
+    setPlain (pid::spaceType, 1.0f);
     setPlain (43, 0.5f);    // VAIVÉN POSITION
     setPlain (48, 0.0f);    // CROSSING: CUT
-    setPlain (kTempo, 90.0f);
+    setPlain (pid::tempo, 90.0f);
 
     block();
-    EXPECT_EQ (processor.heardValues[kTint].load(), 200.0f) << "VAIVÉN is off";
+    EXPECT_EQ (processor.heardValues[pid::tint].load(), 200.0f) << "VAIVÉN is off";
     EXPECT_FLOAT_EQ (processor.ferry.lineNow.load(), 0.5f);
 
     setPlain (42, 1.0f);
     block();
-    EXPECT_NEAR (processor.heardValues[kTint].load(), 900.0f, 0.5f); // halfway on the skewed scale
-    EXPECT_EQ (processor.heardValues[kSpaceType].load(), 4.0f);
-    EXPECT_NEAR (processor.heardValues[kTempo].load(), 90.0f, 1e-3f);
+    EXPECT_NEAR (processor.heardValues[pid::tint].load(), 900.0f, 0.5f); // halfway on the skewed scale
+    EXPECT_EQ (processor.heardValues[pid::spaceType].load(), 4.0f);
+    EXPECT_NEAR (processor.heardValues[pid::tempo].load(), 90.0f, 1e-3f);
 
     // A shores change is heard from the next block, and the audio path stays free of heap calls.
     set[1] = shoreWith ("B2", 200.0f);
@@ -179,21 +179,21 @@ TEST_F (Shores, BlockHearsTheMorphOnlyWithVaivenOn)
         heapCalls = counter.total();
     }
     EXPECT_EQ (heapCalls, 0u);
-    EXPECT_NEAR (processor.heardValues[kTint].load(), 200.0f, 0.01f);
+    EXPECT_NEAR (processor.heardValues[pid::tint].load(), 200.0f, 0.01f);
 }
 
 // The message thread changes the shores while the audio thread renders: each block
 // hears one whole shore.
 TEST_F (Shores, PublishingDuringBlocksNeverTearsAShore)
 {
-    constexpr int kDepth = 21, kBloom = 23; // both continuous 0..1
+    // DEPTH and BLOOM: both continuous 0..1.
     processor.setPlayConfigDetails (2, 2, 48000.0, 64);
     processor.prepareToPlay (48000.0, 64);
     setPlain (42, 1.0f);
     setPlain (43, 1.0f); // at B
     setPlain (48, 0.0f);
-    setPlain (kDepth, 0.5f); // the knobs agree too, for the blocks before the first shore
-    setPlain (kBloom, 0.5f);
+    setPlain (pid::depth, 0.5f); // the knobs agree too, for the blocks before the first shore
+    setPlain (pid::bloom, 0.5f);
 
     constexpr int publications = 3000;
     std::atomic<bool> done { false };
@@ -202,7 +202,7 @@ TEST_F (Shores, PublishingDuringBlocksNeverTearsAShore)
         for (int g = 1; g <= publications; ++g)
         {
             auto s = shoreWith ("B", 900.0f);
-            s.values[kDepth] = s.values[kBloom] = (float) (g % 100) / 100.0f;
+            s.values[pid::depth] = s.values[pid::bloom] = (float) (g % 100) / 100.0f;
             set[1] = s;
             processor.putShores (set);
         }
@@ -213,7 +213,7 @@ TEST_F (Shores, PublishingDuringBlocksNeverTearsAShore)
     while (! done.load() || blocks < 200)
     {
         block (64);
-        if (processor.heardValues[kDepth].load() != processor.heardValues[kBloom].load())
+        if (processor.heardValues[pid::depth].load() != processor.heardValues[pid::bloom].load())
             ++torn;
         ++blocks;
     }

@@ -1,6 +1,9 @@
+#include "model/ParamIndex.h"
 #include "processor/Shores.h"
 
 #include <gtest/gtest.h>
+
+namespace pid = oruk::quarin::pid;
 
 using oruk::quarin::getParamSpec;
 using oruk::quarin::kNumParams;
@@ -9,7 +12,6 @@ using namespace oruk::vaiven;
 
 namespace
 {
-constexpr int kTint = 20;
 
 int indexOf (const juce::String& id)
 {
@@ -70,7 +72,7 @@ TEST (ShoreText, WritesSixSignificantDigits)
 TEST (ShoreText, RoundTripsToSixSignificantDigits)
 {
     auto v = spread();
-    v[kTint] = 0.1f; // below the range: the writer keeps it, the reader clamps
+    v[pid::tint] = 0.1f; // below the range: the writer keeps it, the reader clamps
     const auto back = readShoreText (shoreText (v));
     for (int i = 0; i < kNumParams; ++i)
     {
@@ -83,7 +85,7 @@ TEST (ShoreText, RoundTripsToSixSignificantDigits)
         const float expected = std::clamp (v[(size_t) i], s.min, s.max);
         EXPECT_NEAR (back[(size_t) i], expected, std::abs (expected) * 1e-5f + 1e-30f) << s.id;
     }
-    EXPECT_EQ (back[kTint], 200.0f);
+    EXPECT_EQ (back[pid::tint], 200.0f);
 
     const int start = indexOf ("start");
     Values small = oruk::quarin::defaultValues();
@@ -104,10 +106,10 @@ TEST (ShoreText, ReadsBadTokensSafely)
     for (const auto& c : cases)
     {
         const auto v = readShoreText (c.text);
-        EXPECT_EQ (v[kTint], c.tint) << c.text;
+        EXPECT_EQ (v[pid::tint], c.tint) << c.text;
         for (int i = 0; i < kNumParams; ++i)
         {
-            if (i == kTint)
+            if (i == pid::tint)
                 continue;
             ASSERT_EQ (v[(size_t) i], defaults[(size_t) i]) << c.text << " moved " << getParamSpec (i).id;
         }
@@ -171,7 +173,7 @@ TEST (ShoresTree, ReadsBadElementsWithoutFailing)
         EXPECT_FALSE (shores[(size_t) slot].has_value()) << slot;
     ASSERT_TRUE (shores[2].has_value());
     EXPECT_EQ (shores[2]->name, "second");
-    EXPECT_EQ (shores[2]->values[kTint], 3000.0f);
+    EXPECT_EQ (shores[2]->values[pid::tint], 3000.0f);
     const int depth = indexOf ("depth");
     ASSERT_GE (depth, 0);
     EXPECT_EQ (shores[2]->values[(size_t) depth], getParamSpec (depth).min);

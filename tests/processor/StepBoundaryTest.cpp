@@ -1,12 +1,15 @@
 // A knob moved just before an operation belongs to the step it was made in: undoing the
 // operation must not take the move back with it (presets, setValues and HOLD are covered
 // with the other undoable operations).
-#include "processor/OrukQuarinProcessor.h"
+#include "model/ParamIndex.h"
 #include "model/ParamTable.h"
+#include "processor/OrukQuarinProcessor.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
@@ -26,7 +29,7 @@ void moveKnob (OrukQuarinProcessor& p, int index, float value)
 
 TEST (StepBoundary, UndoOfAShoreOrSampleStepKeepsAKnobMovedJustBeforeIt)
 {
-    constexpr int kDecay = 26; // touched by none of the operations below
+    // DECAY: touched by none of the operations below.
     const std::pair<const char*, std::function<void (OrukQuarinProcessor&)>> operations[] = {
         { "shores", [] (OrukQuarinProcessor& p) {
               std::array<std::optional<OrukQuarinProcessor::Shore>, 8> set;
@@ -45,15 +48,15 @@ TEST (StepBoundary, UndoOfAShoreOrSampleStepKeepsAKnobMovedJustBeforeIt)
     {
         OrukQuarinProcessor p;
         p.undoManager.beginNewTransaction ("KNOB");
-        moveKnob (p, kDecay, 12.0f);     // not yet filed by the parameter state's timer
+        moveKnob (p, pid::decay, 12.0f);     // not yet filed by the parameter state's timer
 
         operation (p);
         ASSERT_TRUE (p.undoManager.undo()) << what;
-        EXPECT_NEAR (plainOf (p, kDecay), 12.0f, 1.0e-3f) << what;
+        EXPECT_NEAR (plainOf (p, pid::decay), 12.0f, 1.0e-3f) << what;
 
         // The knob's own step still takes it back.
         ASSERT_TRUE (p.undoManager.undo()) << what;
-        EXPECT_NEAR (plainOf (p, kDecay), oruk::quarin::getParamSpec (kDecay).def, 1.0e-3f) << what;
+        EXPECT_NEAR (plainOf (p, pid::decay), oruk::quarin::getParamSpec (pid::decay).def, 1.0e-3f) << what;
     }
 }
 } // namespace

@@ -1,6 +1,7 @@
 // The processor's undoable operations: preset keeps, preset identity steps, HOLD and
 // the REC IN switch of the take recorder.
 #include "model/FactoryPresets.h"
+#include "model/ParamIndex.h"
 #include "model/ParamTable.h"
 #include "model/StepNames.h"
 #include "processor/OrukQuarinProcessor.h"
@@ -13,6 +14,8 @@
 #include <functional>
 #include <set>
 #include <vector>
+
+namespace pid = oruk::quarin::pid;
 
 using oruk::quarin::getParamSpec;
 using Values = OrukQuarinProcessor::Values;
@@ -347,7 +350,6 @@ TEST (RecIn, TheWaitingTakeIsKeptByTheNextTickAndThenRecInArmsAgain)
 
 TEST (Undo, UndoOfAStepKeepsAKnobMovedInTheStepBefore)
 {
-    constexpr int kRoot = 17, kVoices = 3, kForm = 2;
     const std::pair<const char*, std::function<void (OrukQuarinProcessor&)>> operations[] = {
         { "preset", [] (OrukQuarinProcessor& p) { p.loadFactoryPreset (1); } }, // keeps ROOT, sets VOICES
         { "values", [] (OrukQuarinProcessor& p)
@@ -355,7 +357,7 @@ TEST (Undo, UndoOfAStepKeepsAKnobMovedInTheStepBefore)
               Values v {};
               for (int i = 0; i < oruk::quarin::kNumParams; ++i)
                   v[(size_t) i] = plainOf (p, i);
-              v[kVoices] = 2.0f;
+              v[pid::voices] = 2.0f;
               p.setValues (v, oruk::quarin::steps::name ("SEVERAL"));
           } },
         { "hold", [] (OrukQuarinProcessor& p) { p.toggleHold(); } },
@@ -364,9 +366,9 @@ TEST (Undo, UndoOfAStepKeepsAKnobMovedInTheStepBefore)
     {
         OrukQuarinProcessor p;
         p.undoManager.beginNewTransaction (oruk::quarin::steps::name ("KNOBS"));
-        setPlain (p, kRoot, 67.0f);
-        setPlain (p, kVoices, 7.0f);
-        setPlain (p, kForm, 0.9f);
+        setPlain (p, pid::root, 67.0f);
+        setPlain (p, pid::voices, 7.0f);
+        setPlain (p, pid::form, 0.9f);
         const Values moved = [&p]
         {
             Values v {};
@@ -382,7 +384,7 @@ TEST (Undo, UndoOfAStepKeepsAKnobMovedInTheStepBefore)
 
         // and the knob step itself still takes the moves back
         EXPECT_TRUE (p.undoManager.undo()) << what;
-        EXPECT_NEAR (plainOf (p, kRoot), getParamSpec (kRoot).def, 1.0e-5f) << what;
-        EXPECT_NEAR (plainOf (p, kForm), getParamSpec (kForm).def, 1.0e-5f) << what;
+        EXPECT_NEAR (plainOf (p, pid::root), getParamSpec (pid::root).def, 1.0e-5f) << what;
+        EXPECT_NEAR (plainOf (p, pid::form), getParamSpec (pid::form).def, 1.0e-5f) << what;
     }
 }
