@@ -438,90 +438,75 @@ void OrukQuarinProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
         return;
     }
 
-    // 2. Snapshot. A value that is not finite (a host may send one) plays as the
-    //    table default instead of reaching the engine.
+    // The knobs as this block plays them. A value that is not finite (a host may send
+    // one) plays as the table default instead of reaching the engine.
     for (int i = 0; i < kNumParams; ++i)
         blockValues[(size_t) i] = rawValues[(size_t) i]->load (std::memory_order_relaxed);
     replaceNonFinite (blockValues);
 
-    // 3-5. Filter, map, window-picture notes.
     const juce::MidiBuffer& events = gatherEvents (midi);
-
-    // 6. Transport.
     const bool hosted = wrapperType != wrapperType_Standalone;
-    double tempo = 120.0, position = 0.0;
-    int beatsPerBar = 4;
-    bool hasPosition = false, hostPlaying = false;
+    const auto time = readHostTime (hosted);
+    runFerry (time, hosted, n);
+    const bool captured = captureInput (buffer, n);
+    renderSubBlocks (buffer, events, time, hosted, captured);
+
+    // What the engine last played, for the editor and the window picture.
+    for (int i = 0; i < kNumParams; ++i)
+        heardValues[(size_t) i].store (blockValues[(size_t) i], std::memory_order_relaxed);
+    heardAt.store (juce::Time::getMillisecondCounter(), std::memory_order_relaxed);
+
+    // The processor produces no MIDI.
+    midi.clear();
+}
+
+oruk::quarin::flow::HostTime OrukQuarinProcessor::readHostTime (bool hosted)
+{
+    juce::Optional<juce::AudioPlayHead::PositionInfo> info;
     if (auto* playHead = getPlayHead())
-    {
-        if (const auto info = playHead->getPosition())
-        {
-            hasPosition = true;
-            // A tempo or position that is not finite counts as not given.
-            tempo = info->getBpm().orFallback (120.0);
-            if (! std::isfinite (tempo))
-                tempo = 120.0;
-            position = info->getPpqPosition().orFallback (0.0);
-            if (! std::isfinite (position))
-                position = 0.0;
-            if (const auto signature = info->getTimeSignature())
-                beatsPerBar = juce::jmax (signature->numerator, 1);
-            hostPlaying = info->getIsPlaying();
-        }
-    }
-    if (! hosted)
-        tempo = blockValues[(size_t) pid::tempo];
-    const double clockTempo = tempo > 1.0 ? tempo : 120.0;
-    pad->bpm.store (clockTempo, std::memory_order_relaxed);
-    pad->ppq.store (position, std::memory_order_relaxed);
-    pad->playing.store (hosted && hasPosition && hostPlaying, std::memory_order_relaxed);
+        info = playHead->getPosition();
+    const auto time = oruk::quarin::flow::hostTime (info, hosted, blockValues[(size_t) pid::tempo]);
+    pad->bpm.store (time.clockTempo(), std::memory_order_relaxed);
+    pad->ppq.store (time.position, std::memory_order_relaxed);
+    pad->playing.store (hosted && time.hasPosition && time.playing, std::memory_order_relaxed);
+    return time;
+}
 
-    // 7. VAIVÉN.
-    {
-        oruk::vaiven::Clock clock;
-        clock.bpm = tempo;
-        clock.ppq = position;
-        clock.hosted = hosted;
-        clock.playing = hostPlaying;
-        clock.hasPosition = hasPosition;
-        clock.numSamples = n;
-        clock.sampleRate = getSampleRate();
-        ferry.run (blockValues, params, clock, knobsNorm, morphed);
-        replaceNonFinite (blockValues);
-    }
+void OrukQuarinProcessor::runFerry (const oruk::quarin::flow::HostTime& time, bool hosted, int n)
+{
+    oruk::vaiven::Clock clock;
+    clock.bpm = time.tempo;
+    clock.ppq = time.position;
+    clock.hosted = hosted;
+    clock.playing = time.playing;
+    clock.hasPosition = time.hasPosition;
+    clock.numSamples = n;
+    clock.sampleRate = getSampleRate();
+    ferry.run (blockValues, params, clock, knobsNorm, morphed);
+    replaceNonFinite (blockValues);
+}
 
-    // 8. Capture of the input buses.
-    const bool captured = capture.getNumChannels() == 2 && n <= capture.getNumSamples();
-    if (captured)
-    {
-        capture.clear (0, 0, n);
-        capture.clear (1, 0, n);
-        for (int b = 0; b < 2; ++b)
-        {
-            const auto* bus = getBus (true, b);
-            if (bus == nullptr || ! bus->isEnabled())
-                continue;
-            const int busChannels = bus->getNumberOfChannels();
-            const int first = getChannelIndexInProcessBlockBuffer (true, b, 0);
-            if (busChannels < 1 || first < 0 || first + busChannels > buffer.getNumChannels())
-                continue;
-            for (int c = 0; c < 2; ++c)
-            {
-                const float* in = buffer.getReadPointer (first + juce::jmin (c, busChannels - 1));
-                float* out = capture.getWritePointer (c);
-                for (int s = 0; s < n; ++s)
-                    if (std::isfinite (in[s]))
-                        out[s] += in[s];
-            }
-        }
-    }
+bool OrukQuarinProcessor::captureInput (const juce::AudioBuffer<float>& buffer, int n)
+{
+    if (capture.getNumChannels() != 2 || n > capture.getNumSamples())
+        return false;
+    oruk::quarin::flow::InputBus buses[2];
+    for (int b = 0; b < 2; ++b)
+        if (const auto* bus = getBus (true, b); bus != nullptr && bus->isEnabled())
+            buses[b] = { getChannelIndexInProcessBlockBuffer (true, b, 0), bus->getNumberOfChannels() };
+    oruk::quarin::flow::captureInputs (buffer, buses, capture, n);
+    return true;
+}
 
-    // 9. LFO set-up.
+void OrukQuarinProcessor::renderSubBlocks (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& events,
+                                           const oruk::quarin::flow::HostTime& time, bool hosted, bool captured)
+{
+    const int n = buffer.getNumSamples();
     const bool lfosRun = blockValues[pid::lfo1On] >= 0.5f || blockValues[pid::lfo2On] >= 0.5f || blockValues[pid::lfo3On] >= 0.5f;
-    if (hosted && hostPlaying)
-        lfoClock = position;
+    if (hosted && time.playing)
+        lfoClock = time.position;
 
-    // 10. The engine's output channels.
+    // The engine writes the main bus's first two channels (one for a mono bus).
     const Values base = blockValues;
     const auto* mainOut = getBus (false, 0);
     const int busOut = mainOut != nullptr && mainOut->getNumberOfChannels() >= 2 ? 2 : 1;
@@ -529,16 +514,15 @@ void OrukQuarinProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
 
     oruk::quarin::Transport transport;
     transport.hosted = hosted;
-    transport.bpm = tempo;
-    transport.beatsPerBar = beatsPerBar;
+    transport.bpm = time.tempo;
+    transport.beatsPerBar = time.beatsPerBar;
 
-    // 11. Sub-blocks.
     for (int offset = 0; offset < n; offset += oruk::quarin::flow::kSubBlock)
     {
         const int len = juce::jmin (oruk::quarin::flow::kSubBlock, n - offset);
         blockValues = base;
         if (lfosRun)
-            runLfos (base, beatsPerBar);
+            runLfos (base, time.beatsPerBar);
 
         oruk::quarin::flow::copySubBlock (events, offset, len, subMidi);
 
@@ -552,19 +536,11 @@ void OrukQuarinProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
 
         if (! hosted)
             lfoClock = engine.beatClock.load();
-        else if (hostPlaying && getSampleRate() > 0.0)
-            lfoClock += len * clockTempo / 60.0 / getSampleRate();
+        else if (time.playing && getSampleRate() > 0.0)
+            lfoClock += len * time.clockTempo() / 60.0 / getSampleRate();
     }
 
-    // 12. Channels beyond the engine's.
+    // Channels beyond the engine's stay silent.
     for (int c = juce::jmax (outChannels, 0); c < buffer.getNumChannels(); ++c)
         buffer.clear (c, 0, n);
-
-    // 13. Heard values.
-    for (int i = 0; i < kNumParams; ++i)
-        heardValues[(size_t) i].store (blockValues[(size_t) i], std::memory_order_relaxed);
-    heardAt.store (juce::Time::getMillisecondCounter(), std::memory_order_relaxed);
-
-    // 14. The processor produces no MIDI.
-    midi.clear();
 }

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "model/ParamTable.h"
 #include "pad/PadEngine.h"
+#include "processor/BlockFlow.h"
 #include "processor/Ferry.h"
 #include "processor/MidiMap.h"
 #include "processor/ProcessorTakes.h"
@@ -234,6 +235,16 @@ private:
         or adding, otherwise midiScratch. */
     const juce::MidiBuffer& gatherEvents (juce::MidiBuffer& midi);
     void runLfos (const Values& base, int beatsPerBar);
+    /** The block's time from the host's play head, handed on to the pad engine's drive. */
+    oruk::quarin::flow::HostTime readHostTime (bool hosted);
+    /** VAIVÉN: the ferry moves the block's values for this block's time. */
+    void runFerry (const oruk::quarin::flow::HostTime& time, bool hosted, int n);
+    /** Sums the input buses into capture; false when capture cannot hold the block. */
+    bool captureInput (const juce::AudioBuffer<float>& buffer, int n);
+    /** The engine renders the block in sub-blocks, each with its own LFO values and MIDI;
+        output channels beyond the engine's are cleared. */
+    void renderSubBlocks (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& events,
+                          const oruk::quarin::flow::HostTime& time, bool hosted, bool captured);
     /** Makes s current and publishes it to the audio thread; the sample it replaces
         waits on the retired list. */
     void installSample (std::shared_ptr<oruk::quarin::Sample> s);

@@ -541,3 +541,88 @@ TEST_F (Flow, PrepareSizesTheCaptureAndTakesTheCurrentValues)
     prepare (6000);
     EXPECT_EQ (processor.capture.getNumSamples(), 12000);
 }
+
+TEST (HostTime, WhatTheHostGivesAndWhatCountsAsNotGiven)
+{
+    using oruk::quarin::flow::hostTime;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    auto position = [] (double bpm, double ppq, int numerator, bool playing)
+    {
+        juce::AudioPlayHead::PositionInfo info;
+        info.setBpm (bpm);
+        info.setPpqPosition (ppq);
+        info.setTimeSignature (juce::AudioPlayHead::TimeSignature { numerator, 4 });
+        info.setIsPlaying (playing);
+        return juce::Optional<juce::AudioPlayHead::PositionInfo> (info);
+    };
+    struct Case
+    {
+        const char* what;
+        juce::Optional<juce::AudioPlayHead::PositionInfo> info;
+        bool hosted;
+        double tempo, position;
+        int beatsPerBar;
+        bool hasPosition, playing;
+    };
+    const Case cases[] = {
+        { "no position at all", {}, true, 120.0, 0.0, 4, false, false },
+        { "a playing host", position (96.0, 7.5, 3, true), true, 96.0, 7.5, 3, true, true },
+        { "a stopped host", position (140.0, 2.0, 4, false), true, 140.0, 2.0, 4, true, false },
+        { "a tempo that is not a number", position (nan, 1.0, 4, true), true, 120.0, 1.0, 4, true, true },
+        { "an endless position", position (100.0, inf, 4, true), true, 100.0, 0.0, 4, true, true },
+        { "no beats in a bar", position (100.0, 0.0, 0, true), true, 100.0, 0.0, 1, true, true },
+        { "standalone takes TEMPO", position (96.0, 3.0, 4, true), false, 133.0, 3.0, 4, true, true },
+        { "standalone without a play head", {}, false, 133.0, 0.0, 4, false, false },
+    };
+    for (const auto& c : cases)
+    {
+        const auto t = hostTime (c.info, c.hosted, 133.0);
+        EXPECT_EQ (t.tempo, c.tempo) << c.what;
+        EXPECT_EQ (t.position, c.position) << c.what;
+        EXPECT_EQ (t.beatsPerBar, c.beatsPerBar) << c.what;
+        EXPECT_EQ (t.hasPosition, c.hasPosition) << c.what;
+        EXPECT_EQ (t.playing, c.playing) << c.what;
+    }
+
+    oruk::quarin::flow::HostTime still;
+    still.tempo = 0.5;
+    EXPECT_EQ (still.clockTempo(), 120.0) << "a tempo of 1 or less runs the clocks at 120";
+    still.tempo = 1.5;
+    EXPECT_EQ (still.clockTempo(), 1.5);
+}
+
+TEST (CaptureInputs, BusesSumMonoFeedsBothAndWhatDoesNotFitIsLeftOut)
+{
+    using oruk::quarin::flow::InputBus;
+    // Channels: 0-1 a stereo bus, 2 a mono bus, 3 one channel of a bus said to have two.
+    juce::AudioBuffer<float> buffer (4, 8);
+    for (int c = 0; c < 4; ++c)
+        for (int s = 0; s < 8; ++s)
+            buffer.setSample (c, s, (float) (c + 1) * 0.125f);
+    buffer.setSample (0, 3, std::numeric_limits<float>::quiet_NaN());
+    buffer.setSample (2, 5, std::numeric_limits<float>::infinity());
+
+    juce::AudioBuffer<float> capture (2, 16);
+    capture.clear();
+    capture.setSample (0, 7, 9.0f); // stale: cleared within the block
+    capture.setSample (1, 12, 9.0f); // past the block: left alone
+
+    const InputBus buses[2] = { { 0, 2 }, { 2, 1 } };
+    oruk::quarin::flow::captureInputs (buffer, buses, capture, 8);
+    for (int s = 0; s < 8; ++s)
+    {
+        EXPECT_FLOAT_EQ (capture.getSample (0, s), (s == 3 ? 0.0f : 0.125f) + (s == 5 ? 0.0f : 0.375f)) << s;
+        EXPECT_FLOAT_EQ (capture.getSample (1, s), 0.25f + (s == 5 ? 0.0f : 0.375f)) << s;
+    }
+    EXPECT_EQ (capture.getSample (1, 12), 9.0f);
+
+    // A bus past the buffer's channels, one without channels and one with no place: nothing.
+    const InputBus outside[2] = { { 3, 2 }, { -1, 2 } };
+    oruk::quarin::flow::captureInputs (buffer, outside, capture, 8);
+    const InputBus none[2] = { { 0, 0 }, {} };
+    oruk::quarin::flow::captureInputs (buffer, none, capture, 8);
+    for (int c = 0; c < 2; ++c)
+        for (int s = 0; s < 8; ++s)
+            EXPECT_EQ (capture.getSample (c, s), 0.0f) << c << " " << s;
+}
