@@ -225,7 +225,9 @@ TEST (Light, CompositeBlendsAsDrawingTheShownImageDoesAndOnlyInsideItsClip)
             for (int y = 0; y < 12; ++y)
                 for (int x = 0; x < 70; ++x)
                     if (x < 10 || x >= 30)
+                    {
                         ASSERT_EQ (clipped.getPixelAt (x, y), juce::Colour (0xff000000)) << x << "," << y;
+                    }
         }
 }
 
