@@ -43,7 +43,7 @@ juce::Rectangle<int> dockBounds (const oruk::quarin::ui::RandomDock& dock)
 
 void OrukQuarinEditor::layoutContent()
 {
-    // 1. The wordmark spot and the preset keys, after the hand-drawn wordmark's width.
+    // The wordmark spot and the preset keys, after the hand-drawn wordmark's width.
     const int L = (int) std::ceil ((oruk::quarin::edit::wordUnits ("ORUK") + oruk::quarin::edit::wordUnits ("QUARIN"))
                                        * 15.0f / 48.0f
                                    + 16.5f);
@@ -53,7 +53,7 @@ void OrukQuarinEditor::layoutContent()
     nextPresetKey.setBounds (presetsKey.getRight() + 2, 16, 24, 26);
     saveKey.setBounds (nextPresetKey.getRight() + 8, 17, 46, 24);
 
-    // 2. The toolbar.
+    // The toolbar.
     randomKey.setBounds (1168, 16, 26, 26);
     undoKey.setBounds (1194, 16, 26, 26);
     redoKey.setBounds (1220, 16, 26, 26);
@@ -63,11 +63,11 @@ void OrukQuarinEditor::layoutContent()
     midiKey.setBounds (1324, 16, 26, 26);
     viewKey.setBounds (1351, 16, 26, 26);
 
-    // 3. The window picture.
+    // The window picture.
     windowPanel = { 24, 64, 600, 404 };
     windowView.setBounds (36, 96, 576, 282);
 
-    // 4. The mixer under the picture.
+    // The mixer under the picture.
     const int B = windowView.getBottom();
     const int wx = windowPanel.getX();
     luzLevelKnob.setBounds (wx + 132, B + 14, 40, 40);
@@ -79,7 +79,7 @@ void OrukQuarinEditor::layoutContent()
     mixerPanel = { wx + 12, B + 4, windowPanel.getWidth() - 24, windowPanel.getHeight() + (windowPanel.getY() - B - 8) };
     holdToggle.setBounds (mixerPanel.getRight() - 96, B + 20, 96, 28);
 
-    // 5. LA LUZ.
+    // LA LUZ.
     luzPanel = { 636, 64, 340, 158 };
     vidrioPanel = { 636, 228, 340, 76 };
     alientoPanel = { 636, 310, 340, 158 };
@@ -88,18 +88,18 @@ void OrukQuarinEditor::layoutContent()
     knobRow ({ &formKnob, &voicesKnob, &octaveKnob }, luzPanel.getX() + 196, luzPanel.getWidth() - 210, 91);
     knobRow ({ &spreadKnob, &breathKnob, &motionKnob }, luzPanel.getX() + 14, luzPanel.getWidth() - 28, 157);
 
-    // 6. EL VIDRIO.
+    // EL VIDRIO.
     vidrioToggle.setBounds (vidrioPanel.getX() + 14, vidrioPanel.getY() + 33, 70, 24);
     knobRow ({ &tintKnob, &depthKnob, &lightKnob, &bloomKnob, &lowCutKnob }, vidrioPanel.getX() + 92,
              vidrioPanel.getWidth() - 106, vidrioPanel.getY() + 27);
 
-    // 7. EL ALIENTO.
+    // EL ALIENTO.
     knobRow ({ &attackKnob, &decayKnob, &sustainKnob, &releaseKnob }, alientoPanel.getX() + 14,
              alientoPanel.getWidth() - 28, alientoPanel.getY() + 27);
     knobRow ({ &velocityKnob, &driftKnob, &widthKnob }, alientoPanel.getX() + 14, alientoPanel.getWidth() - 28,
              alientoPanel.getY() + 93);
 
-    // 8. LA VOZ.
+    // LA VOZ.
     vozPanel = { 24, 476, 400, 244 };
     inputMeterBox = { 396, 510, 8, 24 };
     inputLabelBox = { inputMeterBox.getX() - 6, inputMeterBox.getY() - 11, 20, 10 };
@@ -112,7 +112,7 @@ void OrukQuarinEditor::layoutContent()
     knobRow ({ &startKnob, &lengthKnob, &scanKnob, &grainKnob, &smearKnob }, 38, (vozPanel.getRight() - 52) / 5 * 5, 606);
     knobRow ({ &densityKnob, &xfadeKnob, &rootKnob, &tuneKnob }, 38, (vozPanel.getRight() - 52) / 4 * 4, 658);
 
-    // 9. EL ESPACIO.
+    // EL ESPACIO.
     espacioPanel = { 432, 476, 192, 244 };
     espacioToggle.setBounds (446, 510, 76, 24);
     spaceTypeBox.setBounds (528, 510, espacioPanel.getWidth() - 110, 24);
@@ -121,7 +121,7 @@ void OrukQuarinEditor::layoutContent()
     preDelayKnob.setBounds (460, 632, 44, 44);
     spaceMixKnob.setBounds (552, 632, 44, 44);
 
-    // 10. VAIVÉN: the line or the pad.
+    // VAIVÉN: the line or the pad.
     vaivenPanel = { 636, 476, 340, 244 };
     const bool pad = processor.rawValues[pid::vaivenPad] != nullptr && processor.rawValues[pid::vaivenPad]->load() > 0.5f;
     padLayout = pad;
@@ -158,7 +158,7 @@ void OrukQuarinEditor::layoutContent()
         tideShapeBox.setBounds (870, 648, 92, 24);
     }
 
-    // 11. LA CELOSÍA.
+    // LA CELOSÍA.
     celosiaPanel = { 988, 64, 388, 150 };
     celosiaToggle.setBounds (1002, 96, 104, 24);
     filterTypeBox.setBounds (1114, 96, 96, 24);
@@ -167,7 +167,7 @@ void OrukQuarinEditor::layoutContent()
     knobRow ({ &filterEnvKnob, &filterAttackKnob, &filterReleaseKnob, &keyTrackKnob }, 1002,
              (celosiaPanel.getRight() - 1016) / 4 * 4, 152);
 
-    // 12. EL CLAUSTRO: two columns of five modules.
+    // EL CLAUSTRO: two columns of five modules.
     claustroPanel = { 988, 222, 388, 618 };
     {
         const int left = claustroPanel.getX() + 14, right = claustroPanel.getX() + 194;
@@ -185,7 +185,7 @@ void OrukQuarinEditor::layoutContent()
         echoTimeBox.setBounds (claustroPanel.getX() + 118, y0 + 376, 64, 24);
     }
 
-    // 13. The three LFOs side by side.
+    // The three LFOs side by side.
     lfoPanel = { 24, 728, 952, 112 };
     for (int k = 0; k < 3; ++k)
     {
@@ -199,7 +199,7 @@ void OrukQuarinEditor::layoutContent()
         lfoDepthKnobs[i].setBounds (x0 + 248, 764, 42, 42);
     }
 
-    // 14. The open overlays.
+    // The open overlays.
     if (randomDock != nullptr)
         randomDock->setBounds (dockBounds (*randomDock));
     if (resetPanel != nullptr)

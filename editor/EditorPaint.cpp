@@ -194,7 +194,7 @@ void OrukQuarinEditor::paintCanvas (juce::Graphics& g, bool statics, bool dynami
     const auto& m = meterSnapshot;
     const auto wanted = [&g, dynamics] (juce::Rectangle<int> area) { return dynamics && g.clipRegionIntersects (area); };
 
-    // 1. Background.
+    // Background.
     if (statics)
     {
         g.setGradientFill (juce::ColourGradient (pal[0].brighter (0.06f), 0.0f, 0.0f, pal[0].darker (0.25f), 0.0f,
@@ -202,7 +202,7 @@ void OrukQuarinEditor::paintCanvas (juce::Graphics& g, bool statics, bool dynami
         g.fillRect (0, 0, kCanvasWidth, kCanvasHeight);
     }
 
-    // 2. Specks: the same ones at every paint.
+    // Specks: the same ones at every paint.
     if (statics)
     {
         juce::Random random (2026);
@@ -230,7 +230,7 @@ void OrukQuarinEditor::paintCanvas (juce::Graphics& g, bool statics, bool dynami
         paintTitle (g, titleLeft, plain, pal[9], pal[7]);
     }
 
-    // 5. Status line.
+    // Status line.
     if (wanted (statusStrip()) && statusText.isNotEmpty())
     {
         g.setColour (pal[8].withAlpha ((juce::uint8) 0xd9));
@@ -238,7 +238,7 @@ void OrukQuarinEditor::paintCanvas (juce::Graphics& g, bool statics, bool dynami
         g.drawFittedText (statusText, { 200, 49, 600, 13 }, juce::Justification::centred, 1, 0.7f);
     }
 
-    // 6. The box behind the preset keys.
+    // The box behind the preset keys.
     if (statics)
     {
         const auto k = presetsKey.getBounds();
@@ -249,7 +249,7 @@ void OrukQuarinEditor::paintCanvas (juce::Graphics& g, bool statics, bool dynami
         g.drawRoundedRectangle (box, 3.0f, 1.0f);
     }
 
-    // 7. Module panels, dimmed while their module is off.
+    // Module panels, dimmed while their module is off.
     if (statics)
     {
         const auto& p = processor;
@@ -268,7 +268,7 @@ void OrukQuarinEditor::paintCanvas (juce::Graphics& g, bool statics, bool dynami
         panel (lfoPanel, "10  LFO", anyOn (p, { pid::lfo1On, pid::lfo2On, pid::lfo3On }));
     }
 
-    // 8. The mixer strip: a rule and its title, no frame.
+    // The mixer strip: a rule and its title, no frame.
     if (statics)
     {
         g.setColour (pal[6]);
@@ -280,7 +280,7 @@ void OrukQuarinEditor::paintCanvas (juce::Graphics& g, bool statics, bool dynami
                     true);
     }
 
-    // 9. Separators between the CLAUSTRO modules and between the LFOs.
+    // Separators between the CLAUSTRO modules and between the LFOs.
     if (statics)
     {
         g.setColour (pal[6]);
@@ -301,7 +301,7 @@ void OrukQuarinEditor::paintCanvas (juce::Graphics& g, bool statics, bool dynami
         vertical (lfoPanel.getX() + 628, lfoPanel.getY() + 34, lfoPanel.getBottom() - 12);
     }
 
-    // 10. Input meter beside REC IN.
+    // Input meter beside REC IN.
     {
         const auto box = inputMeterBox.toFloat();
         if (statics)
@@ -337,14 +337,14 @@ void OrukQuarinEditor::paintCanvas (juce::Graphics& g, bool statics, bool dynami
         }
     }
 
-    // 11. Sound files over the editor: LA VOZ takes them.
+    // Sound files over the editor: LA VOZ takes them.
     if (wanted (vozPanel) && dropHover)
     {
         g.setColour (pal.withAlpha (9, 0xcc));
         g.drawRoundedRectangle (vozPanel.reduced (2).toFloat(), 6.0f, 2.0f);
     }
 
-    // 12. Hint line.
+    // Hint line.
     if (wanted (windowPanel.withHeight (30)) && hintText.isNotEmpty())
     {
         g.setColour (pal[11]);
@@ -353,7 +353,7 @@ void OrukQuarinEditor::paintCanvas (juce::Graphics& g, bool statics, bool dynami
                     juce::Justification::centredRight, true);
     }
 
-    // 13. Knob captions: the label at rest, the value while the knob moves.
+    // Knob captions: the label at rest, the value while the knob moves.
     g.setFont (LookAndFeel::font (10.5f));
     for (const auto& [component, label] : knobLabels)
     {
@@ -369,7 +369,7 @@ void OrukQuarinEditor::paintCanvas (juce::Graphics& g, bool statics, bool dynami
         g.drawText (text, place, juce::Justification::centred, true);
     }
 
-    // 14. The VAIVÉN caption.
+    // The VAIVÉN caption.
     if (statics)
     {
         g.setColour (captionColour (pal));
@@ -382,7 +382,7 @@ void OrukQuarinEditor::paintCanvas (juce::Graphics& g, bool statics, bool dynami
                         juce::Justification::centredLeft, true);
     }
 
-    // 15. HOLD glows while it holds notes.
+    // HOLD glows while it holds notes.
     if (wanted (holdToggle.getBounds().expanded (4)) && m.holdLatched)
     {
         auto r = holdToggle.getBounds().expanded (3);

@@ -88,14 +88,14 @@ void OrukQuarinEditor::timerCallback()
     const auto on = [&raw] (int i) { return raw (i) > 0.5f; };
     const bool spare = oruk::quarin::ui::sparePainting();
 
-    // 1. The standalone window keeps its shape.
+    // The standalone window keeps its shape.
     if (inStandalone())
     {
         oruk::fit::freeShape (*this);
         adoptWindow();
     }
 
-    // 2. WXYZ: lit while its panel is open or the pad plays by itself.
+    // WXYZ: lit while its panel is open or the pad plays by itself.
     {
         bool lit = padPanel != nullptr;
         if (! lit && processor.pad != nullptr && processor.pad->isOn())
@@ -103,10 +103,10 @@ void OrukQuarinEditor::timerCallback()
         setLit (padKey, lit);
     }
 
-    // 3. BITÁCORA.
+    // BITÁCORA.
     setCaption (voyageKey, voyageLabel());
 
-    // 4. The held preset's name deciphers in when it changes.
+    // The held preset's name deciphers in when it changes.
     if (processor.held.presetName != shownPresetName)
     {
         shownPresetName = processor.held.presetName;
@@ -114,7 +114,7 @@ void OrukQuarinEditor::timerCallback()
     }
     setCaption (presetsKey, presetCaption.shown (juce::Time::getMillisecondCounterHiRes()));
 
-    // 5. The title while it deciphers, and once more when it has settled: the last frame
+    // The title while it deciphers, and once more when it has settled: the last frame
     // painted before the end would otherwise stay, with its last letter still a sign.
     if (! titleCaption.cells.empty())
     {
@@ -123,11 +123,10 @@ void OrukQuarinEditor::timerCallback()
         content.repaint (20, 8, 360, 40);
     }
 
-    // 6.
     if (randomDock != nullptr)
         randomDock->setOriginal (processor.beforeRoll.has_value(), processor.atOriginal);
 
-    // 7. A RANDOM action from MIDI rolls the dock, opening it first.
+    // A RANDOM action from MIDI rolls the dock, opening it first.
     if (std::exchange (processor.rollRequest, false))
     {
         if (randomDock == nullptr)
@@ -136,25 +135,23 @@ void OrukQuarinEditor::timerCallback()
             randomDock->roll();
     }
 
-    // 8.
     setLit (midiKey, processor.midiMap != nullptr && processor.midiMap->learnTarget.load() >= 0);
 
-    // 9. The engine's meters, each value read once.
+    // The engine's meters, each value read once.
     const bool wasLatched = meterSnapshot.holdLatched;
     meterSnapshot = processor.engine.readMeters();
 
-    // 10. The window picture paces itself; what moves by itself elsewhere keeps its frames.
+    // The window picture paces itself; what moves by itself elsewhere keeps its frames.
     windowView.pane.tick (meterSnapshot);
     const bool frame = movingFrame();
 
-    // 11.
     if (frame && std::abs (meterSnapshot.playhead - sampleView.playhead) > 0.002f)
     {
         sampleView.playhead = meterSnapshot.playhead;
         sampleView.repaint();
     }
 
-    // 12. REC IN and the input meter beside it.
+    // REC IN and the input meter beside it.
     {
         const int state = meterSnapshot.recState;
         if (state == 2)
@@ -177,11 +174,10 @@ void OrukQuarinEditor::timerCallback()
         }
     }
 
-    // 13.
     if (sampleView.isShowing() && (processor.sample != nullptr) != meterSnapshot.hasSample)
         sampleView.repaint();
 
-    // 14. LA LUZ's captions follow the model.
+    // LA LUZ's captions follow the model.
     {
         const int model = (int) raw (pid::model);
         if (model != shownModel)
@@ -191,7 +187,6 @@ void OrukQuarinEditor::timerCallback()
         }
     }
 
-    // 15.
     {
         auto look = stripLook (processor);
         if (! (look == moving.strip))
@@ -206,21 +201,19 @@ void OrukQuarinEditor::timerCallback()
         }
     }
 
-    // 16. VAIVÉN's block changes its layout with PAD.
+    // VAIVÉN's block changes its layout with PAD.
     if (on (pid::vaivenPad) != padLayout)
     {
         layoutContent();
         repaintClipped (content, vaivenPanel);
     }
 
-    // 17.
     if (meterSnapshot.holdLatched != wasLatched)
     {
         content.repaint (20, 10, 360, 36);
         repaintClipped (content, holdToggle.getBounds().expanded (6));
     }
 
-    // 18.
     {
         auto hint = hintFor();
         if (hint != hintText)
@@ -230,11 +223,10 @@ void OrukQuarinEditor::timerCallback()
         }
     }
 
-    // 19.
     if (frame)
         updateHeardMarks();
 
-    // 20. Every tick feeds the traces, so they span the same time at every rate.
+    // Every tick feeds the traces, so they span the same time at every rate.
     for (size_t k = 0; k < lfoScopes.size(); ++k)
     {
         auto& scope = lfoScopes[k];
@@ -249,7 +241,7 @@ void OrukQuarinEditor::timerCallback()
         }
     }
 
-    // 21. The module panels are drawn lit or dim.
+    // The module panels are drawn lit or dim.
     {
         const std::array<bool, 8> lights { on (pid::luzOn), on (pid::vozOn), on (pid::glassOn), on (pid::spaceOn), on (pid::vaivenOn), on (pid::hold),
                                            on (pid::lfo1On) || on (pid::lfo2On) || on (pid::lfo3On), processor.sample != nullptr };
@@ -260,7 +252,6 @@ void OrukQuarinEditor::timerCallback()
         }
     }
 
-    // 22.
     statusTimeOut();
 }
 

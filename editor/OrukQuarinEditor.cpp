@@ -140,11 +140,10 @@ OrukQuarinEditor::OrukQuarinEditor (OrukQuarinProcessor& p)
     creditsSpot.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     creditsSpot.setTooltip ("THANK YOU: the people behind this");
 
-    // 1. The look everywhere, menus and dialogs included.
+    // The look everywhere, menus and dialogs included.
     setLookAndFeel (&lookAndFeel);
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
 
-    // 2.
     addAndMakeVisible (content);
     addAndMakeVisible (tooltipWindow);
     content.addAndMakeVisible (creditsSpot);
@@ -153,7 +152,7 @@ OrukQuarinEditor::OrukQuarinEditor (OrukQuarinProcessor& p)
     setUpHeaderKeys();
     processor.onSay = sayer();
 
-    // 5. The view settings and the skin.
+    // The view settings and the skin.
     {
         // JUCE reads the file with its own parser: a damaged one is moved aside first.
         const auto options = settingsOptions();
@@ -164,25 +163,24 @@ OrukQuarinEditor::OrukQuarinEditor (OrukQuarinProcessor& p)
     oruk::quarin::currentSkin() = skinFromSetting (settings->getIntValue ("skin", 1));
     lookAndFeel.applyColours();
 
-    // 6. The window picture.
+    // The window picture.
     content.addAndMakeVisible (windowView);
     windowView.pane.say = sayer();
     windowView.pane.caption = [this] { return windowCaption(); };
 
-    // 7. Every parameter control, the sample keys, the VAIVÉN keys and strip, the LFO rows.
+    // Every parameter control, the sample keys, the VAIVÉN keys and strip, the LFO rows.
     bindControls();
 
-    // 8. Size limits and the canvas's aspect ratio.
+    // Size limits and the canvas's aspect ratio.
     setResizable (true, true);
     setResizeLimits (700, 432, 2450, 1512);
     if (auto* constrainer = getConstrainer())
         constrainer->setFixedAspectRatio (1.6203703703703705);
 
-    // 9.
     addMouseListener (this, true);
     setWantsKeyboardFocus (true);
 
-    // 10. The start scale.
+    // The start scale.
     {
         float s = juce::jlimit (kMinScale, kMaxScale, (float) settings->getDoubleValue ("scale", 1.0));
         s = limitToScreen (s);
@@ -192,20 +190,19 @@ OrukQuarinEditor::OrukQuarinEditor (OrukQuarinProcessor& p)
     constructed = true;
     applyingSize = false;
 
-    // 11. Deciphering and the picture's drawing rate.
+    // Deciphering and the picture's drawing rate.
     const int rate = juce::jlimit (0, 2, settings->getIntValue ("animaRate", 0));
     oruk::quarin::edit::decipheringOn() = settings->getBoolValue ("descifre", true) && rate != 2;
     windowView.pane.animaRate = rate;
     windowView.repaint();
 
-    // 12. The held preset's name shows at once; 13. the title deciphers in.
+    // The held preset's name shows at once; the title deciphers in.
     shownPresetName = processor.held.presetName;
     presetCaption.text = shownPresetName;
     presetCaption.cells.clear();
     presetCaption.end = 0;
     titleCaption.set ("QUARIN", juce::Time::getMillisecondCounterHiRes());
 
-    // 14.
     startTimer (33);
 }
 

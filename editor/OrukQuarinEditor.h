@@ -227,12 +227,12 @@ public:
     void adoptWindow();
 
     //==============================================================================
-    // 1, 2, 3
+    // The processor, the look and the canvas everything is drawn on.
     OrukQuarinProcessor& processor;
     oruk::quarin::LookAndFeel lookAndFeel;
     Content content { *this };
 
-    // 4: header keys
+    // Header keys.
     oruk::quarin::edit::Toggle prevPresetKey { "<" };
     oruk::quarin::edit::Toggle nextPresetKey { ">" };
     juce::TextButton presetsKey;
@@ -246,11 +246,11 @@ public:
     oruk::quarin::edit::LearnIconKey resetKey;
     oruk::quarin::edit::IconKey padKey;
 
-    // 5, 6
+    // The pad panel and the window picture.
     std::unique_ptr<oruk::quarin::edit::PadPanel> padPanel;
     oruk::quarin::edit::WindowView windowView;
 
-    // 7: parameter controls, module by module
+    // Parameter controls, module by module.
     // THE MIXER
     oruk::quarin::edit::Toggle holdToggle;       // 41
     oruk::quarin::edit::Knob luzLevelKnob;       // 38
@@ -380,10 +380,10 @@ public:
     std::array<oruk::quarin::edit::Choice, 3> lfoTargetBoxes;
     std::array<oruk::quarin::edit::Knob, 3> lfoDepthKnobs;
 
-    // 8
+    // One scope per LFO.
     std::array<oruk::quarin::edit::LfoScope, 3> lfoScopes;
 
-    // 9: filled by the control builders
+    // What the tick moves to the heard values, filled by the control builders.
     std::vector<std::pair<juce::Slider*, int>> heardKnobs;
     std::vector<std::pair<juce::Button*, int>> heardToggles;
     std::vector<std::pair<juce::ComboBox*, int>> heardChoices;
@@ -392,19 +392,19 @@ public:
     std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>> comboAttachments;
     std::vector<std::pair<juce::Component*, juce::String>> knobLabels;
 
-    // 10: open overlays
+    // Overlays opened over the canvas.
     std::unique_ptr<oruk::quarin::edit::Dock> randomDock;
     /** The next AMOUNT move opens its own undo step (set at the drag's start). */
     bool amountStepDue = false;
     std::unique_ptr<oruk::quarin::edit::Dock> resetPanel;
     std::unique_ptr<oruk::quarin::edit::HistoryPanel> historyPanel;
 
-    // 11, 12, 13
+    // Tooltips and the credits page.
     juce::TooltipWindow tooltipWindow { nullptr, 650 };
     oruk::quarin::edit::NameSpot creditsSpot;
     oruk::quarin::edit::CreditsPage creditsPage;
 
-    // 14 to 21
+    // View settings, captions and the open dialog.
     std::unique_ptr<juce::PropertiesFile> settings;
     bool constructed = false;
     bool applyingSize = false;
@@ -414,7 +414,7 @@ public:
     juce::Component::SafePointer<juce::Component> openDialog;
     std::unique_ptr<juce::FileChooser> fileChooser;
 
-    // 22 to 26
+    // Gesture naming for undo steps and the status line.
     std::array<float, oruk::quarin::kNumParams> gestureSnapshot {};
     int gestureCount = 0;
     /** The gesture whose release still waits for its late naming; -1 for none. */
@@ -426,13 +426,13 @@ public:
     std::uint32_t statusSaidAt = 0;
     oruk::quarin::edit::Meters meterSnapshot;
 
-    // 27: panel rectangles written by the layout
+    // Panel rectangles written by the layout.
     juce::Rectangle<int> windowPanel, mixerPanel, luzPanel, vozPanel, vidrioPanel, alientoPanel, espacioPanel,
         vaivenPanel, claustroPanel, celosiaPanel, lfoPanel, inputMeterBox;
     /** Where "IN" names the input meter: above it, clear of the sample view. */
     juce::Rectangle<int> inputLabelBox;
 
-    // 28, 29
+    // The hint line, and what the tick last showed, so it repaints only on change.
     juce::String hintText;
     std::array<bool, 8> shownLights {};
     int shownModel = -1;

@@ -8,7 +8,7 @@ using namespace enginetest;
 using namespace testsignals;
 using oruk::quarin::Engine;
 
-TEST (EngineReview, CoroAboveTheSampleRateKeepsItsToneWhileHeld)
+TEST (VoiceEdges, CoroAboveTheSampleRateKeepsItsToneWhileHeld)
 {
     // Note 127 two octaves up is a pulse of about 50 kHz: every sample steps more than a whole
     // period. Its (folded) tone must be the same after a minute as at the start.

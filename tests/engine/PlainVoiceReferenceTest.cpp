@@ -2,7 +2,7 @@
 // unison count, FORM, the glass, every filter type, the envelope's release and a steal, and LA VOZ in
 // all four modes. Same seeds, same random sequence, same samples.
 #include "EngineHarness.h"
-#include "EngineReviewReference.h"
+#include "PlainVoiceReference.h"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +132,7 @@ Values base()
 }
 } // namespace
 
-TEST (EngineReviewReference, EveryModelMatchesThePlainRendering)
+TEST (PlainVoiceReference, EveryModelMatchesThePlainRendering)
 {
     std::vector<Case> cases;
     for (int model = 0; model <= 5; ++model)
@@ -157,7 +157,7 @@ TEST (EngineReviewReference, EveryModelMatchesThePlainRendering)
         compare (c, nullptr);
 }
 
-TEST (EngineReviewReference, FiltersStealsAndExtremesMatchThePlainRendering)
+TEST (PlainVoiceReference, FiltersStealsAndExtremesMatchThePlainRendering)
 {
     std::vector<Case> cases;
     for (int type = 0; type <= 4; ++type)
@@ -233,7 +233,7 @@ TEST (EngineReviewReference, FiltersStealsAndExtremesMatchThePlainRendering)
         compare (c, nullptr);
 }
 
-TEST (EngineReviewReference, LaVozMatchesThePlainRendering)
+TEST (PlainVoiceReference, LaVozMatchesThePlainRendering)
 {
     const auto stereo = noiseSample (30000, 2);
     const auto mono = noiseSample (20000, 1);
@@ -278,7 +278,7 @@ TEST (EngineReviewReference, LaVozMatchesThePlainRendering)
     }
 }
 
-TEST (EngineReviewReference, OtherRatesMatchThePlainRendering)
+TEST (PlainVoiceReference, OtherRatesMatchThePlainRendering)
 {
     const auto stereo = noiseSample (30000, 2);
     for (double rate : { 22050.0, 44100.0, 96000.0 })

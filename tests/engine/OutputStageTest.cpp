@@ -67,7 +67,7 @@ struct OutputRef
 };
 } // namespace
 
-TEST (EngineReviewOutput, OutputStageMatchesItsRulesSampleForSample)
+TEST (OutputStage, OutputStageMatchesItsRulesSampleForSample)
 {
     for (double rate : { 44100.0, 48000.0 })
     {
