@@ -136,47 +136,47 @@ void scrub (Engine::Voice& v) noexcept
             g.active = false;
 }
 
-void setupCall (Call& c, const Engine& e, const std::array<float, 118>& values, const Engine::Voice& v,
+void setupCall (Call& c, const Engine& e, const Values& values, const Engine::Voice& v,
                 double sr, const Sample* sample)
 {
     c.sr = sr;
     c.srF = (float) sr;
-    c.luzOn = values[kLuzOn] >= 0.5f && e.luzLevelNow > 0.0001f;
+    c.luzOn = values[pid::luzOn] >= 0.5f && e.luzLevelNow > 0.0001f;
     c.sample = sample;
     c.len = sample != nullptr ? sample->audio.getNumSamples() : 0;
     c.channels = sample != nullptr ? sample->audio.getNumChannels() : 0;
     // A sound without channels is silence: LA VOZ stays off.
-    c.vozOn = values[kVozOn] >= 0.5f && sample != nullptr && c.len > 64 && c.channels > 0 && e.vozLevelNow > 0.0001f;
-    c.glassOn = values[kGlassOn] >= 0.5f;
-    c.celosiaOn = values[kCelosiaOn] >= 0.5f;
+    c.vozOn = values[pid::vozOn] >= 0.5f && sample != nullptr && c.len > 64 && c.channels > 0 && e.vozLevelNow > 0.0001f;
+    c.glassOn = values[pid::glassOn] >= 0.5f;
+    c.celosiaOn = values[pid::celosiaOn] >= 0.5f;
 
     auto oneMinus = [sr] (float seconds, float floor, double divisor)
     {
         const double tau = (seconds <= floor ? (double) floor : (double) seconds) / divisor;
         return (float) (1.0 - std::exp (-1.0 / (tau * sr)));
     };
-    c.attack1 = oneMinus (values[kAttack], 0.001f, 1.609);
-    c.decay1 = oneMinus (values[kDecay], 0.01f, 4.6);
-    c.release1 = oneMinus (values[kRelease], 0.01f, 6.9);
-    c.filterAttack1 = oneMinus (values[kCelosiaAttack], 0.001f, 2.3);
-    c.filterRelease1 = oneMinus (values[kCelosiaRelease], 0.01f, 4.6);
-    c.sustain = std::clamp (values[kSustain], 0.0f, 1.0f);
-    const float a = values[kVelocity];
+    c.attack1 = oneMinus (values[pid::attack], 0.001f, 1.609);
+    c.decay1 = oneMinus (values[pid::decay], 0.01f, 4.6);
+    c.release1 = oneMinus (values[pid::release], 0.01f, 6.9);
+    c.filterAttack1 = oneMinus (values[pid::celosiaAttack], 0.001f, 2.3);
+    c.filterRelease1 = oneMinus (values[pid::celosiaRelease], 0.01f, 4.6);
+    c.sustain = std::clamp (values[pid::sustain], 0.0f, 1.0f);
+    const float a = values[pid::velocity];
     c.velocityGain = std::pow (v.velocity, 1.3f) * a + (1.0f - a);
     c.stealLength = (int) (0.02 * sr);
     if (c.stealLength < 2)
         c.stealLength = 1;
-    c.depth = values[kDepth];
+    c.depth = values[pid::depth];
     c.dryFactor = 1.0f - 0.55f * c.depth;
 
-    c.model = (int) values[kModel];
+    c.model = (int) values[pid::model];
     c.count = unisonCount (values);
-    c.W = values[kWidth];
-    c.F = std::clamp (values[kForm], 0.0f, 1.0f);
-    c.S = values[kSpread];
-    c.B = values[kBreath];
-    c.M = values[kMotion];
-    c.celosiaType = std::clamp ((int) values[kCelosiaType], 0, 4);
+    c.W = values[pid::width];
+    c.F = std::clamp (values[pid::form], 0.0f, 1.0f);
+    c.S = values[pid::spread];
+    c.B = values[pid::breath];
+    c.M = values[pid::motion];
+    c.celosiaType = std::clamp ((int) values[pid::celosiaType], 0, 4);
 
     c.coroScale = 0.07f / std::sqrt ((float) c.count);
 
@@ -215,33 +215,33 @@ void setupCall (Call& c, const Engine& e, const std::array<float, 118>& values, 
     }
 
     // LA VOZ region and pitch: fixed for the call, since values and the bend are.
-    c.mode = (int) values[kVozMode];
+    c.mode = (int) values[pid::vozMode];
     c.srcRate = sample != nullptr ? sample->rate : 48000.0;
     if (c.len > 0)
     {
         const double len = (double) c.len;
-        c.st = std::clamp ((double) values[kStart] * len, 0.0, len - 2.0);
-        const double e2 = c.st + (double) values[kLength] * len;
+        c.st = std::clamp ((double) values[pid::start] * len, 0.0, len - 2.0);
+        const double e2 = c.st + (double) values[pid::length] * len;
         c.en = e2 < c.st + 32.0 ? c.st + 32.0 : std::min (len, e2);
         c.span = c.en - c.st;
-        const double ratio = std::exp2 (((double) v.note - (double) values[kRoot] + (double) values[kVozTune]
+        const double ratio = std::exp2 (((double) v.note - (double) values[pid::root] + (double) values[pid::vozTune]
                                          + (double) e.bend) / 12.0);
         c.step = ratio * c.srcRate / sr;
-        c.xf = (double) values[kXfade] * c.span;
-        c.scanStep = (double) values[kScan] * c.srcRate / sr;
+        c.xf = (double) values[pid::xfade] * c.span;
+        c.scanStep = (double) values[pid::scan] * c.srcRate / sr;
     }
     else
     {
         c.st = c.en = c.span = c.step = c.xf = c.scanStep = 0.0;
     }
-    c.grainLength = std::max ((int) (sr * (double) values[kGrain] / 1000.0), 16);
-    c.densityFactor = 1.0f + 7.0f * values[kDensity];
-    c.smear = values[kSmear];
-    c.width = values[kWidth];
+    c.grainLength = std::max ((int) (sr * (double) values[pid::grain] / 1000.0), 16);
+    c.densityFactor = 1.0f + 7.0f * values[pid::density];
+    c.smear = values[pid::smear];
+    c.width = values[pid::width];
     c.vozScale = 1.2f / std::sqrt (std::max (0.5f * c.densityFactor, 1.0f));
 }
 
-void computeTick (Tick& t, const Call& c, const Engine::Voice& v, const std::array<float, 118>& values, float bend)
+void computeTick (Tick& t, const Call& c, const Engine::Voice& v, const Values& values, float bend)
 {
     t.f = (float) pitchOf (v, values, bend);
     if (! c.luzOn)
@@ -387,7 +387,7 @@ void voz (Engine::Voice& v, const Call& c, uint32_t& rng, const float* tab, Grai
 
 } // namespace
 
-void Engine::startVoice (Voice& voice, const std::array<float, 118>& values, int note, float velocity)
+void Engine::startVoice (Voice& voice, const Values& values, int note, float velocity)
 {
     const uint32_t kept = voice.noise;
     voice = Voice {};
@@ -427,7 +427,7 @@ void Engine::startVoice (Voice& voice, const std::array<float, 118>& values, int
             u.partialGain[j] = u.partialGainTarget[j] = 0.6f + 0.4f * c;
         }
     }
-    const float drift = values[kDrift];
+    const float drift = values[pid::drift];
     voice.driftCents = voice.driftCentsTarget = (2.0f * draw (rng) - 1.0f) * 4.0f * drift;
     voice.chiff = 1.0f;
     voice.driftPan = voice.driftPanTarget = (2.0f * draw (rng) - 1.0f) * 0.3f * drift;
@@ -435,20 +435,20 @@ void Engine::startVoice (Voice& voice, const std::array<float, 118>& values, int
     if (current != nullptr)
     {
         const double len = (double) current->audio.getNumSamples();
-        voice.playPosition = std::clamp (len * (double) values[kStart], 0.0, std::max (len, 1.0) - 1.0);
+        voice.playPosition = std::clamp (len * (double) values[pid::start], 0.0, std::max (len, 1.0) - 1.0);
     }
 
     controlUpdate (voice, values);
     voice.controlCountdown = 32;
 }
 
-void Engine::controlUpdate (Voice& v, const std::array<float, 118>& values)
+void Engine::controlUpdate (Voice& v, const Values& values)
 {
     const double sr = rate;
     const float P = (float) (32.0 / sr);
     const int count = unisonCount (values);
-    const float drift = values[kDrift];
-    const float motion = values[kMotion];
+    const float drift = values[pid::drift];
+    const float motion = values[pid::motion];
 
     v.driftTimer -= P;
     if (v.driftTimer <= 0.0f)
@@ -481,10 +481,10 @@ void Engine::controlUpdate (Voice& v, const std::array<float, 118>& values)
     }
 
     const float f = (float) pitchOf (v, values, bend);
-    const float F = std::clamp (values[kForm], 0.0f, 1.0f);
+    const float F = std::clamp (values[pid::form], 0.0f, 1.0f);
     const float top = (float) (0.45 * sr);
 
-    switch ((int) values[kModel])
+    switch ((int) values[pid::model])
     {
         case 0:
         {
@@ -498,7 +498,7 @@ void Engine::controlUpdate (Voice& v, const std::array<float, 118>& values)
             const float X = vowel - (float) a;
             const float dB = kVowelDb[a] + X * (kVowelDb[a + 1] - kVowelDb[a]);
             v.vowelGain = dB <= -100.0f ? 0.0f : std::pow (10.0f, dB / 20.0f);
-            const float W = std::clamp (((float) v.note + 12.0f * std::trunc (values[kOctave]) - 48.0f) / 24.0f, 0.0f, 1.0f);
+            const float W = std::clamp (((float) v.note + 12.0f * std::trunc (values[pid::octave]) - 48.0f) / 24.0f, 0.0f, 1.0f);
             const float d = 1.0f + 0.004f * v.driftCents;
             for (int j = 0; j < 5; ++j)
             {
@@ -539,7 +539,7 @@ void Engine::controlUpdate (Voice& v, const std::array<float, 118>& values)
             break;
     }
 
-    const float T = values[kTint];
+    const float T = values[pid::tint];
     const float glassK = 1.0f / 4.5f;
     v.glassLeft[0].set (audible (T, sr), glassK, sr);
     v.glassLeft[1].set (audible (1.68f * T, sr), glassK, sr);
@@ -547,21 +547,21 @@ void Engine::controlUpdate (Voice& v, const std::array<float, 118>& values)
     v.glassRight[0].set (audible (1.02f * T, sr), glassK, sr);
     v.glassRight[1].set (audible (1.68f * T * 1.02f, sr), glassK, sr);
     v.glassRight[2].set (audible (2.73f * T * 1.02f, sr), glassK, sr);
-    const float L = audible (std::max (values[kLight] * std::exp2 (-3.0f * values[kBloom] * (1.0f - v.envLevel)), 120.0f), sr);
+    const float L = audible (std::max (values[pid::light] * std::exp2 (-3.0f * values[pid::bloom] * (1.0f - v.envLevel)), 120.0f), sr);
     v.lightLeft.set (L, 1.0f / 0.62f, sr);
     v.lightRight.set (L, 1.0f / 0.62f, sr);
-    const float lowCut = audible (values[kLowCut], sr);
+    const float lowCut = audible (values[pid::lowCut], sr);
     v.lowCutLeft.set (lowCut, 1.0f / 0.6f, sr);
     v.lowCutRight.set (lowCut, 1.0f / 0.6f, sr);
 
-    if (values[kCelosiaOn] >= 0.5f)
+    if (values[pid::celosiaOn] >= 0.5f)
     {
-        const float fc = std::clamp (values[kCelosiaCutoff]
-                                         * std::exp2 (values[kCelosiaEnv] * 6.0f * v.filterEnv
-                                                      + ((float) v.note - 60.0f) * values[kCelosiaKey] / 12.0f),
+        const float fc = std::clamp (values[pid::celosiaCutoff]
+                                         * std::exp2 (values[pid::celosiaEnv] * 6.0f * v.filterEnv
+                                                      + ((float) v.note - 60.0f) * values[pid::celosiaKey] / 12.0f),
                                      20.0f, top);
-        const float r = std::clamp (values[kCelosiaRes], 0.0f, 1.0f);
-        const int t = std::min ((int) values[kCelosiaType], 4);
+        const float r = std::clamp (values[pid::celosiaRes], 0.0f, 1.0f);
+        const int t = std::min ((int) values[pid::celosiaType], 4);
         const float q1 = r * r * (t <= 0 ? 11.0f : 16.0f) + 0.5f;
         const float q2 = t <= 0 ? 0.54f + 0.3f * r : q1;
         for (int c = 0; c < 2; ++c)
@@ -573,7 +573,7 @@ void Engine::controlUpdate (Voice& v, const std::array<float, 118>& values)
     }
 }
 
-void Engine::renderVoice (Voice& v, const std::array<float, 118>& values, int n, float* left, float* right)
+void Engine::renderVoice (Voice& v, const Values& values, int n, float* left, float* right)
 {
     if (n <= 0 || ! v.active)
         return;

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/dsp/Math.h"
 #include "engine/dsp/Xorshift.h"
+#include "model/ParamIndex.h"
 
 #include <algorithm>
 #include <array>
@@ -16,16 +17,6 @@ namespace oruk::quarin::voice
 {
 
 using dsp::kPi;
-
-// Parameter indices.
-constexpr int kLuzOn = 0, kModel = 1, kForm = 2, kVoices = 3, kSpread = 4, kBreath = 5, kMotion = 6, kOctave = 7;
-constexpr int kVozOn = 8, kVozMode = 9, kStart = 10, kLength = 11, kScan = 12, kGrain = 13, kSmear = 14,
-              kDensity = 15, kXfade = 16, kRoot = 17, kVozTune = 18;
-constexpr int kGlassOn = 19, kTint = 20, kDepth = 21, kLight = 22, kBloom = 23, kLowCut = 24;
-constexpr int kAttack = 25, kDecay = 26, kSustain = 27, kRelease = 28, kVelocity = 29, kDrift = 30, kWidth = 31;
-constexpr int kCelosiaOn = 110, kCelosiaType = 111, kCelosiaCutoff = 112, kCelosiaRes = 113, kCelosiaEnv = 114,
-              kCelosiaAttack = 115, kCelosiaRelease = 116, kCelosiaKey = 117;
-
 
 constexpr float kRanks[8] = { 0.5f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 8.0f };
 constexpr float kGlass[5] = { 1.0f, 2.32f, 4.25f, 6.63f, 9.38f };
@@ -56,9 +47,9 @@ inline float audible (float hz, double sr) noexcept
 
 inline float dampingOf (float q) noexcept { return q <= 0.05f ? 20.0f : 1.0f / q; }
 
-inline int unisonCount (const std::array<float, 118>& values) noexcept
+inline int unisonCount (const Values& values) noexcept
 {
-    const float v = values[kVoices];
+    const float v = values[pid::voices];
     if (! (v >= 2.0f))
         return 1;
     return std::min ((int) v, 8);
@@ -67,9 +58,9 @@ inline int unisonCount (const std::array<float, 118>& values) noexcept
 inline float leftGain (float p) noexcept { return std::sqrt ((1.0f - p) * 0.5f); }
 inline float rightGain (float p) noexcept { return std::sqrt ((1.0f + p) * 0.5f); }
 
-inline double pitchOf (const Engine::Voice& v, const std::array<float, 118>& values, float bend) noexcept
+inline double pitchOf (const Engine::Voice& v, const Values& values, float bend) noexcept
 {
-    return 440.0 * std::exp2 (((double) v.driftCents / 100.0 + (double) values[kOctave] * 12.0 + (double) bend
+    return 440.0 * std::exp2 (((double) v.driftCents / 100.0 + (double) values[pid::octave] * 12.0 + (double) bend
                                + (double) v.note - 69.0) / 12.0);
 }
 
