@@ -18,20 +18,22 @@ target_link_libraries(quarin_juce_core
     PUBLIC
         PkgConfig::QUARIN_SYSLIBS)
 
+# The settings every JUCE compiled here is built with: Debian's codecs instead of JUCE's copies.
+set(quarin_juce_settings
+    JUCE_USE_CURL=0
+    JUCE_WEB_BROWSER=0
+    JUCE_INCLUDE_ZLIB_CODE=0
+    JUCE_INCLUDE_FLAC_CODE=0
+    JUCE_INCLUDE_OGGVORBIS_CODE=0
+    JUCE_INCLUDE_PNGLIB_CODE=0
+    JUCE_INCLUDE_JPEGLIB_CODE=0
+    JUCE_USE_MP3AUDIOFORMAT=1
+    JUCE_MODAL_LOOPS_PERMITTED=1
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_REPORT_APP_USAGE=0
+    JUCE_STRICT_REFCOUNTEDPOINTER=1)
 target_compile_definitions(quarin_juce_core
-    PUBLIC
-        JUCE_USE_CURL=0
-        JUCE_WEB_BROWSER=0
-        JUCE_INCLUDE_ZLIB_CODE=0
-        JUCE_INCLUDE_FLAC_CODE=0
-        JUCE_INCLUDE_OGGVORBIS_CODE=0
-        JUCE_INCLUDE_PNGLIB_CODE=0
-        JUCE_INCLUDE_JPEGLIB_CODE=0
-        JUCE_USE_MP3AUDIOFORMAT=1
-        JUCE_MODAL_LOOPS_PERMITTED=1
-        JUCE_DISPLAY_SPLASH_SCREEN=0
-        JUCE_REPORT_APP_USAGE=0
-        JUCE_STRICT_REFCOUNTEDPOINTER=1
+    PUBLIC ${quarin_juce_settings}
     INTERFACE
         $<TARGET_PROPERTY:quarin_juce_core,COMPILE_DEFINITIONS>)
 target_include_directories(quarin_juce_core
