@@ -5,6 +5,8 @@
 // groups so the cases run side by side.
 #include "PresetRender.h"
 #include "model/FactoryPresets.h"
+#include "model/ParamIndex.h"
+#include "model/ParamTable.h"
 
 #include <gtest/gtest.h>
 
@@ -40,27 +42,15 @@ bool writeValues (const juce::File& file, const std::vector<presetrender::Values
     return out.getStatus().wasOk();
 }
 
-class PinnedRender : public testing::TestWithParam<std::tuple<int, int>>
-{
-};
-
-TEST_P (PinnedRender, EveryPresetMatchesThePinnedEngine)
+/** Renders each parameter vector through the pinned engine's tool and through today's engine at
+    one rate, and requires them to agree sample by sample within kTolerance of the pinned peak. */
+void expectMatchesPinned (const std::vector<std::string>& names, const std::vector<presetrender::Values>& values, double rate)
 {
     const std::string tool = QUARIN_PINNED_RENDER;
     if (tool.empty())
         GTEST_SKIP() << "No pinned engine to compare with: " << QUARIN_PINNED_MISSING;
-
-    const double rate = (double) std::get<0> (GetParam());
-    const int group = std::get<1> (GetParam());
-    const auto& presets = oruk::quarin::getFactoryPresets();
-    std::vector<size_t> chosen;
-    std::vector<presetrender::Values> values;
-    for (size_t i = (size_t) group; i < presets.size(); i += kGroups)
-    {
-        chosen.push_back (i);
-        values.push_back (presets[i].values);
-    }
-    ASSERT_FALSE (chosen.empty());
+    ASSERT_FALSE (values.empty());
+    ASSERT_EQ (names.size(), values.size());
 
     const juce::TemporaryFile valuesFile (".values"), rendersFile (".raw");
     ASSERT_TRUE (writeValues (valuesFile.getFile(), values));
@@ -75,15 +65,14 @@ TEST_P (PinnedRender, EveryPresetMatchesThePinnedEngine)
     juce::MemoryBlock raw;
     ASSERT_TRUE (rendersFile.getFile().loadFileAsData (raw));
     const size_t each = (size_t) presetrender::totalFrames (rate) * 2;
-    ASSERT_EQ (raw.getSize(), chosen.size() * each * sizeof (float));
+    ASSERT_EQ (raw.getSize(), values.size() * each * sizeof (float));
     const float* reference = static_cast<const float*> (raw.getData());
 
     const auto sample = presetrender::makeSample();
     double worst = 0.0;
-    for (size_t p = 0; p < chosen.size(); ++p)
+    for (size_t p = 0; p < values.size(); ++p)
     {
-        const auto& name = presets[chosen[p]].name;
-        SCOPED_TRACE (name.toStdString());
+        SCOPED_TRACE (names[p]);
         const float* want = reference + p * each;
         const auto got = presetrender::render (values[p], rate, sample.get());
         ASSERT_EQ (got.size(), each);
@@ -105,7 +94,26 @@ TEST_P (PinnedRender, EveryPresetMatchesThePinnedEngine)
             worst = std::max (worst, diff / peak);
         }
     }
-    std::printf ("%zu presets at %.0f Hz: largest difference %.3g of the peak\n", chosen.size(), rate, worst);
+    std::printf ("%zu renders at %.0f Hz: largest difference %.3g of the peak\n", values.size(), rate, worst);
+}
+
+class PinnedRender : public testing::TestWithParam<std::tuple<int, int>>
+{
+};
+
+TEST_P (PinnedRender, EveryPresetMatchesThePinnedEngine)
+{
+    const double rate = (double) std::get<0> (GetParam());
+    const int group = std::get<1> (GetParam());
+    const auto& presets = oruk::quarin::getFactoryPresets();
+    std::vector<std::string> names;
+    std::vector<presetrender::Values> values;
+    for (size_t i = (size_t) group; i < presets.size(); i += kGroups)
+    {
+        names.push_back (presets[i].name.toStdString());
+        values.push_back (presets[i].values);
+    }
+    expectMatchesPinned (names, values, rate);
 }
 
 INSTANTIATE_TEST_SUITE_P (Presets, PinnedRender,
@@ -115,5 +123,66 @@ INSTANTIATE_TEST_SUITE_P (Presets, PinnedRender,
                               return "at" + std::to_string (std::get<0> (info.param)) + "_group"
                                      + std::to_string (std::get<1> (info.param));
                           });
+
+// Every CLAUSTRO module on, mixed in loud and driven hard (short echoes at high feedback, a fast
+// rise, bright strings, long bells), into each ESPACIO space at its largest, with the LA LUZ models
+// taking turns at their largest unison and LA VOZ smearing: the effect chain's and the reverb's
+// lanes against the pinned engine, including what their feedback loops make of any rounding.
+class PinnedEffects : public testing::TestWithParam<int>
+{
+};
+
+TEST_P (PinnedEffects, EveryModuleIntoEverySpaceMatchesThePinnedEngine)
+{
+    namespace pid = oruk::quarin::pid;
+    static const char* const kSpaces[6] = { "HALL", "ROOM", "PLATE", "SPRING", "SHIMMER", "CLOUD" };
+    std::vector<std::string> names;
+    std::vector<presetrender::Values> values;
+    for (int space = 0; space < 6; ++space)
+    {
+        auto v = oruk::quarin::defaultValues();
+        v[pid::luzOn] = 1.0f;
+        v[pid::model] = (float) (space % 5);
+        v[pid::voices] = 8.0f;
+        v[pid::vozOn] = 1.0f;
+        v[pid::vozMode] = 3.0f;
+        v[pid::spaceOn] = 1.0f;
+        v[pid::spaceType] = (float) space;
+        v[pid::spaceSize] = 1.0f;
+        v[pid::spaceDecay] = 30.0f;
+        v[pid::spacePre] = 12.0f;
+        v[pid::spaceMix] = 0.7f;
+        v[pid::vaivenOn] = 0.0f;
+        for (int on : { pid::eolicaOn, pid::cortejoOn, pid::ascensionOn, pid::peregrinoOn, pid::mantoOn,
+                        pid::susurroOn, pid::campanarioOn, pid::respiroOn, pid::bocaOn, pid::veladoraOn })
+            v[(size_t) on] = 1.0f;
+        for (int mix : { pid::eolicaMix, pid::cortejoMix, pid::ascensionMix, pid::peregrinoMix, pid::mantoMix,
+                         pid::susurroMix, pid::campanarioMix, pid::bocaMix })
+            v[(size_t) mix] = 0.8f;
+        v[pid::eolicaBright] = 0.9f;
+        v[pid::eolicaRing] = 12.0f;
+        v[pid::cortejoDepth] = 0.9f;
+        v[pid::ascensionRise] = space % 2 == 0 ? 0.9f : -0.7f;
+        v[pid::ascensionHeight] = 0.5f;
+        v[pid::peregrinoTime] = 0.0f;   // 1/8: the echoes go round several times
+        v[pid::peregrinoFeedback] = 0.95f;
+        v[pid::peregrinoWalk] = 0.9f;
+        v[pid::mantoBlur] = 0.3f;
+        v[pid::mantoShimmer] = 0.8f;
+        v[pid::susurroDome] = 0.9f;
+        v[pid::susurroTurn] = -0.8f;
+        v[pid::campanarioToll] = 15.0f;
+        v[pid::respiroDepth] = 0.9f;
+        v[pid::bocaMove] = 0.8f;
+        v[pid::veladoraFlame] = 0.9f;
+        v[pid::veladoraGlow] = 0.8f;
+        names.push_back (std::string ("every module into ") + kSpaces[space]);
+        values.push_back (v);
+    }
+    expectMatchesPinned (names, values, (double) GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P (Chain, PinnedEffects, testing::Values (48000, 96000),
+                          [] (const testing::TestParamInfo<int>& info) { return "at" + std::to_string (info.param); });
 
 } // namespace
