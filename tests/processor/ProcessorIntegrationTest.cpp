@@ -330,6 +330,8 @@ TEST (PadSetup, AFreshStateHoldsTheWindowTemplate)
 //==============================================================================
 TEST (ProcessorMidiMap, MapHoldsTheTableParametersThenThePadAxes)
 {
+    // Learning tests earlier in the same program leave their links in the map file.
+    juce::File::getSpecialLocation (juce::File::userMusicDirectory).getChildFile ("Brisfold/ORUK QUARIN/MIDI Map.xml").deleteFile();
     OrukQuarinProcessor p;
     ASSERT_NE (p.midiMap, nullptr);
     ASSERT_EQ (p.midiMap->params.size(), 122u);
