@@ -4,6 +4,8 @@
 
 // Table indices by parameter id, so code can write pid::tint instead of 20.
 // The list runs in table order; the enum values are the table indices.
+// One row of the table per line, as written (clang-format would put each call on its own).
+// clang-format off
 #define ORUK_QUARIN_PARAM_IDS(X) \
     X (luzOn) X (model) X (form) X (voices) X (spread) X (breath) X (motion) X (octave) X (vozOn) X (vozMode) \
     X (start) X (length) X (scan) X (grain) X (smear) X (density) X (xfade) X (root) X (vozTune) X (glassOn) \
@@ -22,6 +24,7 @@
     X (bocaMove) X (bocaMix) X (veladoraOn) X (veladoraFlame) X (veladoraDraft) X (veladoraGlow) X (celosiaOn) \
     X (celosiaType) X (celosiaCutoff) X (celosiaRes) X (celosiaEnv) X (celosiaAttack) X (celosiaRelease) \
     X (celosiaKey)
+// clang-format on
 
 namespace oruk::quarin::pid
 {

@@ -26,3 +26,21 @@ quarin_configure() {
     shift 2
     cmake -S "$root" --preset "$preset" -B "$dir" "$@"
 }
+
+# The clang-format that .clang-format is written for (14; another version formats differently).
+quarin_clang_format() {
+    local tool
+    tool=$(command -v clang-format-14 || command -v clang-format || true)
+    if [ -z "$tool" ]; then
+        echo "clang-format is not installed (scripts/install-deps.sh installs it)" >&2
+        return 1
+    fi
+    "$tool" --version | grep -q 'version 14\.' \
+        || echo "warning: $("$tool" --version) is not clang-format 14; its output may differ" >&2
+    echo "$tool"
+}
+
+# Every tracked C++ file, one a line, relative to the root.
+quarin_cpp_files() {
+    git -C "$root" ls-files -- '*.h' '*.hpp' '*.cpp' '*.cc' '*.c'
+}

@@ -9,7 +9,7 @@ packages=(
     libxinerama-dev libxrandr-dev libxcursor-dev libgl-dev libsndfile1-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev libhwy-dev
     xvfb x11-utils xauth sox sndfile-programs
-    clang libclang-rt-14-dev python3
+    clang libclang-rt-14-dev clang-format python3
     liblilv-dev lilv-utils
 )
 missing=()
