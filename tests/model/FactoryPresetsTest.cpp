@@ -28,7 +28,7 @@ int indexOfId (const juce::String& id)
 Values bankBase()
 {
     auto v = defaultValues();
-    v[8] = 0.0f;
+    v[pid::vozOn] = 0.0f;
     return v;
 }
 
@@ -56,7 +56,7 @@ TEST (FactoryPresets, InitComesFirstWithTheTableDefaults)
     EXPECT_EQ (presets[0].name, "INIT");
     EXPECT_EQ (presets[0].bank, "INIT");
     EXPECT_EQ (presets[0].values, defaultValues());
-    EXPECT_EQ (presets[0].values[8], 1.0f);
+    EXPECT_EQ (presets[0].values[pid::vozOn], 1.0f);
 }
 
 TEST (FactoryPresets, NamesAndBanksInProgramOrder)
@@ -142,8 +142,9 @@ TEST (FactoryPresets, NamesAreUniqueAndOnlyTheFirstIsInit)
 
 TEST (FactoryPresets, ProtectedParametersStayAtTheirDefaults)
 {
-    std::vector<int> fixed { 17, 18, 19, 29, 39, 41, 63, 64, 65, 66, 67, 68 };
-    for (int i = 42; i <= 53; ++i)
+    std::vector<int> fixed { pid::root, pid::vozTune, pid::glassOn, pid::velocity, pid::vozLevel, pid::hold,
+                             pid::lfo2Depth, pid::lfo3On, pid::lfo3Wave, pid::lfo3Rate, pid::lfo3Target, pid::lfo3Depth };
+    for (int i = pid::vaivenOn; i <= pid::mixLock; ++i)
         fixed.push_back (i);
     for (const auto& preset : getFactoryPresets())
         for (int i : fixed)
@@ -159,8 +160,8 @@ TEST (FactoryPresets, OnlyTheYourVoiceBankUsesTheSampler)
         const bool ownVoice = p >= 39 && p <= 46;
         const bool withChoir = p == 47;
         SCOPED_TRACE (presets[p].name);
-        EXPECT_EQ (v[8], ownVoice || withChoir ? 1.0f : 0.0f);
-        EXPECT_EQ (v[0], ownVoice ? 0.0f : 1.0f);
+        EXPECT_EQ (v[pid::vozOn], ownVoice || withChoir ? 1.0f : 0.0f);
+        EXPECT_EQ (v[pid::luzOn], ownVoice ? 0.0f : 1.0f);
     }
 }
 
@@ -170,12 +171,12 @@ TEST (FactoryPresets, SingleUsesOfSpaceAndSecondLfo)
     for (const auto& preset : presets)
     {
         SCOPED_TRACE (preset.name);
-        EXPECT_EQ (preset.values[32], preset.name == "Pulso Blanco" ? 0.0f : 1.0f);
+        EXPECT_EQ (preset.values[pid::spaceOn], preset.name == "Pulso Blanco" ? 0.0f : 1.0f);
         const bool kantor = preset.name == "Kantor";
-        EXPECT_EQ (preset.values[59], kantor ? 1.0f : 0.0f);
-        EXPECT_EQ (preset.values[60], kantor ? 6.0f : getParamSpec (60).def);
-        EXPECT_EQ (preset.values[61], kantor ? 11.0f : getParamSpec (61).def);
-        EXPECT_EQ (preset.values[62], kantor ? 0.0f : getParamSpec (62).def);
+        EXPECT_EQ (preset.values[pid::lfo2On], kantor ? 1.0f : 0.0f);
+        EXPECT_EQ (preset.values[pid::lfo2Wave], kantor ? 6.0f : getParamSpec (pid::lfo2Wave).def);
+        EXPECT_EQ (preset.values[pid::lfo2Rate], kantor ? 11.0f : getParamSpec (pid::lfo2Rate).def);
+        EXPECT_EQ (preset.values[pid::lfo2Target], kantor ? 0.0f : getParamSpec (pid::lfo2Target).def);
     }
 }
 
@@ -184,10 +185,10 @@ TEST (FactoryPresets, LatticeBankFindsItsTargetsByName)
     const auto names = getLfoTargetNames();
     const auto& presets = getFactoryPresets();
     for (const char* name : { "Persiana", "Ojo de Buey", u8"Vela tras Celosía" })
-        EXPECT_EQ (presets[(size_t) programOf (utf8 (name))].values[57], (float) names.indexOf ("CUTOFF")) << name;
-    EXPECT_EQ (presets[(size_t) programOf ("Piedra que Canta")].values[57], (float) names.indexOf ("RESONANCE"));
-    EXPECT_EQ (presets[150].values[57], 30.0f);
-    EXPECT_EQ (presets[154].values[57], 31.0f);
+        EXPECT_EQ (presets[(size_t) programOf (utf8 (name))].values[pid::lfo1Target], (float) names.indexOf ("CUTOFF")) << name;
+    EXPECT_EQ (presets[(size_t) programOf ("Piedra que Canta")].values[pid::lfo1Target], (float) names.indexOf ("RESONANCE"));
+    EXPECT_EQ (presets[150].values[pid::lfo1Target], 30.0f);
+    EXPECT_EQ (presets[154].values[pid::lfo1Target], 31.0f);
 }
 
 int differences (const Values& a, const Values& b)
@@ -215,7 +216,10 @@ TEST (FactoryPresets, SomePresetsCarryModuleSettingsSwitchedOff)
 {
     struct Case { const char* name; int on; int first; int last; };
     const Case cases[] = {
-        { "Roce Helado", 86, 87, 89 }, { "Imperial", 81, 82, 85 }, { "Gyuto", 94, 95, 97 }, { u8"Shōmyō", 90, 91, 93 },
+        { "Roce Helado", pid::mantoOn, pid::mantoBlur, pid::mantoMix },
+        { "Imperial", pid::peregrinoOn, pid::peregrinoTime, pid::peregrinoMix },
+        { "Gyuto", pid::campanarioOn, pid::campanarioToll, pid::campanarioMix },
+        { u8"Shōmyō", pid::susurroOn, pid::susurroDome, pid::susurroMix },
     };
     const auto& presets = getFactoryPresets();
     for (const auto& c : cases)

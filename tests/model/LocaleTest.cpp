@@ -24,14 +24,14 @@ TEST_F (LocaleTest, PlainCLocaleBecomesUtf8SoAccentsUpperCase)
     ASSERT_NE (std::setlocale (LC_CTYPE, "C"), nullptr);
     ensureUtf8CharacterLocale();
     EXPECT_EQ (juce::String::fromUTF8 (u8"vaivén").toUpperCase(), juce::String::fromUTF8 (u8"VAIVÉN"));
-    EXPECT_EQ (juce::String::fromUTF8 (u8"celosía").toUpperCase(), getParamSpec (110).name);
+    EXPECT_EQ (juce::String::fromUTF8 (u8"celosía").toUpperCase(), getParamSpec (pid::celosiaOn).name);
 }
 
 TEST_F (LocaleTest, PosixLocaleIsReplacedToo)
 {
     ASSERT_NE (std::setlocale (LC_CTYPE, "POSIX"), nullptr);
     ensureUtf8CharacterLocale();
-    EXPECT_EQ (juce::String::fromUTF8 (u8"eólica").toUpperCase(), getParamSpec (69).name);
+    EXPECT_EQ (juce::String::fromUTF8 (u8"eólica").toUpperCase(), getParamSpec (pid::eolicaOn).name);
 }
 
 TEST_F (LocaleTest, AnotherLocaleIsLeftAlone)

@@ -184,10 +184,10 @@ TEST (ParamTable, AccentedNamesAreUtf8)
 {
     // "CELOSÍA" as raw bytes: C3 8D is Í.
     const char bytes[] = { 'C', 'E', 'L', 'O', 'S', (char) 0xC3, (char) 0x8D, 'A', 0 };
-    EXPECT_EQ (getParamSpec (110).name, juce::String::fromUTF8 (bytes));
-    EXPECT_EQ (getParamSpec (110).name.length(), 7);
-    EXPECT_EQ (getParamSpec (42).name, utf8 (u8"VAIVÉN"));
-    EXPECT_EQ (getParamSpec (1).choices[1], utf8 (u8"ÓRGANO"));
+    EXPECT_EQ (getParamSpec (pid::celosiaOn).name, juce::String::fromUTF8 (bytes));
+    EXPECT_EQ (getParamSpec (pid::celosiaOn).name.length(), 7);
+    EXPECT_EQ (getParamSpec (pid::vaivenOn).name, utf8 (u8"VAIVÉN"));
+    EXPECT_EQ (getParamSpec (pid::model).choices[1], utf8 (u8"ÓRGANO"));
 }
 
 TEST (ParamTable, RowKindsFollowTheirRules)
@@ -221,9 +221,15 @@ TEST (ParamTable, RowKindsFollowTheirRules)
 
 TEST (ParamTable, ChoiceMaximaMatchTheirLists)
 {
-    const std::pair<int, float> cases[] = { { 1, 4 },  { 9, 3 },  { 33, 5 }, { 44, 6 },  { 46, 8 },  { 47, 3 },
-                                            { 48, 8 }, { 55, 6 }, { 56, 11 }, { 57, 31 }, { 60, 6 }, { 61, 11 },
-                                            { 62, 31 }, { 65, 6 }, { 66, 11 }, { 67, 31 }, { 82, 7 }, { 111, 4 } };
+    const std::pair<int, float> cases[] = { { pid::model, 4 },          { pid::vozMode, 3 },
+                                            { pid::spaceType, 5 },      { pid::vaivenRoute, 6 },
+                                            { pid::vaivenTideRate, 8 }, { pid::vaivenTideShape, 3 },
+                                            { pid::vaivenCrossing, 8 }, { pid::lfo1Wave, 6 },
+                                            { pid::lfo1Rate, 11 },      { pid::lfo1Target, 31 },
+                                            { pid::lfo2Wave, 6 },       { pid::lfo2Rate, 11 },
+                                            { pid::lfo2Target, 31 },    { pid::lfo3Wave, 6 },
+                                            { pid::lfo3Rate, 11 },      { pid::lfo3Target, 31 },
+                                            { pid::peregrinoTime, 7 },  { pid::celosiaType, 4 } };
     for (auto [index, max] : cases)
     {
         EXPECT_EQ (getParamSpec (index).kind, 3) << index;
@@ -236,17 +242,23 @@ TEST (ParamTable, ChoiceListsInOrder)
 {
     struct Case { int index; int at; const char* name; };
     const Case cases[] = {
-        { 1, 0, "CORO" },      { 1, 4, "HALO" },        { 9, 0, "LOOP" },         { 9, 3, "SMEAR" },
-        { 33, 3, "SPRING" },   { 33, 5, "CLOUD" },      { 44, 0, "2 SHORES" },    { 44, 6, "8 SHORES" },
-        { 46, 0, "1/4" },      { 46, 8, "64 BARS" },    { 47, 3, "HOLD" },        { 48, 0, "CUT" },
-        { 48, 8, "16 BARS" },  { 55, 5, "RANDOM" },     { 65, 6, "DRIFT" },       { 56, 2, "1/8T" },
-        { 61, 11, "16 BARS" }, { 57, 18, "STRINGS MIX" }, { 67, 31, "RESONANCE" }, { 82, 1, "1/8 ." },
-        { 82, 7, "2 BARS" },   { 111, 0, "LOW 24" },    { 111, 4, "NOTCH" },
+        { pid::model, 0, "CORO" },             { pid::model, 4, "HALO" },
+        { pid::vozMode, 0, "LOOP" },           { pid::vozMode, 3, "SMEAR" },
+        { pid::spaceType, 3, "SPRING" },       { pid::spaceType, 5, "CLOUD" },
+        { pid::vaivenRoute, 0, "2 SHORES" },   { pid::vaivenRoute, 6, "8 SHORES" },
+        { pid::vaivenTideRate, 0, "1/4" },     { pid::vaivenTideRate, 8, "64 BARS" },
+        { pid::vaivenTideShape, 3, "HOLD" },   { pid::vaivenCrossing, 0, "CUT" },
+        { pid::vaivenCrossing, 8, "16 BARS" }, { pid::lfo1Wave, 5, "RANDOM" },
+        { pid::lfo3Wave, 6, "DRIFT" },         { pid::lfo1Rate, 2, "1/8T" },
+        { pid::lfo2Rate, 11, "16 BARS" },      { pid::lfo1Target, 18, "STRINGS MIX" },
+        { pid::lfo3Target, 31, "RESONANCE" },  { pid::peregrinoTime, 1, "1/8 ." },
+        { pid::peregrinoTime, 7, "2 BARS" },   { pid::celosiaType, 0, "LOW 24" },
+        { pid::celosiaType, 4, "NOTCH" },
     };
     for (const auto& c : cases)
         EXPECT_EQ (getParamSpec (c.index).choices[c.at], juce::String (c.name)) << c.index << " " << c.at;
 
-    EXPECT_EQ (getParamSpec (57).choices, getLfoTargetNames());
+    EXPECT_EQ (getParamSpec (pid::lfo1Target).choices, getLfoTargetNames());
 }
 
 TEST (ParamTable, LfoRowsComeFromOneLayout)
@@ -254,7 +266,7 @@ TEST (ParamTable, LfoRowsComeFromOneLayout)
     const int waves[] = { 6, 0, 6 }, rates[] = { 10, 9, 11 }, targets[] = { 0, 9, 11 };
     for (int n = 1; n <= 3; ++n)
     {
-        const int row = 54 + 5 * (n - 1);
+        const int row = pid::lfo1On + 5 * (n - 1);
         const juce::String d (n);
         EXPECT_EQ (getParamSpec (row).id, "lfo" + d + "On");
         EXPECT_EQ (getParamSpec (row + 1).name, "LFO " + d + " WAVE");
@@ -267,9 +279,9 @@ TEST (ParamTable, LfoRowsComeFromOneLayout)
 
 TEST (ParamTable, IndicesAreClamped)
 {
-    EXPECT_EQ (&getParamSpec (-1), &getParamSpec (0));
+    EXPECT_EQ (&getParamSpec (-1), &getParamSpec (pid::luzOn));
     EXPECT_EQ (getParamSpec (-1).id, "luzOn");
-    EXPECT_EQ (&getParamSpec (118), &getParamSpec (117));
+    EXPECT_EQ (&getParamSpec (pid::count), &getParamSpec (pid::celosiaKey));
     EXPECT_EQ (getParamSpec (100000).id, "celosiaKey");
     EXPECT_EQ (getParamSpec (std::numeric_limits<int>::min()).id, "luzOn");
 }
@@ -278,11 +290,14 @@ TEST (ParamTable, PartsCoverTheirRanges)
 {
     struct Case { int index; const char* part; };
     const Case cases[] = {
-        { 0, "LUZ" },      { 7, "LUZ" },      { 8, "VOZ" },         { 18, "VOZ" },      { 19, "VIDRIO" },
-        { 24, "VIDRIO" },  { 25, "ALIENTO" }, { 31, "ALIENTO" },    { 32, "ESPACIO" },  { 37, "ESPACIO" },
-        { 38, "MIXER" },   { 41, "MIXER" },   { 42, "" },           { 49, "" },         { 53, "" },
-        { 54, "LFO" },     { 68, "LFO" },     { 69, "CLAUSTRO" },   { 109, "CLAUSTRO" }, { 110, "CELOSIA" },
-        { 117, "CELOSIA" }, { -1, "" },       { 118, "" },          { 100000, "" },
+        { pid::luzOn, "LUZ" },             { pid::octave, "LUZ" },        { pid::vozOn, "VOZ" },
+        { pid::vozTune, "VOZ" },           { pid::glassOn, "VIDRIO" },    { pid::lowCut, "VIDRIO" },
+        { pid::attack, "ALIENTO" },        { pid::width, "ALIENTO" },     { pid::spaceOn, "ESPACIO" },
+        { pid::spaceMix, "ESPACIO" },      { pid::luzLevel, "MIXER" },    { pid::hold, "MIXER" },
+        { pid::vaivenOn, "" },             { pid::tempo, "" },            { pid::mixLock, "" },
+        { pid::lfo1On, "LFO" },            { pid::lfo3Depth, "LFO" },     { pid::eolicaOn, "CLAUSTRO" },
+        { pid::veladoraGlow, "CLAUSTRO" }, { pid::celosiaOn, "CELOSIA" }, { pid::celosiaKey, "CELOSIA" },
+        { -1, "" },                        { pid::count, "" },            { 100000, "" },
     };
     for (const auto& c : cases)
         EXPECT_EQ (partOf (c.index), juce::String (c.part)) << c.index;
@@ -294,32 +309,39 @@ TEST (SkewRule, PositionsOfSkewedRows)
 {
     struct Case { int index; float position; float plain; float tolerance; };
     const Case cases[] = {
-        { 4, 0.25f, 2.5f, 1e-4f },     { 4, 0.5f, 10.0f, 1e-4f },    { 4, 1.0f, 40.0f, 0.0f },
-        { 4, 0.0f, 0.0f, 0.0f },       { 40, 0.25f, -8.0f, 0.01f },  { 40, 0.5f, 0.0f, 1e-5f },
-        { 40, 0.75f, 6.42f, 0.01f },   { 40, 0.0f, -24.0f, 0.0f },   { 40, 1.0f, 12.0f, 0.0f },
-        { 112, 0.5f, 1200.0f, 0.05f }, { 49, 0.5f, 110.0f, 1e-3f },  { 20, 0.5f, 900.0f, 0.01f },
-        { 25, 0.5f, 1.5f, 1e-4f },     { 35, 0.5f, 5.0f, 1e-4f },    { 13, 0.5f, 160.0f, 1e-2f },
+        { pid::spread, 0.25f, 2.5f, 1e-4f },  { pid::spread, 0.5f, 10.0f, 1e-4f },
+        { pid::spread, 1.0f, 40.0f, 0.0f },   { pid::spread, 0.0f, 0.0f, 0.0f },
+        { pid::output, 0.25f, -8.0f, 0.01f }, { pid::output, 0.5f, 0.0f, 1e-5f },
+        { pid::output, 0.75f, 6.42f, 0.01f }, { pid::output, 0.0f, -24.0f, 0.0f },
+        { pid::output, 1.0f, 12.0f, 0.0f },   { pid::celosiaCutoff, 0.5f, 1200.0f, 0.05f },
+        { pid::tempo, 0.5f, 110.0f, 1e-3f },  { pid::tint, 0.5f, 900.0f, 0.01f },
+        { pid::attack, 0.5f, 1.5f, 1e-4f },   { pid::spaceDecay, 0.5f, 5.0f, 1e-4f },
+        { pid::grain, 0.5f, 160.0f, 1e-2f },
     };
     for (const auto& c : cases)
         EXPECT_NEAR (fromNormalised (getParamSpec (c.index), c.position), c.plain, c.tolerance)
             << getParamSpec (c.index).id << " at " << c.position;
 
-    EXPECT_NEAR (toNormalised (getParamSpec (40), -12.0f), 0.153f, 1e-3f);
-    EXPECT_NEAR (toNormalised (getParamSpec (49), 80.0f), 0.3455f, 1e-4f);
-    EXPECT_EQ (skewPower (getParamSpec (4)), 0.5f);
-    EXPECT_NEAR (skewPower (getParamSpec (40)), 1.7095f, 1e-4f);
+    EXPECT_NEAR (toNormalised (getParamSpec (pid::output), -12.0f), 0.153f, 1e-3f);
+    EXPECT_NEAR (toNormalised (getParamSpec (pid::tempo), 80.0f), 0.3455f, 1e-4f);
+    EXPECT_EQ (skewPower (getParamSpec (pid::spread)), 0.5f);
+    EXPECT_NEAR (skewPower (getParamSpec (pid::output)), 1.7095f, 1e-4f);
 }
 
 TEST (SkewRule, ExactlyTheListedRowsAreSkewed)
 {
-    const std::set<int> skewed { 4, 12, 13, 20, 22, 24, 25, 26, 28, 35, 36, 40, 49, 70, 87, 95, 112, 115, 116 };
+    const std::set<int> skewed { pid::spread, pid::scan, pid::grain, pid::tint, pid::light,
+                                 pid::lowCut, pid::attack, pid::decay, pid::release, pid::spaceDecay,
+                                 pid::spacePre, pid::output, pid::tempo, pid::eolicaRing, pid::mantoBlur,
+                                 pid::campanarioToll, pid::celosiaCutoff, pid::celosiaAttack, pid::celosiaRelease };
     for (int i = 0; i < kNumParams; ++i)
         EXPECT_EQ (skewPower (getParamSpec (i)) != 1.0f, skewed.count (i) == 1) << getParamSpec (i).id;
 }
 
 TEST (SkewRule, LinearRowsMapStraight)
 {
-    for (int index : { 18, 7, 58, 63, 68, 78, 92, 114, 2, 3, 46 })
+    for (int index : { pid::vozTune, pid::octave, pid::lfo1Depth, pid::lfo2Depth, pid::lfo3Depth, pid::ascensionRise,
+                       pid::susurroTurn, pid::celosiaEnv, pid::form, pid::voices, pid::vaivenTideRate })
     {
         const auto& s = getParamSpec (index);
         SCOPED_TRACE (s.id);
@@ -384,14 +406,14 @@ TEST (Nudge, SmallAmountsLeaveTogglesAlone)
     juce::Random random (99);
     for (int trial = 0; trial < 2000; ++trial)
     {
-        EXPECT_EQ (nudge (0.0f, 0, 0.43f, random), 0.0f);
-        EXPECT_EQ (nudge (1.0f, 0, 0.43f, random), 1.0f);
+        EXPECT_EQ (nudge (0.0f, pid::luzOn, 0.43f, random), 0.0f);
+        EXPECT_EQ (nudge (1.0f, pid::luzOn, 0.43f, random), 1.0f);
     }
 
     // A large amount does flip a toggle sometimes.
     bool flipped = false;
     for (int trial = 0; trial < 200 && ! flipped; ++trial)
-        flipped = nudge (0.0f, 0, 1.0f, random) == 1.0f;
+        flipped = nudge (0.0f, pid::luzOn, 1.0f, random) == 1.0f;
     EXPECT_TRUE (flipped);
 }
 
@@ -416,10 +438,10 @@ TEST (Nudge, AmountOneCanReachTheWholeTravel)
 {
     juce::Random random (5);
     float lowest = 1.0f, highest = 0.0f;
-    const auto& s = getParamSpec (27);
+    const auto& s = getParamSpec (pid::sustain);
     for (int trial = 0; trial < 2000; ++trial)
     {
-        const float x = nudge (0.5f, 27, 1.0f, random);
+        const float x = nudge (0.5f, pid::sustain, 1.0f, random);
         lowest = std::min (lowest, x);
         highest = std::max (highest, x);
     }
@@ -432,13 +454,13 @@ TEST (Nudge, StartsFromTheNearestBoundAndIsDeterministic)
     juce::Random a (42), b (42);
     for (int trial = 0; trial < 50; ++trial)
     {
-        const float fromFar = nudge (1.0e6f, 112, 0.2f, a);
-        const float fromMax = nudge (20000.0f, 112, 0.2f, b);
+        const float fromFar = nudge (1.0e6f, pid::celosiaCutoff, 0.2f, a);
+        const float fromMax = nudge (20000.0f, pid::celosiaCutoff, 0.2f, b);
         EXPECT_EQ (fromFar, fromMax);
     }
     juce::Random c (42), d (42);
     for (int trial = 0; trial < 50; ++trial)
-        EXPECT_EQ (nudge (-1.0e6f, 4, 0.3f, c), nudge (0.0f, 4, 0.3f, d));
+        EXPECT_EQ (nudge (-1.0e6f, pid::spread, 0.3f, c), nudge (0.0f, pid::spread, 0.3f, d));
 }
 
 TEST (Nudge, TakesExactlyOneDrawPerCall)
@@ -458,7 +480,7 @@ TEST (Nudge, MovesEvenlyUpAndDown)
     int up = 0, down = 0;
     for (int trial = 0; trial < 4000; ++trial)
     {
-        const float x = nudge (0.5f, 2, 0.3f, random);
+        const float x = nudge (0.5f, pid::form, 0.3f, random);
         up += x > 0.5f;
         down += x < 0.5f;
     }

@@ -126,24 +126,26 @@ TEST (VoyageLine, RouteLinesAndKind)
 TEST (VoyageKnobs, AdaptorFollowsTheTable)
 {
     const auto& k = voyages::knobs();
-    EXPECT_EQ (k.count, 118);
-    EXPECT_EQ (k.id (4), "spread");
+    EXPECT_EQ (k.count, pid::count);
+    EXPECT_EQ (k.id (pid::spread), "spread");
     EXPECT_EQ (k.id (-5), "luzOn");
     EXPECT_EQ (k.id (500), "celosiaKey");
-    EXPECT_NEAR (k.normalise (4, 10.0f), 0.5f, 1e-6f);
-    EXPECT_NEAR (k.denormalise (4, 0.5f), 10.0f, 1e-5f);
-    EXPECT_FLOAT_EQ (k.normalise (1, 1.0f), 0.25f);
-    EXPECT_FLOAT_EQ (k.normalise (1, 3.0f), 0.75f);
-    EXPECT_FLOAT_EQ (k.denormalise (1, 0.55f), 2.2f);
-    EXPECT_TRUE (k.isDiscrete (0));
-    EXPECT_TRUE (k.isDiscrete (3));
-    EXPECT_TRUE (k.isDiscrete (1));
-    EXPECT_FALSE (k.isDiscrete (2));
+    EXPECT_NEAR (k.normalise (pid::spread, 10.0f), 0.5f, 1e-6f);
+    EXPECT_NEAR (k.denormalise (pid::spread, 0.5f), 10.0f, 1e-5f);
+    EXPECT_FLOAT_EQ (k.normalise (pid::model, 1.0f), 0.25f);
+    EXPECT_FLOAT_EQ (k.normalise (pid::model, 3.0f), 0.75f);
+    EXPECT_FLOAT_EQ (k.denormalise (pid::model, 0.55f), 2.2f);
+    EXPECT_TRUE (k.isDiscrete (pid::luzOn));
+    EXPECT_TRUE (k.isDiscrete (pid::voices));
+    EXPECT_TRUE (k.isDiscrete (pid::model));
+    EXPECT_FALSE (k.isDiscrete (pid::form));
     EXPECT_FALSE ((bool) k.partName);
 
-    for (int i : { 17, 38, 41, 42, 49, 53, 54, 68 })
+    for (int i : { pid::root, pid::luzLevel, pid::hold, pid::vaivenOn, pid::tempo, pid::mixLock, pid::lfo1On,
+                   pid::lfo3Depth })
         EXPECT_FALSE (k.mayVoyage (i)) << i;
-    for (int i : { 16, 18, 37, 69, 117, -1, 118 })
+    const int mayVoyage[] = { pid::xfade, pid::vozTune, pid::spaceMix, pid::eolicaOn, pid::celosiaKey, -1, pid::count };
+    for (int i : mayVoyage)
         EXPECT_TRUE (k.mayVoyage (i)) << i;
 }
 
@@ -171,7 +173,7 @@ TEST (VoyageGrammar, AcceptedLinesAndTheirParts)
     auto a = parse ("light+");
     ASSERT_TRUE (a.has_value());
     ASSERT_EQ (a->edits.size(), (size_t) 1);
-    EXPECT_EQ (a->edits[0].index, 22);
+    EXPECT_EQ (a->edits[0].index, pid::light);
     EXPECT_EQ (a->edits[0].op, '+');
     EXPECT_EQ (a->edits[0].value, 0.0f);
 
@@ -194,7 +196,7 @@ TEST (VoyageGrammar, AcceptedLinesAndTheirParts)
     auto e = parse ("  tint-0.25   light-0.3  spaceMix+.15   |   DUSK  ");
     ASSERT_TRUE (e.has_value());
     ASSERT_EQ (e->edits.size(), (size_t) 3);
-    EXPECT_EQ (e->edits[2].index, 37);
+    EXPECT_EQ (e->edits[2].index, pid::spaceMix);
     EXPECT_EQ (e->edits[2].value, 0.15f);
     EXPECT_EQ (e->label, "DUSK");
 
@@ -212,31 +214,32 @@ TEST (VoyageGrammar, EditsMovePositionsFromTheStartingSound)
     const auto open = read ("light+0.3 bloom+0.25 | OPEN");
     ASSERT_TRUE (open.has_value());
     EXPECT_EQ (open->name, "OPEN");
-    EXPECT_NEAR (k.normalise (22, open->values[22]), k.normalise (22, start[22]) + 0.3f, 1e-5f);
-    EXPECT_NEAR (open->values[23], 0.6f, 1e-6f);
+    EXPECT_NEAR (k.normalise (pid::light, open->values[pid::light]), k.normalise (pid::light, start[pid::light]) + 0.3f,
+                 1e-5f);
+    EXPECT_NEAR (open->values[pid::bloom], 0.6f, 1e-6f);
     for (int i = 0; i < kNumParams; ++i)
     {
-        if (i != 22 && i != 23)
+        if (i != pid::light && i != pid::bloom)
         {
             EXPECT_TRUE (std::isnan (open->values[(size_t) i])) << i;
         }
     }
 
-    EXPECT_EQ (read ("campanarioOn=1")->values[94], 1.0f);
+    EXPECT_EQ (read ("campanarioOn=1")->values[pid::campanarioOn], 1.0f);
     EXPECT_TRUE (read ("campanarioOn=1")->name.isEmpty());
 
     auto fromOrgan = start;
-    fromOrgan[1] = 1.0f;
-    EXPECT_EQ (bitacora::readLine ("model+0.3", k, fromOrgan, voyages::findFactoryPreset)->values[1], 2.0f);
-    EXPECT_EQ (read ("model=0.625")->values[1], 3.0f);   // 2.5 rounds away from zero
-    EXPECT_EQ (read ("octave=0.375")->values[7], -1.0f); // -0.5 rounds away from zero
+    fromOrgan[pid::model] = 1.0f;
+    EXPECT_EQ (bitacora::readLine ("model+0.3", k, fromOrgan, voyages::findFactoryPreset)->values[pid::model], 2.0f);
+    EXPECT_EQ (read ("model=0.625")->values[pid::model], 3.0f);    // 2.5 rounds away from zero
+    EXPECT_EQ (read ("octave=0.375")->values[pid::octave], -1.0f); // -0.5 rounds away from zero
 
-    EXPECT_EQ (read ("light=1.5 | TOP")->values[22], 18000.0f);
-    EXPECT_EQ (read ("light+3")->values[22], 18000.0f);
-    EXPECT_EQ (read ("light-3")->values[22], 300.0f);
+    EXPECT_EQ (read ("light=1.5 | TOP")->values[pid::light], 18000.0f);
+    EXPECT_EQ (read ("light+3")->values[pid::light], 18000.0f);
+    EXPECT_EQ (read ("light-3")->values[pid::light], 300.0f);
 
     // A parameter named twice takes its last edit, from the same start.
-    EXPECT_NEAR (read ("bloom+0.1 bloom+0.2")->values[23], 0.55f, 1e-6f);
+    EXPECT_NEAR (read ("bloom+0.1 bloom+0.2")->values[pid::bloom], 0.55f, 1e-6f);
 }
 
 TEST (VoyageGrammar, PresetLinesTakeOnlyWhatAVoyageMayMove)
@@ -272,7 +275,7 @@ TEST (VoyageGrammar, PartFilterWhenTheAdaptorNamesParts)
     ASSERT_TRUE (shore.has_value());
     EXPECT_EQ (shore->name, "Lumen / LUZ");
     for (int i = 0; i < kNumParams; ++i)
-        EXPECT_EQ (std::isnan (shore->values[(size_t) i]), i > 7) << i;
+        EXPECT_EQ (std::isnan (shore->values[(size_t) i]), i > pid::octave) << i;
     EXPECT_FALSE (bitacora::parseLine ("preset:Lumen/LFO", k, voyages::findFactoryPreset).has_value());
     EXPECT_FALSE (bitacora::parseLine ("preset:Lumen/MUD", k, voyages::findFactoryPreset).has_value());
 }
