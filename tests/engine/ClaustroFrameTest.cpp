@@ -92,7 +92,7 @@ TEST (ClaustroFrame, TheFadeEndsWhenTheSmoothedMixReachesTheThreshold)
     // runs while the mix is above 1e-4) and VELADORA's flicker (amount law, runs while the
     // amount is at least 1e-4).
     struct Case { int on, mix, meter; bool atLeast; };
-    for (const Case c : { Case { 69, 72, 0, false }, Case { 106, -1, 19, true } })
+    for (const Case c : { Case { pid::eolicaOn, pid::eolicaMix, 0, false }, Case { pid::veladoraOn, -1, 19, true } })
     {
         Rig rig;
         rig.chunk = 1;

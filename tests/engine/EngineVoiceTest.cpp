@@ -185,14 +185,14 @@ TEST (EngineVoice, LevelsThroughTheOutputStage)
 {
     struct Case { const char* name; int index; float value; double ratio; };
     const Case cases[] = {
-        { "OUT -24 dB", 40, -24.0f, std::pow (10.0, -1.2) },
-        { "OUT -6 dB", 40, -6.0f, std::pow (10.0, -0.3) },
-        { "OUT -100 dB is silence", 40, -100.0f, 0.0 },
-        { "LUZ LEVEL 0.4", 38, 0.4f, 0.5 },
-        { "LUZ off", 0, 0.0f, 0.0 },
+        { "OUT -24 dB", pid::output, -24.0f, std::pow (10.0, -1.2) },
+        { "OUT -6 dB", pid::output, -6.0f, std::pow (10.0, -0.3) },
+        { "OUT -100 dB is silence", pid::output, -100.0f, 0.0 },
+        { "LUZ LEVEL 0.4", pid::luzLevel, 0.4f, 0.5 },
+        { "LUZ off", pid::luzOn, 0.0f, 0.0 },
     };
     auto base = envelopeProbe();
-    base[40] = -6.0f; // keep the reference below the clip knee
+    base[pid::output] = -6.0f; // keep the reference below the clip knee
     Harness reference (kRate);
     const auto ref = reference.run (base, (int) (1.0 * kRate), { { 0, on (69, 100) } });
     const double refRms = windowRms (ref, 0.8, 0.2);
@@ -233,13 +233,13 @@ TEST (EngineVoice, NonFiniteValuesDoNotMuteTheEngineForGood)
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case { const char* name; int index; float value; bool glass; };
     const Case cases[] = {
-        { "infinite velocity gain reaches the output stage", 29, std::numeric_limits<float>::infinity(), true },
-        { "NaN glass tint inside the voice", 20, nan, true },
-        { "NaN cutoff inside the filter", 112, nan, true },
-        { "NaN space mix", 37, nan, true },
-        { "NaN sustain in the envelope", 27, nan, false },
-        { "NaN LUZ level in its smoother", 38, nan, false },
-        { "NaN output gain", 40, nan, false },
+        { "infinite velocity gain reaches the output stage", pid::velocity, std::numeric_limits<float>::infinity(), true },
+        { "NaN glass tint inside the voice", pid::tint, nan, true },
+        { "NaN cutoff inside the filter", pid::celosiaCutoff, nan, true },
+        { "NaN space mix", pid::spaceMix, nan, true },
+        { "NaN sustain in the envelope", pid::sustain, nan, false },
+        { "NaN LUZ level in its smoother", pid::luzLevel, nan, false },
+        { "NaN output gain", pid::output, nan, false },
     };
     for (const auto& c : cases)
     {

@@ -4,6 +4,7 @@
 // the engine's optimised voice path against: the same seeds must give the same random sequence and
 // the same samples.
 #include "engine/Engine.h"
+#include "model/ParamIndex.h"
 
 #include <algorithm>
 #include <array>
@@ -15,7 +16,8 @@ namespace reviewref
 
 using oruk::quarin::Engine;
 using oruk::quarin::Svf;
-using Values = std::array<float, 118>;
+using oruk::quarin::Values;
+namespace pid = oruk::quarin::pid;
 
 struct Ref
 {
@@ -72,14 +74,14 @@ struct Ref
 
     static int countOf (const Values& v)
     {
-        int c = (int) std::trunc (v[3]);
+        int c = (int) std::trunc (v[pid::voices]);
         c = std::min (c, 8);
         return c < 2 ? 1 : c;
     }
 
     float pitch (const Engine::Voice& v, const Values& values) const
     {
-        return (float) (440.0 * std::pow (2.0, ((double) v.driftCents / 100.0 + (double) values[7] * 12.0
+        return (float) (440.0 * std::pow (2.0, ((double) v.driftCents / 100.0 + (double) values[pid::octave] * 12.0
                                                  + (double) bend + (double) v.note - 69.0) / 12.0));
     }
 
@@ -118,13 +120,13 @@ struct Ref
                 s.partialGain[j] = s.partialGainTarget[j] = 0.6f + 0.4f * c;
             }
         }
-        voice.driftCents = voice.driftCentsTarget = (2.0f * u() - 1.0f) * 4.0f * values[30];
+        voice.driftCents = voice.driftCentsTarget = (2.0f * u() - 1.0f) * 4.0f * values[pid::drift];
         voice.chiff = 1.0f;
-        voice.driftPan = voice.driftPanTarget = (2.0f * u() - 1.0f) * 0.3f * values[30];
+        voice.driftPan = voice.driftPanTarget = (2.0f * u() - 1.0f) * 0.3f * values[pid::drift];
         if (sample != nullptr)
         {
             const double len = sample->audio.getNumSamples();
-            voice.playPosition = std::clamp (len * (double) values[10], 0.0, std::max (len, 1.0) - 1.0);
+            voice.playPosition = std::clamp (len * (double) values[pid::start], 0.0, std::max (len, 1.0) - 1.0);
         }
         controlUpdate (voice, values);
         voice.controlCountdown = 32;
@@ -134,7 +136,7 @@ struct Ref
     {
         const float P = (float) (32.0 / sr);
         const int count = countOf (values);
-        const float drift = values[30], motion = values[6];
+        const float drift = values[pid::drift], motion = values[pid::motion];
         v.driftTimer -= P;
         if (v.driftTimer <= 0.0f)
         {
@@ -165,7 +167,7 @@ struct Ref
                 s.partialGain[j] += (s.partialGainTarget[j] - s.partialGain[j]) * (1.0f - c2) * 0.5f;
         }
         const float f = pitch (v, values);
-        const float F = std::clamp (values[2], 0.0f, 1.0f);
+        const float F = std::clamp (values[pid::form], 0.0f, 1.0f);
         const float top = (float) (0.45 * sr);
         static const float kBassF[5][5] = { { 350, 600, 2400, 2675, 2950 }, { 400, 750, 2400, 2600, 2900 },
                                             { 600, 1040, 2250, 2450, 2750 }, { 400, 1620, 2400, 2800, 3100 },
@@ -180,7 +182,7 @@ struct Ref
                                            { 80, 90, 120, 130, 140 }, { 60, 100, 120, 150, 200 },
                                            { 60, 90, 100, 120, 120 } };
         static const float kVowelDb[5] = { 7, 0, -3, 8, 6 };
-        switch ((int) std::trunc (values[1]))
+        switch ((int) std::trunc (values[pid::model]))
         {
             case 0:
             {
@@ -192,7 +194,7 @@ struct Ref
                 const float X = vv - (float) a;
                 const float dB = kVowelDb[a] + X * (kVowelDb[a + 1] - kVowelDb[a]);
                 v.vowelGain = dB <= -100.0f ? 0.0f : std::pow (10.0f, dB / 20.0f);
-                const float W = std::clamp (((float) v.note + 12.0f * std::trunc (values[7]) - 48.0f) / 24.0f, 0.0f, 1.0f);
+                const float W = std::clamp (((float) v.note + 12.0f * std::trunc (values[pid::octave]) - 48.0f) / 24.0f, 0.0f, 1.0f);
                 const float d = 1.0f + 0.004f * v.driftCents;
                 for (int j = 0; j < 5; ++j)
                 {
@@ -232,25 +234,25 @@ struct Ref
             }
             default: break;
         }
-        const float T = values[20];
+        const float T = values[pid::tint];
         set (v.glassLeft[0], audible (T), 1.0f / 4.5f);
         set (v.glassLeft[1], audible (1.68f * T), 1.0f / 4.5f);
         set (v.glassLeft[2], audible (2.73f * T), 1.0f / 4.5f);
         set (v.glassRight[0], audible (1.02f * T), 1.0f / 4.5f);
         set (v.glassRight[1], audible (1.68f * T * 1.02f), 1.0f / 4.5f);
         set (v.glassRight[2], audible (2.73f * T * 1.02f), 1.0f / 4.5f);
-        const float L = audible (std::max (values[22] * std::exp2 (-3.0f * values[23] * (1.0f - v.envLevel)), 120.0f));
+        const float L = audible (std::max (values[pid::light] * std::exp2 (-3.0f * values[pid::bloom] * (1.0f - v.envLevel)), 120.0f));
         set (v.lightLeft, L, 1.0f / 0.62f);
         set (v.lightRight, L, 1.0f / 0.62f);
-        set (v.lowCutLeft, audible (values[24]), 1.0f / 0.6f);
-        set (v.lowCutRight, audible (values[24]), 1.0f / 0.6f);
-        if (values[110] >= 0.5f)
+        set (v.lowCutLeft, audible (values[pid::lowCut]), 1.0f / 0.6f);
+        set (v.lowCutRight, audible (values[pid::lowCut]), 1.0f / 0.6f);
+        if (values[pid::celosiaOn] >= 0.5f)
         {
-            const float fc = std::clamp (values[112] * std::exp2 (values[114] * 6.0f * v.filterEnv
-                                                                  + ((float) v.note - 60.0f) * values[117] / 12.0f),
+            const float fc = std::clamp (values[pid::celosiaCutoff] * std::exp2 (values[pid::celosiaEnv] * 6.0f * v.filterEnv
+                                                                                 + ((float) v.note - 60.0f) * values[pid::celosiaKey] / 12.0f),
                                          20.0f, top);
-            const float r = std::clamp (values[113], 0.0f, 1.0f);
-            const int t = std::min ((int) std::trunc (values[111]), 4);
+            const float r = std::clamp (values[pid::celosiaRes], 0.0f, 1.0f);
+            const int t = std::min ((int) std::trunc (values[pid::celosiaType]), 4);
             const float q1 = r * r * (t <= 0 ? 11.0f : 16.0f) + 0.5f;
             const float q2 = t <= 0 ? 0.54f + 0.3f * r : q1;
             for (auto* st : { v.celosiaLeft, v.celosiaRight })
@@ -266,10 +268,11 @@ struct Ref
     {
         const float f = pitch (v, values);
         const int count = countOf (values);
-        const float W = values[31], F = std::clamp (values[2], 0.0f, 1.0f), S = values[4], B = values[5], M = values[6];
+        const float W = values[pid::width], F = std::clamp (values[pid::form], 0.0f, 1.0f), S = values[pid::spread],
+                    B = values[pid::breath], M = values[pid::motion];
         const float srF = (float) sr;
         auto panOf = [&] (const Engine::UnisonSlot& s) { return std::clamp (s.pan * W + v.driftPan, -1.0f, 1.0f); };
-        const int model = (int) std::trunc (values[1]);
+        const int model = (int) std::trunc (values[pid::model]);
         oL = oR = 0.0f;
         if (model == 0)
         {
@@ -454,18 +457,18 @@ struct Ref
     {
         const double len = sample->audio.getNumSamples();
         const double srcRate = sample->rate;
-        const double st = std::clamp ((double) values[10] * len, 0.0, len - 2.0);
-        const double e = st + (double) values[11] * len;
+        const double st = std::clamp ((double) values[pid::start] * len, 0.0, len - 2.0);
+        const double e = st + (double) values[pid::length] * len;
         const double en = e < st + 32.0 ? st + 32.0 : std::min (len, e);
         const double span = en - st;
-        const double ratio = std::pow (2.0, ((double) v.note - (double) values[17] + (double) values[18] + (double) bend) / 12.0);
+        const double ratio = std::pow (2.0, ((double) v.note - (double) values[pid::root] + (double) values[pid::vozTune] + (double) bend) / 12.0);
         const double step = ratio * srcRate / sr;
-        const int mode = (int) std::trunc (values[9]);
+        const int mode = (int) std::trunc (values[pid::vozMode]);
         if (mode == 0)
         {
             if (v.playPosition < st || v.playPosition >= en) v.playPosition = st;
             float l = readCh (0, v.playPosition), r = readCh (1, v.playPosition);
-            const double xf = (double) values[16] * span;
+            const double xf = (double) values[pid::xfade] * span;
             const bool before = len - en <= st || xf <= st;
             const double room = before ? st : len - en;
             const double fade = std::min (xf, room);
@@ -493,12 +496,12 @@ struct Ref
             oR = r * std::sqrt ((1.0f + p) / 2.0f) * 1.41f * 0.7f;
             return;
         }
-        const int Lg = std::max ((int) std::trunc (sr * (double) values[13] / 1000.0), 16);
-        const float d = 1.0f + 7.0f * values[15];
-        const float sm = values[14];
+        const int Lg = std::max ((int) std::trunc (sr * (double) values[pid::grain] / 1000.0), 16);
+        const float d = 1.0f + 7.0f * values[pid::density];
+        const float sm = values[pid::smear];
         if (mode == 1)
         {
-            v.playPosition += (double) values[12] * srcRate / sr;
+            v.playPosition += (double) values[pid::scan] * srcRate / sr;
             if (v.playPosition >= en || v.playPosition < st)
                 v.playPosition = st + std::fmod (std::max (v.playPosition - st, 0.0), span);
         }
@@ -529,7 +532,7 @@ struct Ref
                 g->step = gs;
                 g->position = centre - (double) g->length * gs * 0.5;
                 const float u4 = u();
-                const float p = std::clamp ((2.0f * u4 - 1.0f) * values[31] + v.driftPan, -1.0f, 1.0f);
+                const float p = std::clamp ((2.0f * u4 - 1.0f) * values[pid::width] + v.driftPan, -1.0f, 1.0f);
                 g->gainLeft = std::sqrt ((1.0f - p) / 2.0f);
                 g->gainRight = std::sqrt ((1.0f + p) / 2.0f);
             }
@@ -553,21 +556,22 @@ struct Ref
     void renderVoice (Engine::Voice& v, const Values& values, int n, float* left, float* right)
     {
         if (n <= 0 || ! v.active) return;
-        const bool luzOn = values[0] >= 0.5f && luzLevelNow > 0.0001f;
-        const bool vozOn = values[8] >= 0.5f && sample != nullptr && sample->audio.getNumSamples() > 64
+        const bool luzOn = values[pid::luzOn] >= 0.5f && luzLevelNow > 0.0001f;
+        const bool vozOn = values[pid::vozOn] >= 0.5f && sample != nullptr && sample->audio.getNumSamples() > 64
                            && sample->audio.getNumChannels() > 0 && vozLevelNow > 0.0001f;
         auto one = [&] (float t, float fl, double div)
         {
             const double tau = (t <= fl ? (double) fl : (double) t) / div;
             return (float) (1.0 - std::exp (-1.0 / (tau * sr)));
         };
-        const float cA = one (values[25], 0.001f, 1.609), cD = one (values[26], 0.01f, 4.6), cR = one (values[28], 0.01f, 6.9);
-        const float cFA = one (values[115], 0.001f, 2.3), cFR = one (values[116], 0.01f, 4.6);
-        const float sustain = std::clamp (values[27], 0.0f, 1.0f);
-        const float velGain = std::pow (v.velocity, 1.3f) * values[29] + (1.0f - values[29]);
+        const float cA = one (values[pid::attack], 0.001f, 1.609), cD = one (values[pid::decay], 0.01f, 4.6),
+                    cR = one (values[pid::release], 0.01f, 6.9);
+        const float cFA = one (values[pid::celosiaAttack], 0.001f, 2.3), cFR = one (values[pid::celosiaRelease], 0.01f, 4.6);
+        const float sustain = std::clamp (values[pid::sustain], 0.0f, 1.0f);
+        const float velGain = std::pow (v.velocity, 1.3f) * values[pid::velocity] + (1.0f - values[pid::velocity]);
         int stealLength = (int) std::trunc (0.02 * sr);
         if (stealLength < 2) stealLength = 1;
-        const float depth = values[21];
+        const float depth = values[pid::depth];
         for (int i = 0; i < n; ++i)
         {
             const int taken = v.controlCountdown;
@@ -608,7 +612,7 @@ struct Ref
             if (luzOn) luz (v, values, lL, lR);
             if (vozOn) voz (v, values, vL, vR);
             float x[2] = { luzLevelNow * lL + vozLevelNow * vL, luzLevelNow * lR + vozLevelNow * vR };
-            if (values[19] >= 0.5f)
+            if (values[pid::glassOn] >= 0.5f)
                 for (int c = 0; c < 2; ++c)
                 {
                     Svf* gl = c == 0 ? v.glassLeft : v.glassRight;
@@ -618,11 +622,11 @@ struct Ref
                     y = hp (c == 0 ? v.lowCutLeft : v.lowCutRight, y);
                     x[c] = y;
                 }
-            if (values[110] >= 0.5f)
+            if (values[pid::celosiaOn] >= 0.5f)
             {
                 const float target = v.envStage <= 1 ? 1.0f : 0.0f;
                 v.filterEnv += (target - v.filterEnv) * (target == 1.0f ? cFA : cFR);
-                const int type = std::clamp ((int) std::trunc (values[111]), 0, 4);
+                const int type = std::clamp ((int) std::trunc (values[pid::celosiaType]), 0, 4);
                 for (int c = 0; c < 2; ++c)
                 {
                     Svf* st = c == 0 ? v.celosiaLeft : v.celosiaRight;

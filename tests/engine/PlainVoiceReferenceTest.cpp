@@ -223,9 +223,9 @@ TEST (PlainVoiceReference, FiltersStealsAndExtremesMatchThePlainRendering)
         c.values[pid::model] = (float) from;
         c.values[pid::voices] = 2.0f;
         c.later = c.values;
-        c.later[1] = (float) ((from + 2) % 5);
-        c.later[3] = 7.0f;
-        c.later[2] = 0.8f;
+        c.later[pid::model] = (float) ((from + 2) % 5);
+        c.later[pid::voices] = 7.0f;
+        c.later[pid::form] = 0.8f;
         c.changeAt = 60;
         cases.push_back (c);
     }

@@ -5,6 +5,7 @@
 // playing a made-up voice recording. The pinned engine's render tool and the reference test both
 // use it, so it takes nothing from the engine but its public playing interface.
 #include "engine/Engine.h"
+#include "model/ParamIndex.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -17,7 +18,8 @@
 namespace presetrender
 {
 
-using Values = std::array<float, 118>;
+// The pinned engine's index header has the count but no Values of its own.
+using Values = std::array<float, oruk::quarin::pid::count>;
 
 constexpr int kBlock = 256;
 constexpr double kHoldSeconds = 0.3, kTotalSeconds = 0.9;
