@@ -187,6 +187,35 @@ private:
 class Ascension
 {
 public:
+    static constexpr int kGrains = 8;   // four per side, two per voice: lanes 0..3 left, 4..7 right
+
+    /** The grains, lane by lane: one ring of frames holds both sides' sample at a position. */
+    struct Lanes
+    {
+        std::vector<float> frames;       // frames[position * 2 + side]
+        int mask = 0, pos = 0;           // pos: the next frame written
+        double phase = 0.0;
+        alignas (64) double grain[kGrains] {};   // read positions, samples behind the latest
+        alignas (64) double move[kGrains] {};    // each grain's move per sample
+        float feedback[2] {}, tone[2] {};
+        float ratio[2][2] {}, gain[2][2] {};
+
+        /** Writes one frame and moves on. */
+        void push (float left, float right) noexcept
+        {
+            frames[(size_t) pos * 2] = left;
+            frames[(size_t) pos * 2 + 1] = right;
+            pos = (pos + 1) & mask;
+        }
+    };
+
+    /** One chunk's settings. */
+    struct Chunk
+    {
+        double phaseStep = 0.0, height = 0.0, window = 0.0, grainScale = 0.0;
+        float tone = 0.0f;
+    };
+
     void prepare (const Shared&);
     void reset (const Shared&) noexcept;
     void process (Shared&, const Values&, float* l, float* r, int n);
@@ -197,11 +226,7 @@ public:
 private:
     Gate::Step open (const Values&) noexcept;
 
-    dsp::Ring left, right;
-    double phase = 0.0;
-    double grain[2][4] {};
-    float feedback[2] {}, tone[2] {};
-    float ratio[2][2] {}, gain[2][2] {};
+    Lanes grains;
     Gate gate;
 };
 

@@ -1,14 +1,25 @@
 // ASCENSIÓN (an endlessly rising shimmer of crossfaded grains with a darkened feedback) and
 // PEREGRINO (a tempo-locked ping-pong echo whose repeats wander and smear).
+//
+// ASCENSIÓN's eight grains run side by side in SIMD lanes: one ring of frames holds both sides'
+// sample at a position, so each lane glides and reads its own grain on its own side exactly as the
+// grain alone would be; the sums over the grains stay in grain order, so the samples are the same
+// on every target.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/ClaustroTravel.cpp"
+#include <hwy/foreach_target.h> // IWYU pragma: keep
+#include <hwy/highway.h>
+
 #include "engine/ClaustroModules.h"
 #include "model/Lfo.h"
 
 #include <algorithm>
 #include <cmath>
 
+#ifndef ORUK_QUARIN_CLAUSTRO_TRAVEL_SHARED
+#define ORUK_QUARIN_CLAUSTRO_TRAVEL_SHARED
 namespace oruk::quarin::claustro
 {
-
 namespace
 {
 constexpr int kDiffuserLength[4] = { 142, 379, 163, 331 };   // at 48 kHz: two left, two right
@@ -18,6 +29,9 @@ inline double frac (double x) noexcept { return x - std::floor (x); }
 
 // Where the two voices of each side sit on the rise, in turns.
 constexpr double kVoiceOffset[2][2] = { { 0.0, 0.5 }, { 0.25, 0.75 } };
+
+// Each grain lane's side.
+alignas (64) constexpr std::int32_t kGrainSide[Ascension::kGrains] = { 0, 0, 0, 0, 1, 1, 1, 1 };
 
 struct Rise
 {
@@ -47,7 +61,7 @@ inline double glideGrain (double d, double move, double W) noexcept
 constexpr int kShapeSize = 4096;
 struct GrainShape
 {
-    float table[kShapeSize + 2];
+    alignas (64) float table[kShapeSize + 2];
     GrainShape() noexcept
     {
         for (int i = 0; i <= kShapeSize; ++i)
@@ -57,34 +71,157 @@ struct GrainShape
         }
         table[kShapeSize + 1] = 0.0f;
     }
-    float at (float x) const noexcept
-    {
-        const float position = clampf (x, 0.0f, 1.0f) * (float) kShapeSize;
-        const int i = (int) position;
-        const float t = position - (float) i;
-        return table[i] + (table[i + 1] - table[i]) * t;
-    }
 };
 const GrainShape kGrainShape;
+
+// The voices' pitch ratios and loudness at the rise's phase, and each grain's move from them.
+void tuneVoices (Ascension::Lanes& s, double height) noexcept
+{
+    for (int c = 0; c < 2; ++c)
+        for (int voice = 0; voice < 2; ++voice)
+        {
+            const double at = frac (s.phase + kVoiceOffset[c][voice]);
+            s.ratio[c][voice] = (float) std::pow (2.0, (12.0 * at + height) / 12.0);
+            s.gain[c][voice] = (float) std::sin (kPi * at);
+        }
+}
+
+void moveGrains (Ascension::Lanes& s) noexcept
+{
+    for (int g = 0; g < Ascension::kGrains; ++g)
+        s.move[g] = 1.0 - (double) s.ratio[g / 4][(g % 4) / 2];
+}
 } // namespace
+} // namespace oruk::quarin::claustro
+#endif
+
+HWY_BEFORE_NAMESPACE();
+namespace oruk::quarin::claustro::HWY_NAMESPACE
+{
+namespace hn = hwy::HWY_NAMESPACE;
+
+void AscensionGrains (Ascension::Lanes& s, const Ascension::Chunk& k, Shared& chain, Gate& mix, float* l, float* r, int n)
+{
+    constexpr int G = Ascension::kGrains;
+    const hn::CappedTag<double, G> dd;
+    const hn::Rebind<float, decltype (dd)> df;
+    const hn::Rebind<std::int32_t, decltype (dd)> di;
+    const int N = (int) hn::Lanes (dd);
+    const double W = k.window;
+    const auto low = hn::Set (dd, 48.0), high = hn::Set (dd, 48.0 + W), window = hn::Set (dd, W);
+    const auto scale = hn::Set (dd, k.grainScale);
+    const auto mask = hn::Set (di, s.mask), one = hn::Set (di, 1), two = hn::Set (di, 2);
+    const auto half = hn::Set (df, 0.5f), oneHalf = hn::Set (df, 1.5f), twoHalves = hn::Set (df, 2.5f), twice = hn::Set (df, 2.0f);
+    const auto zero = hn::Zero (df), unit = hn::Set (df, 1.0f), shapeSize = hn::Set (df, (float) kShapeSize);
+    const float* HWY_RESTRICT frames = s.frames.data();
+    const float* HWY_RESTRICT shape = kGrainShape.table;
+    // A grain reads at least 47 frames back, so the reads of a block this short never reach a
+    // frame written within it: they all go first, side by side, and the feedback after them.
+    constexpr int kBlock = 32;
+    alignas (64) float read[kBlock][G];
+    float loudness[kBlock][2][2];   // the voices' gains each read is summed with
+
+    for (int start = 0; start < n; start += kBlock)
+    {
+        const int count = std::min (kBlock, n - start);
+        for (int j = 0; j < count; ++j)
+        {
+            s.phase = frac (s.phase + k.phaseStep);
+            if ((start + j) % 16 == 0)
+            {
+                tuneVoices (s, k.height);
+                moveGrains (s);
+            }
+            std::copy (&s.gain[0][0], &s.gain[0][0] + 4, &loudness[j][0][0]);
+            const auto at = hn::Set (di, (s.pos + j + 1) & s.mask);   // past this sample's frame
+            for (int b = 0; b < G; b += N)
+            {
+                auto d = hn::Add (hn::Load (dd, s.grain + b), hn::Load (dd, s.move + b));
+                d = hn::IfThenElse (hn::Lt (d, low), hn::Add (d, window), hn::IfThenElse (hn::Gt (d, high), hn::Sub (d, window), d));
+                hn::Store (d, dd, s.grain + b);
+
+                // The four-point Catmull-Rom read, `d` behind the latest frame of the lane's side.
+                const auto whole = hn::DemoteTo (di, d);
+                const auto t = hn::DemoteTo (df, hn::Sub (d, hn::PromoteTo (dd, whole)));
+                const auto side = hn::Load (di, kGrainSide + b);
+                const auto back = hn::Sub (at, whole);
+                const auto frame = [&] (auto offset) { return hn::Add (hn::ShiftLeft<1> (hn::And (hn::Add (back, offset), mask)), side); };
+                const auto p0 = hn::GatherIndex (df, frames, frame (one));
+                const auto p1 = hn::GatherIndex (df, frames, frame (hn::Zero (di)));
+                const auto p2 = hn::GatherIndex (df, frames, frame (hn::Neg (one)));
+                const auto p3 = hn::GatherIndex (df, frames, frame (hn::Neg (two)));
+                const auto c1 = hn::Mul (half, hn::Sub (p2, p0));
+                const auto c2 = hn::Sub (hn::Add (hn::Sub (p0, hn::Mul (twoHalves, p1)), hn::Mul (twice, p2)), hn::Mul (half, p3));
+                const auto c3 = hn::Add (hn::Mul (half, hn::Sub (p3, p0)), hn::Mul (oneHalf, hn::Sub (p1, p2)));
+                const auto cubic = hn::Add (hn::Mul (hn::Add (hn::Mul (hn::Add (hn::Mul (c3, t), c2), t), c1), t), p1);
+
+                // The grain's window at its place in the window of reads.
+                const auto x = hn::DemoteTo (df, hn::Mul (hn::Sub (d, low), scale));
+                const auto position = hn::Mul (hn::Min (unit, hn::Max (zero, x)), shapeSize);
+                const auto entry = hn::ConvertTo (di, position);
+                const auto w0 = hn::GatherIndex (df, shape, entry);
+                const auto w1 = hn::GatherIndex (df, shape, hn::Add (entry, one));
+                const auto weight = hn::Add (w0, hn::Mul (hn::Sub (w1, w0), hn::Sub (position, hn::ConvertTo (df, entry))));
+                hn::Store (hn::Mul (cubic, weight), df, read[j] + b);
+            }
+        }
+
+        for (int j = 0; j < count; ++j)
+        {
+            const int i = start + j;
+            const Blend& blend = mix.glideBlend (chain.mixRate);
+            const float in[2] = { l[i], r[i] };
+            s.push (in[0] + s.feedback[0], in[1] + s.feedback[1]);
+            float wet[2];
+            for (int c = 0; c < 2; ++c)
+            {
+                float sum = 0.0f;
+                for (int voice = 0; voice < 2; ++voice)
+                {
+                    float grains = 0.0f;
+                    grains += read[j][c * 4 + voice * 2];
+                    grains += read[j][c * 4 + voice * 2 + 1];
+                    sum += grains * loudness[j][c][voice];
+                }
+                wet[c] = sum;
+                s.tone[c] += (sum - s.tone[c]) * k.tone;
+                s.feedback[c] = tanhOr0 (0.32f * s.tone[c]);
+            }
+            const float w = blend.wet * 0.85f;
+            l[i] = in[0] * blend.dry + wet[0] * w;
+            r[i] = in[1] * blend.dry + wet[1] * w;
+        }
+    }
+}
+
+} // namespace oruk::quarin::claustro::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace oruk::quarin::claustro
+{
+HWY_EXPORT (AscensionGrains);
 
 void Ascension::prepare (const Shared& chain)
 {
-    left.size ((int) (chain.sampleRate * 0.09 + 48.0 + 16.0));
-    right.size ((int) (chain.sampleRate * 0.09 + 48.0 + 16.0));
+    const int size = dsp::powerOfTwoAtLeast ((int) (chain.sampleRate * 0.09 + 48.0 + 16.0));
+    grains.frames.assign ((size_t) size * 2, 0.0f);
+    grains.mask = size - 1;
+    grains.pos = 0;
 }
 
 void Ascension::reset (const Shared& chain) noexcept
 {
     const double W = 0.09 * chain.sampleRate;
-    left.clear();
-    right.clear();
-    for (auto& grains : grain)
+    std::fill (grains.frames.begin(), grains.frames.end(), 0.0f);
+    grains.pos = 0;
+    for (int side = 0; side < 2; ++side)
     {
-        grains[0] = grains[2] = 48.0 + 0.25 * W;
-        grains[1] = grains[3] = 48.0 + 0.75 * W;
+        double* g = grains.grain + side * 4;
+        g[0] = g[2] = 48.0 + 0.25 * W;
+        g[1] = g[3] = 48.0 + 0.75 * W;
     }
-    feedback[0] = feedback[1] = tone[0] = tone[1] = 0.0f;
+    grains.feedback[0] = grains.feedback[1] = grains.tone[0] = grains.tone[1] = 0.0f;
     gate.settle();
 }
 
@@ -93,30 +230,28 @@ Gate::Step Ascension::open (const Values& v) noexcept
 {
     const auto step = gate.open (v[pid::ascensionOn], v[pid::ascensionMix]);
     if (step == Gate::Step::stopped)
-        feedback[0] = feedback[1] = tone[0] = tone[1] = 0.0f;
+        grains.feedback[0] = grains.feedback[1] = grains.tone[0] = grains.tone[1] = 0.0f;
     return step;
 }
 
 bool Ascension::quietBelow (float floor) const noexcept
 {
     for (int c = 0; c < 2; ++c)
-        if (! dsp::within (feedback[c], floor) || ! dsp::within (tone[c], floor))
+        if (! dsp::within (grains.feedback[c], floor) || ! dsp::within (grains.tone[c], floor))
             return false;
-    return left.quietBelow (floor) && right.quietBelow (floor);
+    return dsp::allWithin (grains.frames.data(), grains.frames.size(), floor);
 }
 
 void Ascension::flush() noexcept
 {
-    left.silence();
-    right.silence();
-    feedback[0] = feedback[1] = tone[0] = tone[1] = 0.0f;
+    std::fill (grains.frames.begin(), grains.frames.end(), 0.0f);
+    grains.feedback[0] = grains.feedback[1] = grains.tone[0] = grains.tone[1] = 0.0f;
 }
 
 // The grains glide through silence as they would through sound.
 void Ascension::skip (Shared& chain, const Values& v, int n)
 {
-    left.skip (n);
-    right.skip (n);
+    grains.pos = (grains.pos + std::max (n, 0)) & grains.mask;
     if (! Gate::runs (open (v)) || n <= 0)
         return;
     const double R = chain.sampleRate;
@@ -125,82 +260,43 @@ void Ascension::skip (Shared& chain, const Values& v, int n)
     for (int i = 0; i < n; ++i)
     {
         gate.glide (chain.mixRate);
-        phase = frac (phase + rise.step);
+        grains.phase = frac (grains.phase + rise.step);
         if (i % 16 == 0)
             for (int c = 0; c < 2; ++c)
                 for (int voice = 0; voice < 2; ++voice)
-                    ratio[c][voice] = (float) std::pow (2.0, (12.0 * frac (phase + kVoiceOffset[c][voice]) + rise.height) / 12.0);
+                    grains.ratio[c][voice] = (float) std::pow (2.0, (12.0 * frac (grains.phase + kVoiceOffset[c][voice]) + rise.height) / 12.0);
         for (int c = 0; c < 2; ++c)
             for (int voice = 0; voice < 2; ++voice)
             {
-                const double move = 1.0 - (double) ratio[c][voice];
+                const double move = 1.0 - (double) grains.ratio[c][voice];
                 for (int g = 2 * voice; g < 2 * voice + 2; ++g)
-                    grain[c][g] = glideGrain (grain[c][g], move, W);
+                    grains.grain[c * 4 + g] = glideGrain (grains.grain[c * 4 + g], move, W);
             }
     }
-    chain.meters[13] = (float) phase;
+    chain.meters[13] = (float) grains.phase;
 }
 
 void Ascension::process (Shared& chain, const Values& v, float* l, float* r, int n)
 {
     if (! Gate::runs (open (v)))
     {
-        listen (left, right, l, r, n);   // so the grains have history when it comes back
+        for (int i = 0; i < n; ++i)   // so the grains have history when it comes back
+            grains.push (finiteOr0 (l[i]), finiteOr0 (r[i]));
         return;
     }
     if (! cleanChunk (l, r, n))
         return;
 
     const double R = chain.sampleRate;
-    const double W = 0.09 * R;
     const Rise rise = riseOf (v, R);
-    const double phaseStep = rise.step, H = rise.height;
-    const float e = 1.0f - (float) std::exp (-2.0 * kPi * 5000.0 / R);
-    const double grainScale = 1.0 / W;
-    dsp::Ring* rings[2] = { &left, &right };
-
-    for (int i = 0; i < n; ++i)
-    {
-        const Blend& blend = gate.glideBlend (chain.mixRate);
-        phase = frac (phase + phaseStep);
-
-        if (i % 16 == 0)
-            for (int c = 0; c < 2; ++c)
-                for (int voice = 0; voice < 2; ++voice)
-                {
-                    const double at = frac (phase + kVoiceOffset[c][voice]);
-                    ratio[c][voice] = (float) std::pow (2.0, (12.0 * at + H) / 12.0);
-                    gain[c][voice] = (float) std::sin (kPi * at);
-                }
-
-        const float in[2] = { l[i], r[i] };
-        float wet[2];
-        for (int c = 0; c < 2; ++c)
-            rings[c]->push (in[c] + feedback[c]);
-        for (int c = 0; c < 2; ++c)
-        {
-            const dsp::Ring& ring = *rings[c];
-            float sum = 0.0f;
-            for (int voice = 0; voice < 2; ++voice)
-            {
-                const double move = 1.0 - (double) ratio[c][voice];
-                float grains = 0.0f;
-                for (int g = 2 * voice; g < 2 * voice + 2; ++g)
-                {
-                    const double d = grain[c][g] = glideGrain (grain[c][g], move, W);
-                    grains += ring.cubic (d) * kGrainShape.at ((float) ((d - 48.0) * grainScale));
-                }
-                sum += grains * gain[c][voice];
-            }
-            wet[c] = sum;
-            tone[c] += (sum - tone[c]) * e;
-            feedback[c] = tanhOr0 (0.32f * tone[c]);
-        }
-        const float w = blend.wet * 0.85f;
-        l[i] = in[0] * blend.dry + wet[0] * w;
-        r[i] = in[1] * blend.dry + wet[1] * w;
-    }
-    chain.meters[13] = (float) phase;
+    Chunk k;
+    k.phaseStep = rise.step;
+    k.height = rise.height;
+    k.window = 0.09 * R;
+    k.grainScale = 1.0 / k.window;
+    k.tone = 1.0f - (float) std::exp (-2.0 * kPi * 5000.0 / R);
+    HWY_DYNAMIC_DISPATCH (AscensionGrains) (grains, k, chain, gate, l, r, n);
+    chain.meters[13] = (float) grains.phase;
 }
 
 //==============================================================================
@@ -392,3 +488,4 @@ void Peregrino::process (Shared& chain, const Values& v, float* l, float* r, int
 }
 
 } // namespace oruk::quarin::claustro
+#endif
