@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <thread>
 
+namespace pid = oruk::quarin::pid;
+
 namespace
 {
 using oruk::test::setPlain;
@@ -104,8 +106,8 @@ TEST (AudioPathAllocations, ProcessBlockMakesNoHeapCalls)
     processor.prepareToPlay (48000.0, 512);
     for (int k = 0; k < 3; ++k)
     {
-        setPlain (processor, 54 + 5 * k, 1.0f);
-        setPlain (processor, 58 + 5 * k, 0.7f);
+        setPlain (processor, pid::lfo1On + 5 * k, 1.0f);
+        setPlain (processor, pid::lfo1Depth + 5 * k, 0.7f);
     }
 
     EXPECT_EQ (countDuringBlocks (processor, 0, true), 0) << "all channels, no copy";

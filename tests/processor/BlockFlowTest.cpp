@@ -14,6 +14,7 @@
 #include <vector>
 
 using oruk::quarin::getParamSpec;
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
@@ -245,37 +246,37 @@ TEST_F (Flow, TwoLfosOnOneTargetAddUpAndClampAtTheTop)
     // Both LFOs square (+1 at phase 0) on CUTOFF (target 30) at full depth.
     for (int k : { 0, 1 })
     {
-        setPlain (processor, 54 + 5 * k, 1.0f);
-        setPlain (processor, 55 + 5 * k, 2.0f);
-        setPlain (processor, 57 + 5 * k, 30.0f);
-        setPlain (processor, 58 + 5 * k, 1.0f);
+        setPlain (processor, pid::lfo1On + 5 * k, 1.0f);
+        setPlain (processor, pid::lfo1Wave + 5 * k, 2.0f);
+        setPlain (processor, pid::lfo1Target + 5 * k, 30.0f);
+        setPlain (processor, pid::lfo1Depth + 5 * k, 1.0f);
     }
     run (64);
-    EXPECT_FLOAT_EQ (processor.heardValues[112].load(), 20000.0f);
+    EXPECT_FLOAT_EQ (processor.heardValues[pid::celosiaCutoff].load(), 20000.0f);
     EXPECT_FLOAT_EQ (processor.lfoNow[0].load(), 1.0f);
     EXPECT_FLOAT_EQ (processor.lfoNow[1].load(), 1.0f);
     // The snapshot itself is not changed: the parameter keeps its value.
-    EXPECT_NEAR (processor.rawValues[112]->load(), getParamSpec (112).def, 1.0e-3f);
+    EXPECT_NEAR (processor.rawValues[pid::celosiaCutoff]->load(), getParamSpec (pid::celosiaCutoff).def, 1.0e-3f);
 }
 
 TEST_F (Flow, LfoMovesAlongTheSkewedScale)
 {
     prepare();
     // LFO 1 square (+1) on SPREAD (target 1) at depth 0.5: +0.25 of the normalised travel.
-    setPlain (processor, 54, 1.0f);
-    setPlain (processor, 55, 2.0f);
-    setPlain (processor, 57, 1.0f);
-    setPlain (processor, 58, 0.5f);
-    setPlain (processor, 4, 2.5f);   // SPREAD at position 0.25
+    setPlain (processor, pid::lfo1On, 1.0f);
+    setPlain (processor, pid::lfo1Wave, 2.0f);
+    setPlain (processor, pid::lfo1Target, 1.0f);
+    setPlain (processor, pid::lfo1Depth, 0.5f);
+    setPlain (processor, pid::spread, 2.5f);   // SPREAD at position 0.25
     run (64);
-    auto* spread = processor.params[4];
-    EXPECT_NEAR (spread->convertTo0to1 (processor.heardValues[4].load()), 0.5f, 1.0e-5f);
-    EXPECT_NEAR (processor.heardValues[4].load(), 10.0f, 1.0e-3f);
+    auto* spread = processor.params[pid::spread];
+    EXPECT_NEAR (spread->convertTo0to1 (processor.heardValues[pid::spread].load()), 0.5f, 1.0e-5f);
+    EXPECT_NEAR (processor.heardValues[pid::spread].load(), 10.0f, 1.0e-3f);
 
     // Negative depth pushes the other way.
-    setPlain (processor, 58, -0.5f);
+    setPlain (processor, pid::lfo1Depth, -0.5f);
     run (64);
-    EXPECT_NEAR (spread->convertTo0to1 (processor.heardValues[4].load()), 0.0f, 1.0e-5f);
+    EXPECT_NEAR (spread->convertTo0to1 (processor.heardValues[pid::spread].load()), 0.0f, 1.0e-5f);
 }
 
 TEST_F (Flow, LfoOutputsAreReportedEvenWhenSwitchedOffButOnlyWhileOneRuns)
@@ -284,7 +285,7 @@ TEST_F (Flow, LfoOutputsAreReportedEvenWhenSwitchedOffButOnlyWhileOneRuns)
     run (64);
     EXPECT_EQ (processor.lfoNow[2].load(), 0.0f) << "no LFO runs: nothing is computed";
 
-    setPlain (processor, 54, 1.0f);   // LFO 1 on; LFO 3 (DRIFT, seed 23757) is off but computed
+    setPlain (processor, pid::lfo1On, 1.0f);   // LFO 1 on; LFO 3 (DRIFT, seed 23757) is off but computed
     run (64);
     EXPECT_FLOAT_EQ (processor.lfoNow[2].load(), oruk::quarin::lfoValue (6, 0.0, 23757));
     EXPECT_NE (processor.lfoNow[2].load(), 0.0f);
@@ -296,9 +297,9 @@ TEST_F (Flow, StoppedHostHoldsTheLfosAndAPlayingHostLeadsThem)
     processor.setPlayHead (&head);
     prepare();
     // LFO 1 SAW at 1/4 (one cycle per beat).
-    setPlain (processor, 54, 1.0f);
-    setPlain (processor, 55, 3.0f);
-    setPlain (processor, 56, 5.0f);
+    setPlain (processor, pid::lfo1On, 1.0f);
+    setPlain (processor, pid::lfo1Wave, 3.0f);
+    setPlain (processor, pid::lfo1Rate, 5.0f);
 
     head.playing = false;
     head.ppq = 0.25;
@@ -336,9 +337,9 @@ TEST_F (Flow, BarRatesUseTheHostsBeatsPerBar)
     head.ppq = 1.5;
     processor.setPlayHead (&head);
     prepare();
-    setPlain (processor, 54, 1.0f);
-    setPlain (processor, 55, 4.0f);   // RAMP
-    setPlain (processor, 56, 7.0f);   // 1 BAR = 3 beats here
+    setPlain (processor, pid::lfo1On, 1.0f);
+    setPlain (processor, pid::lfo1Wave, 4.0f);   // RAMP
+    setPlain (processor, pid::lfo1Rate, 7.0f);   // 1 BAR = 3 beats here
     run (64);
     EXPECT_FLOAT_EQ (processor.lfoNow[0].load(), oruk::quarin::lfoValue (4, 0.5, 7919));
     processor.setPlayHead (nullptr);
@@ -352,7 +353,7 @@ TEST_F (Flow, ANonFiniteHostTempoOrPositionCountsAsNotGiven)
     head.playing = true;
     processor.setPlayHead (&head);
     prepare();
-    setPlain (processor, 54, 1.0f);   // LFO 1 on FORM: the clock reaches a parameter
+    setPlain (processor, pid::lfo1On, 1.0f);   // LFO 1 on FORM: the clock reaches a parameter
 
     struct Case { double ppq, bpm, clock, padBpm; };
     const Case cases[] = { { nan, 90.0, 64 * 90.0 / 60.0 / kRate, 90.0 },
@@ -377,17 +378,17 @@ TEST_F (Flow, ANonFiniteHostTempoOrPositionCountsAsNotGiven)
 TEST_F (Flow, HeardValuesAreTheLastSubBlocksValuesWithAStamp)
 {
     prepare();
-    setPlain (processor, 2, 0.7f);
+    setPlain (processor, pid::form, 0.7f);
     const auto before = juce::Time::getMillisecondCounter();
     run (200);
-    EXPECT_NEAR (processor.heardValues[2].load(), 0.7f, 1.0e-6f);
+    EXPECT_NEAR (processor.heardValues[pid::form].load(), 0.7f, 1.0e-6f);
     EXPECT_GE (processor.heardAt.load(), before);
 }
 
 TEST_F (Flow, ANonFiniteParameterValuePlaysAsItsDefault)
 {
     prepare();
-    for (int index : { 2, 26, 112 })
+    for (int index : { pid::form, pid::decay, pid::celosiaCutoff })
     {
         processor.rawValues[(size_t) index]->store (std::numeric_limits<float>::quiet_NaN());
         run (64);
@@ -397,11 +398,11 @@ TEST_F (Flow, ANonFiniteParameterValuePlaysAsItsDefault)
         EXPECT_EQ (processor.heardValues[(size_t) index].load(), getParamSpec (index).def) << index;
     }
     // The way a host gets there: a normalised NaN, which the parameter keeps.
-    setPlain (processor, 37, 0.9f);
-    processor.params[37]->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
-    ASSERT_TRUE (std::isnan (processor.rawValues[37]->load()));
+    setPlain (processor, pid::spaceMix, 0.9f);
+    processor.params[pid::spaceMix]->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+    ASSERT_TRUE (std::isnan (processor.rawValues[pid::spaceMix]->load()));
     run (64);
-    EXPECT_EQ (processor.heardValues[37].load(), getParamSpec (37).def);
+    EXPECT_EQ (processor.heardValues[pid::spaceMix].load(), getParamSpec (pid::spaceMix).def);
 
     for (auto& v : processor.heardValues)
         EXPECT_TRUE (std::isfinite (v.load()));
@@ -410,12 +411,12 @@ TEST_F (Flow, ANonFiniteParameterValuePlaysAsItsDefault)
 TEST_F (Flow, ANonFiniteLfoTargetValueIsStillFiniteAfterModulation)
 {
     prepare();
-    setPlain (processor, 54, 1.0f);
-    setPlain (processor, 57, 30.0f);
-    setPlain (processor, 58, 1.0f);
-    processor.rawValues[112]->store (std::numeric_limits<float>::quiet_NaN());
+    setPlain (processor, pid::lfo1On, 1.0f);
+    setPlain (processor, pid::lfo1Target, 30.0f);
+    setPlain (processor, pid::lfo1Depth, 1.0f);
+    processor.rawValues[pid::celosiaCutoff]->store (std::numeric_limits<float>::quiet_NaN());
     run (64);
-    EXPECT_TRUE (std::isfinite (processor.heardValues[112].load()));
+    EXPECT_TRUE (std::isfinite (processor.heardValues[pid::celosiaCutoff].load()));
 }
 
 //==============================================================================
@@ -530,12 +531,12 @@ TEST_F (Flow, SideInputAloneIsCaptured)
 
 TEST_F (Flow, PrepareSizesTheCaptureAndTakesTheCurrentValues)
 {
-    setPlain (processor, 2, 0.8f);
+    setPlain (processor, pid::form, 0.8f);
     prepare (512);
     EXPECT_EQ (processor.capture.getNumChannels(), 2);
     EXPECT_EQ (processor.capture.getNumSamples(), 8192);
-    EXPECT_NEAR (processor.blockValues[2], 0.8f, 1.0e-6f);
-    EXPECT_NEAR (processor.heardValues[2].load(), 0.8f, 1.0e-6f);
+    EXPECT_NEAR (processor.blockValues[pid::form], 0.8f, 1.0e-6f);
+    EXPECT_NEAR (processor.heardValues[pid::form].load(), 0.8f, 1.0e-6f);
     EXPECT_EQ (processor.getLatencySamples(), 0);
 
     prepare (6000);

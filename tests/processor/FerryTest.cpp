@@ -20,8 +20,8 @@ namespace
 // A small stand-in layout with the kinds and ranges the ferry must handle: a choice,
 // an integer, a toggle, a skewed continuous parameter and the VAIVÉN block; every
 // other parameter is continuous 0..1.
-constexpr int kChoice = 0;  // five choices, 0..4
-constexpr int kInt = 17;    // fixed by its index, like ROOT
+constexpr int kChoice = 0;      // five choices, 0..4
+constexpr int kInt = pid::root; // fixed by its index
 constexpr int kToggle = 19;
 constexpr int kSkewed = 20; // 200..4000, 900 at mid-travel
 constexpr int kLinear = 5;
@@ -30,9 +30,9 @@ int kindOf (int i)
 {
     switch (i)
     {
-        case kChoice: case 44: case 46: case 47: case 48: return 3;
+        case kChoice: case pid::vaivenRoute: case pid::vaivenTideRate: case pid::vaivenTideShape: case pid::vaivenCrossing: return 3;
         case kInt: return 1;
-        case kToggle: case 41: case 42: case 45: case 50: case 53: return 2;
+        case kToggle: case pid::hold: case pid::vaivenOn: case pid::vaivenTide: case pid::vaivenPad: case pid::mixLock: return 2;
         default: return 0;
     }
 }
@@ -55,9 +55,9 @@ struct Layout
             switch (i)
             {
                 case kChoice: p = std::make_unique<juce::AudioParameterChoice> (id, "C", juce::StringArray { "a", "b", "c", "d", "e" }, 0); break;
-                case 44: p = std::make_unique<juce::AudioParameterChoice> (id, "ROUTE", juce::StringArray { "2", "3", "4", "5", "6", "7", "8" }, 0); break;
-                case 46: case 48: p = std::make_unique<juce::AudioParameterChoice> (id, "T", juce::StringArray { "0", "1", "2", "3", "4", "5", "6", "7", "8" }, 0); break;
-                case 47: p = std::make_unique<juce::AudioParameterChoice> (id, "SHAPE", juce::StringArray { "S", "R", "T", "H" }, 0); break;
+                case pid::vaivenRoute: p = std::make_unique<juce::AudioParameterChoice> (id, "ROUTE", juce::StringArray { "2", "3", "4", "5", "6", "7", "8" }, 0); break;
+                case pid::vaivenTideRate: case pid::vaivenCrossing: p = std::make_unique<juce::AudioParameterChoice> (id, "T", juce::StringArray { "0", "1", "2", "3", "4", "5", "6", "7", "8" }, 0); break;
+                case pid::vaivenTideShape: p = std::make_unique<juce::AudioParameterChoice> (id, "SHAPE", juce::StringArray { "S", "R", "T", "H" }, 0); break;
                 case kInt: p = std::make_unique<juce::AudioParameterInt> (id, "I", 24, 96, 60); break;
                 case kSkewed: p = std::make_unique<juce::AudioParameterFloat> (id, "S", skewed (200.0f, 4000.0f, 900.0f), 900.0f); break;
                 case pid::tempo: p = std::make_unique<juce::AudioParameterFloat> (id, "TEMPO", skewed (40.0f, 240.0f, 110.0f), 80.0f); break;

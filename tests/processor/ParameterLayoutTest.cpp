@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using oruk::quarin::getParamSpec;
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
@@ -61,7 +62,7 @@ TEST_F (LayoutTest, HostSeesTableRowsInOrderThenPadAxes)
     const float defaults[] = { 0.5f, 0.5f, 0.0f, 0.0f };
     for (int axis = 0; axis < 4; ++axis)
     {
-        auto* p = dynamic_cast<juce::AudioParameterFloat*> (hostParams[118 + axis]);
+        auto* p = dynamic_cast<juce::AudioParameterFloat*> (hostParams[pid::count + axis]);
         ASSERT_NE (p, nullptr);
         EXPECT_EQ (p->getParameterID(), ids[axis]);
         EXPECT_EQ (p->getVersionHint(), 1);
@@ -119,16 +120,16 @@ TEST_F (LayoutTest, HostNormalisedValueIsTheProgramsOwnSkewedPosition)
 {
     struct Case { int index; float plain; float normalised; };
     const Case cases[] = {
-        { 26, 2.5f, 0.5f },   // DECAY at its centre
-        { 26, 0.05f, 0.0f },
-        { 26, 20.0f, 1.0f },
-        { 4, 10.0f, 0.5f },   // SPREAD, p = 0.5
-        { 4, 2.5f, 0.25f },
-        { 40, 0.0f, 0.5f },   // OUT: 0 dB at mid-travel
-        { 112, 1200.0f, 0.5f },
-        { 49, 110.0f, 0.5f },
-        { 18, 0.0f, 0.5f },   // TUNE: centre is the middle, linear
-        { 2, 0.25f, 0.25f },  // FORM: centre at the minimum, linear
+        { pid::decay, 2.5f, 0.5f },   // DECAY at its centre
+        { pid::decay, 0.05f, 0.0f },
+        { pid::decay, 20.0f, 1.0f },
+        { pid::spread, 10.0f, 0.5f },   // SPREAD, p = 0.5
+        { pid::spread, 2.5f, 0.25f },
+        { pid::output, 0.0f, 0.5f },   // OUT: 0 dB at mid-travel
+        { pid::celosiaCutoff, 1200.0f, 0.5f },
+        { pid::tempo, 110.0f, 0.5f },
+        { pid::vozTune, 0.0f, 0.5f },  // TUNE: centre is the middle, linear
+        { pid::form, 0.25f, 0.25f },   // FORM: centre at the minimum, linear
     };
     for (const auto& c : cases)
         EXPECT_NEAR (ranged (c.index).convertTo0to1 (c.plain), c.normalised, 1.0e-6f) << c.index << " " << c.plain;
@@ -149,7 +150,7 @@ TEST_F (LayoutTest, HostNormalisedValueIsTheProgramsOwnSkewedPosition)
 TEST_F (LayoutTest, ContinuousRowWithCentreAtItsMinimumStaysLinear)
 {
     const int form = indexOfName ("FORM");
-    ASSERT_EQ (form, 2);
+    ASSERT_EQ (form, pid::form);
     EXPECT_EQ (getParamSpec (form).centre, getParamSpec (form).min);
     EXPECT_EQ (ranged (form).getNormalisableRange().skew, 1.0f);
 }
@@ -226,29 +227,29 @@ TEST_F (LayoutTest, HostTextsGoThroughTheTextFunctions)
         auto& p = ranged (index);
         return p.getText (p.convertTo0to1 (plain), 100);
     };
-    EXPECT_EQ (textOf (7, -2.0f), "-2 OCT");
-    EXPECT_EQ (textOf (7, 0.0f), "0 OCT");
-    EXPECT_EQ (textOf (7, 2.0f), "+2 OCT");
-    EXPECT_EQ (textOf (17, 60.0f), "C4");
-    EXPECT_EQ (textOf (17, 24.0f), "C1");
-    EXPECT_EQ (textOf (17, 61.0f), "C#4");
-    EXPECT_EQ (textOf (17, 96.0f), "C7");
-    EXPECT_EQ (textOf (3, 5.0f), "5");
-    EXPECT_EQ (textOf (1, 0.0f), "CORO");
-    EXPECT_EQ (textOf (1, 1.0f), juce::String::fromUTF8 ("\xc3\x93RGANO"));
-    EXPECT_EQ (textOf (49, 80.0f), "80.0 BPM");
-    EXPECT_EQ (textOf (2, 0.25f), "25%");
+    EXPECT_EQ (textOf (pid::octave, -2.0f), "-2 OCT");
+    EXPECT_EQ (textOf (pid::octave, 0.0f), "0 OCT");
+    EXPECT_EQ (textOf (pid::octave, 2.0f), "+2 OCT");
+    EXPECT_EQ (textOf (pid::root, 60.0f), "C4");
+    EXPECT_EQ (textOf (pid::root, 24.0f), "C1");
+    EXPECT_EQ (textOf (pid::root, 61.0f), "C#4");
+    EXPECT_EQ (textOf (pid::root, 96.0f), "C7");
+    EXPECT_EQ (textOf (pid::voices, 5.0f), "5");
+    EXPECT_EQ (textOf (pid::model, 0.0f), "CORO");
+    EXPECT_EQ (textOf (pid::model, 1.0f), juce::String::fromUTF8 ("\xc3\x93RGANO"));
+    EXPECT_EQ (textOf (pid::tempo, 80.0f), "80.0 BPM");
+    EXPECT_EQ (textOf (pid::form, 0.25f), "25%");
 
     juce::AudioParameterBool plainToggle ("x", "x", false);
     const juce::AudioProcessorParameter& reference = plainToggle;
-    auto& hold = ranged (41);
+    auto& hold = ranged (pid::hold);
     EXPECT_EQ (hold.getText (0.0f, 100), reference.getText (0.0f, 100));
     EXPECT_EQ (hold.getText (1.0f, 100), reference.getText (1.0f, 100));
 }
 
 TEST_F (LayoutTest, AccentedNamesAreUtf8)
 {
-    const int vaiven = 42;
+    const int vaiven = pid::vaivenOn;
     const auto name = processor.params[(size_t) vaiven]->getName (100);
     EXPECT_EQ (name.toStdString(), std::string ("VAIV\xc3\x89N"));
     EXPECT_EQ (juce::String::fromUTF8 ("vaiv\xc3\xa9n").toUpperCase(), name);

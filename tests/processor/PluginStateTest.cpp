@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 using oruk::quarin::getParamSpec;
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
@@ -121,11 +122,11 @@ oruk::vaiven::Shores someShores()
 {
     oruk::vaiven::Shores set;
     OrukQuarinProcessor::Shore b { "DAWN", oruk::quarin::defaultValues() };
-    b.values[2] = 0.9f;
-    b.values[33] = 0.25f;
+    b.values[pid::form] = 0.9f;
+    b.values[pid::spaceType] = 0.25f;
     set[1] = b;
     OrukQuarinProcessor::Shore e { "DUSK", oruk::quarin::defaultValues() };
-    e.values[5] = 0.1f;
+    e.values[pid::breath] = 0.1f;
     set[4] = e;
     return set;
 }
@@ -188,7 +189,7 @@ void furnish (OrukQuarinProcessor& p, const juce::File& sampleFile)
         axis->setValueNotifyingHost (0.2f);
     p.pad->set ("rate", 5);
     p.pad->set ("size", 0.35);
-    p.midiMap->linkUser (oruk::MidiMap::Source::cc, 3, 21, 7);
+    p.midiMap->linkUser (oruk::MidiMap::Source::cc, 3, 21, pid::octave);
     p.midiMap->linkUser (oruk::MidiMap::Source::note, 1, 60, 100003);
     p.midiSettings.channel = 5;
     p.midiSettings.programChange = false;
@@ -283,14 +284,14 @@ TEST (PluginState, BlockLayout)
 TEST (PluginState, MakeStateTreeIsACopyWithTheIdentity)
 {
     OrukQuarinProcessor p;
-    setPlain (p, 2, 0.61f); // not yet in the tree: the copy writes it first
+    setPlain (p, pid::form, 0.61f); // not yet in the tree: the copy writes it first
     p.held = { "MY OWN", 12 };
     const auto tree = p.makeStateTree();
     EXPECT_EQ (tree.getType().toString(), "ORUK_QUARIN");
     EXPECT_EQ (tree.getProperty ("presetName").toString(), "MY OWN");
     EXPECT_EQ ((int) tree.getProperty ("factory"), 12);
     EXPECT_EQ (tree.getProperty ("version").toString(), "0.4.7");
-    EXPECT_NEAR ((float) tree.getChildWithProperty ("id", getParamSpec (2).id).getProperty ("value"), 0.61f, 1.0e-6f);
+    EXPECT_NEAR ((float) tree.getChildWithProperty ("id", getParamSpec (pid::form).id).getProperty ("value"), 0.61f, 1.0e-6f);
     EXPECT_TRUE (tree.getChildWithName ("PAD").isValid());
     EXPECT_FALSE (p.apvts.state.hasProperty ("presetName"));
     EXPECT_NE (tree, p.apvts.state);
@@ -330,7 +331,7 @@ TEST (PluginState, RoundTripIntoAFreshProcessor)
     EXPECT_EQ (textOf (q.shoresToTree()), textOf (p.shoresToTree()));
     ASSERT_TRUE (q.shores[1].has_value());
     EXPECT_EQ (q.shores[1]->name, "DAWN");
-    EXPECT_FLOAT_EQ (q.shores[1]->values[2], 0.9f);
+    EXPECT_FLOAT_EQ (q.shores[1]->values[pid::form], 0.9f);
     EXPECT_TRUE (q.shores[4].has_value());
     EXPECT_FALSE (q.shores[2].has_value());
 
@@ -407,18 +408,18 @@ TEST (PluginState, ClampsAndDefaultsOnReading)
 TEST (PluginState, ParametersWithoutAChildGoToTheirDefaults)
 {
     OrukQuarinProcessor p;
-    setPlain (p, 2, 0.9f);
-    setPlain (p, 49, 140.0f);
+    setPlain (p, pid::form, 0.9f);
+    setPlain (p, pid::tempo, 140.0f);
     auto xml = xmlOf (stateOf (p));
-    xml->removeChildElement (xml->getChildByAttribute ("id", getParamSpec (2).id), true);
+    xml->removeChildElement (xml->getChildByAttribute ("id", getParamSpec (pid::form).id), true);
     // Out of range in the block: the parameter limits it.
-    xml->getChildByAttribute ("id", getParamSpec (49).id)->setAttribute ("value", 5000.0);
+    xml->getChildByAttribute ("id", getParamSpec (pid::tempo).id)->setAttribute ("value", 5000.0);
 
     OrukQuarinProcessor q;
-    setPlain (q, 2, 0.1f);
+    setPlain (q, pid::form, 0.1f);
     restore (q, blockOf (*xml));
-    EXPECT_FLOAT_EQ (plainOf (q, 2), getParamSpec (2).def);
-    EXPECT_FLOAT_EQ (plainOf (q, 49), getParamSpec (49).max);
+    EXPECT_FLOAT_EQ (plainOf (q, pid::form), getParamSpec (pid::form).def);
+    EXPECT_FLOAT_EQ (plainOf (q, pid::tempo), getParamSpec (pid::tempo).max);
     EXPECT_FALSE (q.undoManager.canUndo());
 }
 
@@ -465,7 +466,7 @@ TEST (PluginState, BadBlocksChangeNothing)
 
     OrukQuarinProcessor q;
     furnish (q, wav);
-    setPlain (q, 3, 0.42f);
+    setPlain (q, pid::voices, 0.42f);
     pump (300); // the knob move becomes an undo step of its own
     ASSERT_TRUE (q.undoManager.canUndo());
     ASSERT_NE (q.sample, nullptr);
@@ -487,13 +488,13 @@ TEST (PluginState, BadBlocksChangeNothing)
 TEST (PluginState, LengthLongerThanTheBlockReadsWhatIsThere)
 {
     OrukQuarinProcessor p;
-    setPlain (p, 2, 0.77f);
+    setPlain (p, pid::form, 0.77f);
     auto block = stateOf (p);
     // The text ends before the zero byte however long the stored length says it is.
     static_cast<std::uint8_t*> (block.getData())[7] = 0x7f;
     OrukQuarinProcessor q;
     restore (q, block);
-    EXPECT_NEAR (plainOf (q, 2), 0.77f, 1.0e-6f);
+    EXPECT_NEAR (plainOf (q, pid::form), 0.77f, 1.0e-6f);
 }
 
 TEST (PluginState, AForeignRootRestoresAllButTheParameters)
@@ -505,7 +506,7 @@ TEST (PluginState, AForeignRootRestoresAllButTheParameters)
     xml->setTagName ("SOMETHING_ELSE");
 
     OrukQuarinProcessor q;
-    setPlain (q, 2, 0.123f);
+    setPlain (q, pid::form, 0.123f);
     q.held = { "MINE", 4 };
     q.beforeRoll = oruk::quarin::defaultValues();
     q.atOriginal = true;
@@ -564,7 +565,7 @@ TEST (PluginState, MissingChildrenAndTheRollMemories)
 TEST (PluginState, NoUndoStepAppearsAfterARestore)
 {
     OrukQuarinProcessor p;
-    setPlain (p, 2, 0.8f);
+    setPlain (p, pid::form, 0.8f);
     const auto own = stateOf (p);
     auto foreignXml = xmlOf (own);
     foreignXml->setTagName ("ELSEWHERE");
@@ -574,10 +575,10 @@ TEST (PluginState, NoUndoStepAppearsAfterARestore)
     {
         SCOPED_TRACE (block == &own ? "own root" : "foreign root");
         OrukQuarinProcessor q;
-        q.setValues ([] { auto v = oruk::quarin::defaultValues(); v[5] = 0.9f; return v; }(), oruk::quarin::steps::name ("EDIT"));
+        q.setValues ([] { auto v = oruk::quarin::defaultValues(); v[pid::breath] = 0.9f; return v; }(), oruk::quarin::steps::name ("EDIT"));
         // A knob moved just before the restore, not yet copied into the tree.
-        setPlain (q, 7, getParamSpec (7).max);
-        setPlain (q, 2, 0.3f);
+        setPlain (q, pid::octave, getParamSpec (pid::octave).max);
+        setPlain (q, pid::form, 0.3f);
         restore (q, *block);
         EXPECT_FALSE (q.undoManager.canUndo());
         pump (600);
@@ -706,7 +707,7 @@ TEST (UserPresets, FilePresetValuesReadsWhatWasSaved)
 {
     OrukQuarinProcessor p;
     p.loadFactoryPreset (9);
-    setPlain (p, 2, 0.37f);
+    setPlain (p, pid::form, 0.37f);
     auto tree = p.makeStateTree();
     tree.setProperty ("presetName", "MY PAD", nullptr);
     const auto file = folder().getChildFile ("MY PAD.quarin");
@@ -717,7 +718,7 @@ TEST (UserPresets, FilePresetValuesReadsWhatWasSaved)
     ASSERT_TRUE (values.has_value());
     for (int i = 0; i < OrukQuarinProcessor::kNumParams; ++i)
         EXPECT_EQ ((*values)[(size_t) i], plainOf (p, i)) << getParamSpec (i).id;
-    EXPECT_NEAR ((*values)[2], 0.37f, 1.0e-6f);
+    EXPECT_NEAR ((*values)[pid::form], 0.37f, 1.0e-6f);
 
     // The file is the default XML text: declaration, CR LF line ends, the preset's own name.
     const auto text = file.loadFileAsString();
@@ -730,8 +731,8 @@ TEST (UserPresets, FilePresetValuesReadsWhatWasSaved)
 TEST (UserPresets, FilePresetValuesCases)
 {
     const auto defaults = oruk::quarin::defaultValues();
-    const auto tempoId = getParamSpec (49).id;
-    const auto formId = getParamSpec (2).id;
+    const auto tempoId = getParamSpec (pid::tempo).id;
+    const auto formId = getParamSpec (pid::form).id;
 
     struct Case
     {
@@ -742,16 +743,16 @@ TEST (UserPresets, FilePresetValuesCases)
     };
     const Case cases[] = {
         { "only a PAD child", "<ORUK_QUARIN><PAD t0=\"form\" on=\"1\"/></ORUK_QUARIN>", true, {} },
-        { "TEMPO 500 is not clamped", "<ORUK_QUARIN><PARAM id=\"" + tempoId + "\" value=\"500\"/></ORUK_QUARIN>", true, { { 49, 500.0f } } },
+        { "TEMPO 500 is not clamped", "<ORUK_QUARIN><PARAM id=\"" + tempoId + "\" value=\"500\"/></ORUK_QUARIN>", true, { { pid::tempo, 500.0f } } },
         { "a later child wins",
           "<ORUK_QUARIN><PARAM id=\"" + formId + "\" value=\"0.2\"/><PARAM id=\"" + formId
               + "\" value=\"0.8\"/></ORUK_QUARIN>",
-          true, { { 2, 0.8f } } },
+          true, { { pid::form, 0.8f } } },
         { "unknown ids and the pad axes are skipped",
           "<ORUK_QUARIN><PARAM id=\"nothing\" value=\"3\"/><PARAM id=\"padX\" value=\"0.9\"/>"
           "<PARAM id=\"" + formId + "\" value=\"0.6\"/></ORUK_QUARIN>",
-          true, { { 2, 0.6f } } },
-        { "any child type with id and value", "<ORUK_QUARIN><WHATEVER id=\"" + formId + "\" value=\"0.55\"/></ORUK_QUARIN>", true, { { 2, 0.55f } } },
+          true, { { pid::form, 0.6f } } },
+        { "any child type with id and value", "<ORUK_QUARIN><WHATEVER id=\"" + formId + "\" value=\"0.55\"/></ORUK_QUARIN>", true, { { pid::form, 0.55f } } },
         { "a child without a value", "<ORUK_QUARIN><PARAM id=\"" + formId + "\"/></ORUK_QUARIN>", true, {} },
         { "ids are compared exactly", "<ORUK_QUARIN><PARAM id=\"" + formId.toUpperCase() + "\" value=\"0.6\"/></ORUK_QUARIN>", true, {} },
         { "a MIDI_MAP root", "<MIDI_MAP><LINK cc=\"1\"/></MIDI_MAP>", false, {} },
@@ -837,7 +838,7 @@ TEST (PluginState, MalformedUtf8IsMadeWellFormedBeforeParsing)
     const auto replacement = juce::String::charToString ((juce::juce_wchar) 0xfffd);
     EXPECT_EQ (q.shores[1]->name, "DA" + replacement + replacement + "WN" + replacement);
     EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (q.shores[1]->name.toRawUTF8(), -1));
-    EXPECT_FLOAT_EQ (q.shores[1]->values[2], 0.9f);
+    EXPECT_FLOAT_EQ (q.shores[1]->values[pid::form], 0.9f);
     EXPECT_TRUE (q.shores[4].has_value());
 }
 
@@ -870,24 +871,24 @@ TEST (PluginState, TheFirstOfTwoChildrenIsReadAndNeitherStays)
 TEST (PluginState, ARepeatedAttributeKeepsItsFirstValue)
 {
     OrukQuarinProcessor p;
-    setPlain (p, 2, 0.8f);
+    setPlain (p, pid::form, 0.8f);
     const auto good = stateOf (p);
     std::string text (static_cast<const char*> (good.getData()) + 8, good.getSize() - 9);
     // The parameter's element names a second id: the first one holds.
-    const std::string from = "<PARAM id=\"" + getParamSpec (2).id.toStdString() + "\"";
+    const std::string from = "<PARAM id=\"" + getParamSpec (pid::form).id.toStdString() + "\"";
     const auto at = text.find (from);
     ASSERT_NE (at, std::string::npos);
-    text.insert (at + from.size(), " id=\"" + getParamSpec (3).id.toStdString() + "\"");
+    text.insert (at + from.size(), " id=\"" + getParamSpec (pid::voices).id.toStdString() + "\"");
 
     const auto block = stateBlockOf (text);
     OrukQuarinProcessor q;
     restore (q, block);
-    EXPECT_NEAR (plainOf (q, 2), 0.8f, 1.0e-6f);
+    EXPECT_NEAR (plainOf (q, pid::form), 0.8f, 1.0e-6f);
 
     // Saved again, it is still there under its own id.
     OrukQuarinProcessor r;
     restore (r, stateOf (q));
-    EXPECT_NEAR (plainOf (r, 2), 0.8f, 1.0e-6f);
+    EXPECT_NEAR (plainOf (r, pid::form), 0.8f, 1.0e-6f);
 }
 
 TEST (PluginState, DeepNestingIsRefusedNotRecursedInto)
@@ -933,7 +934,7 @@ TEST (PluginState, DeepNestingIsRefusedNotRecursedInto)
 TEST (UserPresets, TextInOtherEncodings)
 {
     OrukQuarinProcessor p;
-    const auto formId = getParamSpec (2).id;
+    const auto formId = getParamSpec (pid::form).id;
     const juce::String xml = "<ORUK_QUARIN><PARAM id=\"" + formId + "\" value=\"0.65\"/></ORUK_QUARIN>";
 
     auto check = [&] (const juce::MemoryBlock& bytes, const char* what)
@@ -943,7 +944,7 @@ TEST (UserPresets, TextInOtherEncodings)
         file.replaceWithData (bytes.getData(), bytes.getSize());
         const auto values = p.filePresetValues (file);
         ASSERT_TRUE (values.has_value());
-        EXPECT_FLOAT_EQ ((*values)[2], 0.65f);
+        EXPECT_FLOAT_EQ ((*values)[pid::form], 0.65f);
     };
     {
         juce::MemoryBlock b;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using oruk::quarin::getParamSpec;
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
@@ -137,12 +138,12 @@ TEST (ProcessorCore, ProgramsAreTheFactoryPresets)
 TEST (ProcessorCore, AskingForTheCurrentProgramKeepsEditsAndMakesNoStep)
 {
     OrukQuarinProcessor p;
-    setPlain (p, 2, 0.9f);
+    setPlain (p, pid::form, 0.9f);
     (void) p.apvts.copyState();
     p.undoManager.clearUndoHistory();
 
     p.setCurrentProgram (0);
-    EXPECT_NEAR (plainOf (p, 2), 0.9f, 1.0e-6f);
+    EXPECT_NEAR (plainOf (p, pid::form), 0.9f, 1.0e-6f);
     EXPECT_FALSE (p.undoManager.canUndo());
     EXPECT_EQ (p.held.presetName, "INIT");
 }
@@ -150,13 +151,13 @@ TEST (ProcessorCore, AskingForTheCurrentProgramKeepsEditsAndMakesNoStep)
 TEST (ProcessorCore, ProgramNumbersOutsideTheListChangeNothing)
 {
     OrukQuarinProcessor p;
-    setPlain (p, 2, 0.9f);
+    setPlain (p, pid::form, 0.9f);
     for (int index : { -1, -100, 500, p.getNumPrograms() })
     {
         p.setCurrentProgram (index);
         EXPECT_EQ (p.getCurrentProgram(), 0);
         EXPECT_EQ (p.held.presetName, "INIT");
-        EXPECT_NEAR (plainOf (p, 2), 0.9f, 1.0e-6f);
+        EXPECT_NEAR (plainOf (p, pid::form), 0.9f, 1.0e-6f);
     }
 }
 
@@ -179,11 +180,11 @@ TEST (ProcessorCore, LoadingInitIsOneNamedStepThatUndoesValuesAndIdentity)
     const auto& init = oruk::quarin::getFactoryPresets()[0];
 
     // Knobs edited away from INIT, and an identity that is not INIT's.
-    setPlain (p, 2, 0.9f);     // FORM
-    setPlain (p, 41, 1.0f);    // HOLD
-    setPlain (p, 42, 1.0f);    // VAIVÉN
-    setPlain (p, 17, 72.0f);   // ROOT: kept
-    setPlain (p, 49, 150.0f);  // TEMPO: kept
+    setPlain (p, pid::form, 0.9f);
+    setPlain (p, pid::hold, 1.0f);
+    setPlain (p, pid::vaivenOn, 1.0f);
+    setPlain (p, pid::root, 72.0f);   // kept
+    setPlain (p, pid::tempo, 150.0f); // kept
     p.voyageName = "SOMEWHERE";
     p.held = { "ELSEWHERE", 5 };
     p.beforeRoll = OrukQuarinProcessor::Values {};
@@ -194,11 +195,11 @@ TEST (ProcessorCore, LoadingInitIsOneNamedStepThatUndoesValuesAndIdentity)
 
     p.loadFactoryPreset (0);
 
-    EXPECT_NEAR (plainOf (p, 2), init.values[2], 1.0e-6f);
-    EXPECT_EQ (plainOf (p, 41), 0.0f);
-    EXPECT_EQ (plainOf (p, 42), 0.0f);
-    EXPECT_EQ (plainOf (p, 17), 72.0f);
-    EXPECT_NEAR (plainOf (p, 49), 150.0f, 1.0e-3f);
+    EXPECT_NEAR (plainOf (p, pid::form), init.values[pid::form], 1.0e-6f);
+    EXPECT_EQ (plainOf (p, pid::hold), 0.0f);
+    EXPECT_EQ (plainOf (p, pid::vaivenOn), 0.0f);
+    EXPECT_EQ (plainOf (p, pid::root), 72.0f);
+    EXPECT_NEAR (plainOf (p, pid::tempo), 150.0f, 1.0e-3f);
     EXPECT_TRUE (p.voyageName.isEmpty());
     EXPECT_EQ (p.held.presetName, "INIT");
     EXPECT_EQ (p.held.factory, 0);
@@ -212,13 +213,13 @@ TEST (ProcessorCore, LoadingInitIsOneNamedStepThatUndoesValuesAndIdentity)
     EXPECT_TRUE (names[0].startsWith ("PRESET  INIT" + kSeparator));
 
     ASSERT_TRUE (p.undoManager.undo());
-    EXPECT_NEAR (plainOf (p, 2), 0.9f, 1.0e-6f);
-    EXPECT_EQ (plainOf (p, 41), 1.0f);
+    EXPECT_NEAR (plainOf (p, pid::form), 0.9f, 1.0e-6f);
+    EXPECT_EQ (plainOf (p, pid::hold), 1.0f);
     EXPECT_EQ (p.held.presetName, "ELSEWHERE");
     EXPECT_EQ (p.held.factory, 5);
 
     ASSERT_TRUE (p.undoManager.redo());
-    EXPECT_NEAR (plainOf (p, 2), init.values[2], 1.0e-6f);
+    EXPECT_NEAR (plainOf (p, pid::form), init.values[pid::form], 1.0e-6f);
     EXPECT_EQ (p.held.presetName, "INIT");
     EXPECT_EQ (p.held.factory, 0);
 }
@@ -226,19 +227,19 @@ TEST (ProcessorCore, LoadingInitIsOneNamedStepThatUndoesValuesAndIdentity)
 TEST (ProcessorCore, MixLockKeepsTheLevels)
 {
     OrukQuarinProcessor p;
-    setPlain (p, 53, 1.0f);    // MIX LOCK
-    setPlain (p, 38, 0.1f);
-    setPlain (p, 39, 0.2f);
-    setPlain (p, 40, -6.0f);
-    setPlain (p, 2, 0.9f);
+    setPlain (p, pid::mixLock, 1.0f);
+    setPlain (p, pid::luzLevel, 0.1f);
+    setPlain (p, pid::vozLevel, 0.2f);
+    setPlain (p, pid::output, -6.0f);
+    setPlain (p, pid::form, 0.9f);
     p.held = { "ELSEWHERE", 5 };
 
     p.loadFactoryPreset (0);
-    EXPECT_NEAR (plainOf (p, 38), 0.1f, 1.0e-6f);
-    EXPECT_NEAR (plainOf (p, 39), 0.2f, 1.0e-6f);
-    EXPECT_NEAR (plainOf (p, 40), -6.0f, 1.0e-4f);
-    EXPECT_EQ (plainOf (p, 53), 1.0f);
-    EXPECT_NEAR (plainOf (p, 2), oruk::quarin::getFactoryPresets()[0].values[2], 1.0e-6f);
+    EXPECT_NEAR (plainOf (p, pid::luzLevel), 0.1f, 1.0e-6f);
+    EXPECT_NEAR (plainOf (p, pid::vozLevel), 0.2f, 1.0e-6f);
+    EXPECT_NEAR (plainOf (p, pid::output), -6.0f, 1.0e-4f);
+    EXPECT_EQ (plainOf (p, pid::mixLock), 1.0f);
+    EXPECT_NEAR (plainOf (p, pid::form), oruk::quarin::getFactoryPresets()[0].values[pid::form], 1.0e-6f);
 }
 
 TEST (ProcessorCore, SetValuesTouchesOnlyParametersThatDiffer)
@@ -262,14 +263,14 @@ TEST (ProcessorCore, SetValuesTouchesOnlyParametersThatDiffer)
     EXPECT_FALSE (p.undoManager.canUndo());
 
     auto tiny = current;
-    tiny[2] += 1.0e-6f * 0.5f;   // within 1e-6: not sent
-    tiny[5] = std::numeric_limits<float>::quiet_NaN();   // never sent
+    tiny[pid::form] += 1.0e-6f * 0.5f;                             // within 1e-6: not sent
+    tiny[pid::breath] = std::numeric_limits<float>::quiet_NaN();   // never sent
     p.setValues (tiny, oruk::quarin::steps::name ("TINY"));
     EXPECT_EQ (counter.changes, 0);
 
     auto moved = current;
-    moved[2] = 0.75f;
-    moved[49] = 100.0f;
+    moved[pid::form] = 0.75f;
+    moved[pid::tempo] = 100.0f;
     p.setValues (moved, oruk::quarin::steps::name ("MOVED"));
     EXPECT_EQ (counter.changes, 2);
     EXPECT_EQ (counter.gestures, 2);
@@ -317,19 +318,19 @@ TEST (ProcessorCore, StateRoundTripsTheParameters)
     juce::MemoryBlock state;
     {
         OrukQuarinProcessor p;
-        setPlain (p, 2, 0.66f);
-        setPlain (p, 17, 48.0f);
+        setPlain (p, pid::form, 0.66f);
+        setPlain (p, pid::root, 48.0f);
         p.getStateInformation (state);
     }
     OrukQuarinProcessor q;
     q.setStateInformation (state.getData(), (int) state.getSize());
-    EXPECT_NEAR (plainOf (q, 2), 0.66f, 1.0e-6f);
-    EXPECT_EQ (plainOf (q, 17), 48.0f);
+    EXPECT_NEAR (plainOf (q, pid::form), 0.66f, 1.0e-6f);
+    EXPECT_EQ (plainOf (q, pid::root), 48.0f);
 
     // Rubbish leaves the state alone.
     const char junk[] = "not a state";
     q.setStateInformation (junk, (int) sizeof (junk));
-    EXPECT_NEAR (plainOf (q, 2), 0.66f, 1.0e-6f);
+    EXPECT_NEAR (plainOf (q, pid::form), 0.66f, 1.0e-6f);
 }
 
 TEST (ProcessorCore, LoadingABankPresetKeepsThePerformanceSettings)
@@ -345,19 +346,21 @@ TEST (ProcessorCore, LoadingABankPresetKeepsThePerformanceSettings)
     // Performance settings a bank preset leaves alone: ROOT, HOLD, the VAIVÉN block,
     // TEMPO, PAD, PAD X, PAD Y and MIX LOCK (off here, so the levels do change).
     struct Kept { int index; float value; };
-    const Kept kept[] = { { 17, 50.0f }, { 41, 1.0f }, { 42, 1.0f }, { 43, 0.6f }, { 44, 3.0f }, { 45, 1.0f },
-                          { 46, 2.0f }, { 47, 1.0f }, { 48, 7.0f }, { 49, 133.0f }, { 50, 1.0f }, { 51, 0.3f },
-                          { 52, 0.9f } };
+    const Kept kept[] = { { pid::root, 50.0f },          { pid::hold, 1.0f },            { pid::vaivenOn, 1.0f },
+                          { pid::vaivenPos, 0.6f },      { pid::vaivenRoute, 3.0f },     { pid::vaivenTide, 1.0f },
+                          { pid::vaivenTideRate, 2.0f }, { pid::vaivenTideShape, 1.0f }, { pid::vaivenCrossing, 7.0f },
+                          { pid::tempo, 133.0f },        { pid::vaivenPad, 1.0f },       { pid::vaivenPadX, 0.3f },
+                          { pid::vaivenPadY, 0.9f } };
     for (const auto& k : kept)
         setPlain (p, k.index, k.value);
-    setPlain (p, 38, 0.123f);
+    setPlain (p, pid::luzLevel, 0.123f);
     p.voyageName = "CROSSING";
 
     p.setCurrentProgram (index);
 
     for (const auto& k : kept)
         EXPECT_NEAR (plainOf (p, k.index), k.value, 1.0e-3f) << k.index;
-    EXPECT_NEAR (plainOf (p, 38), preset.values[38], 1.0e-6f);
+    EXPECT_NEAR (plainOf (p, pid::luzLevel), preset.values[pid::luzLevel], 1.0e-6f);
     for (int i = 0; i < oruk::quarin::kNumParams; ++i)
     {
         if (i == 17 || (i >= 41 && i <= 53))

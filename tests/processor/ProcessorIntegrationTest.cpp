@@ -14,6 +14,7 @@
 #include <algorithm>
 
 using oruk::quarin::getParamSpec;
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
@@ -173,10 +174,10 @@ TEST (ProcessorStandalone, TempoParameterDrivesTheEngineAndTheLfoClock)
     auto p = makeStandalone();
     ASSERT_EQ (p->wrapperType, juce::AudioProcessor::wrapperType_Standalone);
     prepare (*p);
-    setPlain (*p, 49, 150.0f);
-    setPlain (*p, 54, 1.0f);   // LFO 1 on
-    setPlain (*p, 55, 3.0f);   // SAW
-    setPlain (*p, 56, 5.0f);   // one cycle per beat
+    setPlain (*p, pid::tempo, 150.0f);
+    setPlain (*p, pid::lfo1On, 1.0f);
+    setPlain (*p, pid::lfo1Wave, 3.0f); // SAW
+    setPlain (*p, pid::lfo1Rate, 5.0f); // one cycle per beat
 
     run (*p, 480);
     const double beats = 480 * 150.0 / 60.0 / kRate;
@@ -202,7 +203,7 @@ TEST (ProcessorStandalone, StandaloneIgnoresAHostTempo)
     p->setPlayHead (&head);
     prepare (*p);
     run (*p, 64);
-    EXPECT_NEAR (p->pad->bpm.load(), getParamSpec (49).def, 1.0e-3);
+    EXPECT_NEAR (p->pad->bpm.load(), getParamSpec (pid::tempo).def, 1.0e-3);
     EXPECT_FALSE (p->pad->playing.load()) << "never playing in the standalone application";
     p->setPlayHead (nullptr);
 }
@@ -239,11 +240,11 @@ TEST (PadSetup, TargetsAreTheSteerableContinuousParameters)
     for (int i : targets)
     {
         EXPECT_EQ (getParamSpec (i).kind, 0) << i;
-        EXPECT_NE (i, 18);
-        EXPECT_FALSE (i >= 42 && i <= 53) << i;
-        if (i >= 54 && i <= 68)
+        EXPECT_NE (i, pid::vozTune);
+        EXPECT_FALSE (i >= pid::vaivenOn && i <= pid::mixLock) << i;
+        if (i >= pid::lfo1On && i <= pid::lfo3Depth)
         {
-            EXPECT_TRUE (i == 58 || i == 63 || i == 68) << i;
+            EXPECT_TRUE (i == pid::lfo1Depth || i == pid::lfo2Depth || i == pid::lfo3Depth) << i;
         }
     }
     EXPECT_TRUE (std::is_sorted (targets.begin(), targets.end()));
@@ -267,15 +268,15 @@ TEST (PadSetup, GroupsByModule)
         const auto it = std::find (targets.begin(), targets.end(), tableIndex);
         return groupOf ((int) (it - targets.begin()));
     };
-    EXPECT_EQ (groupOfIndex (2), "LA LUZ");
-    EXPECT_EQ (groupOfIndex (13), "LA VOZ");
-    EXPECT_EQ (groupOfIndex (24), "EL VIDRIO");
-    EXPECT_EQ (groupOfIndex (25), "EL ALIENTO");
-    EXPECT_EQ (groupOfIndex (37), "EL ESPACIO");
-    EXPECT_EQ (groupOfIndex (40), "THE MIXER");
-    EXPECT_EQ (groupOfIndex (41 + 17), "LFO");   // LFO 1 DEPTH
-    EXPECT_EQ (groupOfIndex (70), "");           // CLAUSTRO
-    EXPECT_EQ (groupOfIndex (112), "");          // CELOSÍA
+    EXPECT_EQ (groupOfIndex (pid::form), "LA LUZ");
+    EXPECT_EQ (groupOfIndex (pid::grain), "LA VOZ");
+    EXPECT_EQ (groupOfIndex (pid::lowCut), "EL VIDRIO");
+    EXPECT_EQ (groupOfIndex (pid::attack), "EL ALIENTO");
+    EXPECT_EQ (groupOfIndex (pid::spaceMix), "EL ESPACIO");
+    EXPECT_EQ (groupOfIndex (pid::output), "THE MIXER");
+    EXPECT_EQ (groupOfIndex (pid::lfo1Depth), "LFO");
+    EXPECT_EQ (groupOfIndex (pid::eolicaRing), "");    // CLAUSTRO
+    EXPECT_EQ (groupOfIndex (pid::celosiaCutoff), ""); // CELOSÍA
     EXPECT_EQ (groupOf ((int) targets.size()), "");
     EXPECT_EQ (groupOf (1000), "");
     EXPECT_EQ (groupOf (-1), "");
@@ -361,16 +362,16 @@ TEST (ProcessorMidiMap, AMappedControllerIsHeardFromTheNextBlock)
 {
     OrukQuarinProcessor p;
     prepare (p);
-    ASSERT_TRUE (p.midiMap->linkUser (oruk::MidiMap::Source::cc, 1, 7, 2));   // CC 7 on channel 1 moves FORM
+    ASSERT_TRUE (p.midiMap->linkUser (oruk::MidiMap::Source::cc, 1, 7, pid::form));   // CC 7 on channel 1 moves FORM
 
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::controllerEvent (1, 7, 127), 0);
     run (p, 64, midi);
-    EXPECT_NEAR (p.heardValues[2].load(), getParamSpec (2).def, 1.0e-6f) << "the block froze its values first";
-    EXPECT_NEAR (p.rawValues[2]->load(), 1.0f, 1.0e-6f);
+    EXPECT_NEAR (p.heardValues[pid::form].load(), getParamSpec (pid::form).def, 1.0e-6f) << "the block froze its values first";
+    EXPECT_NEAR (p.rawValues[pid::form]->load(), 1.0f, 1.0e-6f);
 
     run (p, 64);
-    EXPECT_NEAR (p.heardValues[2].load(), 1.0f, 1.0e-6f);
+    EXPECT_NEAR (p.heardValues[pid::form].load(), 1.0f, 1.0e-6f);
 }
 
 TEST (ProcessorMidiMap, TheMapSeesOnlyTheFilteredEvents)
@@ -378,9 +379,9 @@ TEST (ProcessorMidiMap, TheMapSeesOnlyTheFilteredEvents)
     OrukQuarinProcessor p;
     prepare (p);
     p.midiSettings.channel = 2;
-    ASSERT_TRUE (p.midiMap->linkUser (oruk::MidiMap::Source::cc, 1, 7, 2));
+    ASSERT_TRUE (p.midiMap->linkUser (oruk::MidiMap::Source::cc, 1, 7, pid::form));
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::controllerEvent (1, 7, 127), 0);
     run (p, 64, midi);
-    EXPECT_NEAR (p.rawValues[2]->load(), getParamSpec (2).def, 1.0e-6f);
+    EXPECT_NEAR (p.rawValues[pid::form]->load(), getParamSpec (pid::form).def, 1.0e-6f);
 }

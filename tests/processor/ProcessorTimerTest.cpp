@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pid = oruk::quarin::pid;
+
 namespace
 {
 struct TimerRig
@@ -71,18 +73,18 @@ juce::File takesFolder()
 TEST (ProcessorTimer, LearnedLinkIsSavedAndReportedThenTheProgramChangeIsCarriedOut)
 {
     TimerRig rig;
-    rig.processor.midiMap->armLearn (0);
+    rig.processor.midiMap->armLearn (pid::luzOn);
     rig.block ({ juce::MidiMessage::controllerEvent (3, 74, 20), juce::MidiMessage::programChange (3, 5) });
 
     const auto texts = rig.tick();
     const auto name = oruk::quarin::getFactoryPresets()[5].name.toUpperCase();
     ASSERT_EQ (texts.size(), 2);
-    EXPECT_EQ (texts[0], "MIDI  |  " + oruk::quarin::getParamSpec (0).name.toUpperCase() + "  <  CC 74, CHANNEL 3");
+    EXPECT_EQ (texts[0], "MIDI  |  " + oruk::quarin::getParamSpec (pid::luzOn).name.toUpperCase() + "  <  CC 74, CHANNEL 3");
     EXPECT_EQ (texts[1], "MIDI  |  PROGRAM 5  |  " + name);
     EXPECT_EQ (rig.processor.held.factory, 5);
 
     const auto file = rig.processor.midiMap->defaultFile();
-    EXPECT_TRUE (file.loadFileAsString().contains ("cc=\"74\" param=\"" + oruk::quarin::getParamSpec (0).id + "\""));
+    EXPECT_TRUE (file.loadFileAsString().contains ("cc=\"74\" param=\"" + oruk::quarin::getParamSpec (pid::luzOn).id + "\""));
     EXPECT_TRUE (rig.tick().isEmpty());  // nothing left in the mailboxes
     file.deleteFile();
 }
@@ -118,13 +120,13 @@ TEST (ProcessorTimer, TideFlipsAndRandomRaisesTheRollRequest)
 {
     TimerRig rig;
     auto& map = *rig.processor.midiMap;
-    const float before = rig.plain (45);
+    const float before = rig.plain (pid::vaivenTide);
 
     map.pendingAction = 4;
     auto texts = rig.tick();
     ASSERT_EQ (texts.size(), 1);
     EXPECT_EQ (texts[0], before > 0.5f ? "MIDI  |  TIDE OFF" : "MIDI  |  TIDE ON");
-    EXPECT_NE (rig.plain (45) > 0.5f, before > 0.5f);
+    EXPECT_NE (rig.plain (pid::vaivenTide) > 0.5f, before > 0.5f);
     map.pendingAction = 4;
     EXPECT_EQ (rig.tick()[0], before > 0.5f ? "MIDI  |  TIDE ON" : "MIDI  |  TIDE OFF");
 
@@ -146,14 +148,14 @@ TEST (ProcessorTimer, SilenceHintFourSecondsAfterArming)
     {
         TimerRig rig;
         auto& map = *rig.processor.midiMap;
-        map.armLearn (10);
+        map.armLearn (pid::start);
         EXPECT_TRUE (rig.tick().isEmpty());
         map.learnStartMs -= 4000;
         const auto texts = rig.tick();
         ASSERT_EQ (texts.size(), 1);
         EXPECT_EQ (texts[0], "MIDI LEARN  |  NO MIDI REACHES QUARIN  |  TURN YOUR CONTROLLER ON IN AUDIO / MIDI SETTINGS");
 
-        map.armLearn (10);
+        map.armLearn (pid::start);
         rig.processor.midiSettings.channel = 7;
         map.learnStartMs -= 4000;
         EXPECT_EQ (rig.tick()[0], "MIDI LEARN  |  NOTHING ON CHANNEL 7  |  MIDI SETTINGS > LISTENS ON > OMNI HEARS ALL");
@@ -175,7 +177,7 @@ TEST (ProcessorTimer, SilenceHintInAPluginHostPointsAtTheTrack)
             EXPECT_EQ (rig.processor.wrapperType, type);
             EXPECT_EQ (rig.processor.getBusCount (true), type == juce::AudioProcessor::wrapperType_LV2 ? 1 : 2);
             auto& map = *rig.processor.midiMap;
-            map.armLearn (10);
+            map.armLearn (pid::start);
             map.learnStartMs -= 4000;
             const auto texts = rig.tick();
             ASSERT_EQ (texts.size(), 1);
@@ -198,8 +200,8 @@ TEST (ProcessorTimer, WorksWithoutAStatusCallback)
 TEST (ProcessorTimer, MidiTargetTexts)
 {
     OrukQuarinProcessor p;
-    EXPECT_EQ (p.describeMidiTarget (0), oruk::quarin::getParamSpec (0).name.toUpperCase());
-    EXPECT_EQ (p.describeMidiTarget (117), oruk::quarin::getParamSpec (117).name.toUpperCase());
+    EXPECT_EQ (p.describeMidiTarget (pid::luzOn), oruk::quarin::getParamSpec (pid::luzOn).name.toUpperCase());
+    EXPECT_EQ (p.describeMidiTarget (pid::celosiaKey), oruk::quarin::getParamSpec (pid::celosiaKey).name.toUpperCase());
     EXPECT_EQ (p.describeMidiTarget (118), "WXYZ X");
     EXPECT_EQ (p.describeMidiTarget (121), "WXYZ W");
     EXPECT_EQ (p.describeMidiTarget (100000), "RANDOM");
@@ -216,10 +218,10 @@ TEST (ProcessorTimer, HoldAndRecInActions)
     auto& map = *rig.processor.midiMap;
     map.pendingAction = 3;
     EXPECT_EQ (rig.tick(), juce::StringArray ("MIDI  |  HOLD  |  THE NOTES KEEP SOUNDING"));
-    EXPECT_EQ (rig.plain (41), 1.0f);
+    EXPECT_EQ (rig.plain (pid::hold), 1.0f);
     map.pendingAction = 3;
     EXPECT_EQ (rig.tick(), juce::StringArray ("MIDI  |  HOLD LET GO"));
-    EXPECT_EQ (rig.plain (41), 0.0f);
+    EXPECT_EQ (rig.plain (pid::hold), 0.0f);
 
     map.pendingAction = 5;
     EXPECT_EQ (rig.tick(), juce::StringArray ("REC IN  |  WAITING FOR SOUND ON THE INPUT (OR SIDE IN)  |  PRESS AGAIN TO KEEP IT"));

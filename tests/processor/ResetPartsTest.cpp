@@ -14,6 +14,7 @@
 using oruk::quarin::getParamSpec;
 using Values = OrukQuarinProcessor::Values;
 using Set = std::array<std::optional<OrukQuarinProcessor::Shore>, 8>;
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
@@ -108,15 +109,15 @@ TEST_P (ResetOfPart, SetsExactlyItsParametersToTheirDefaultsAsOneUndoStep)
 }
 
 INSTANTIATE_TEST_SUITE_P (Reset, ResetOfPart,
-                          ::testing::Values (ResetCase { "LUZ", range (0, 7) },
-                                             ResetCase { "VOZ", range (8, 18) },   // ROOT and TUNE among them
-                                             ResetCase { "VIDRIO", range (19, 24) },
-                                             ResetCase { "ALIENTO", range (25, 31) },
-                                             ResetCase { "ESPACIO", range (32, 37) },
-                                             ResetCase { "MIXER", range (38, 41) }, // HOLD too
-                                             ResetCase { "LFO", range (54, 68) },
-                                             ResetCase { "CLAUSTRO", range (69, 109) },
-                                             ResetCase { "CELOSIA", range (110, 117) }),
+                          ::testing::Values (ResetCase { "LUZ", range (pid::luzOn, pid::octave) },
+                                             ResetCase { "VOZ", range (pid::vozOn, pid::vozTune) },   // ROOT and TUNE among them
+                                             ResetCase { "VIDRIO", range (pid::glassOn, pid::lowCut) },
+                                             ResetCase { "ALIENTO", range (pid::attack, pid::width) },
+                                             ResetCase { "ESPACIO", range (pid::spaceOn, pid::spaceMix) },
+                                             ResetCase { "MIXER", range (pid::luzLevel, pid::hold) }, // HOLD too
+                                             ResetCase { "LFO", range (pid::lfo1On, pid::lfo3Depth) },
+                                             ResetCase { "CLAUSTRO", range (pid::eolicaOn, pid::veladoraGlow) },
+                                             ResetCase { "CELOSIA", range (pid::celosiaOn, pid::celosiaKey) }),
                           [] (const auto& info) { return std::string (info.param.name); });
 
 TEST (Reset, AllPartsTogetherNeverTouchTheVaivenBlockTempoPadOrMixLock)
@@ -129,14 +130,14 @@ TEST (Reset, AllPartsTogetherNeverTouchTheVaivenBlockTempoPadOrMixLock)
     const Values after = plainValues (p);
     for (int i = 0; i < kNum; ++i)
     {
-        if (i >= 42 && i <= 53)
+        if (i >= pid::vaivenOn && i <= pid::mixLock)
             EXPECT_EQ (after[(size_t) i], before[(size_t) i]) << getParamSpec (i).name;
         else
             EXPECT_TRUE (close (after[(size_t) i], getParamSpec (i).def)) << getParamSpec (i).name;
     }
-    EXPECT_EQ (after[17], 60.0f);   // ROOT
-    EXPECT_EQ (after[18], 0.0f);    // TUNE
-    EXPECT_EQ (after[41], 0.0f);    // HOLD
+    EXPECT_EQ (after[pid::root], 60.0f);
+    EXPECT_EQ (after[pid::vozTune], 0.0f);
+    EXPECT_EQ (after[pid::hold], 0.0f);
 }
 
 //==============================================================================
@@ -145,7 +146,7 @@ TEST (Reset, AllPartsTogetherNeverTouchTheVaivenBlockTempoPadOrMixLock)
 TEST (Reset, ShoresEmptiesEverySlotAndTheVoyageNameInOneStepThatUndoesTheShores)
 {
     OrukQuarinProcessor p;
-    setPlain (p, 2, 0.9f);   // FORM away from its default
+    setPlain (p, pid::form, 0.9f);   // FORM away from its default
     settle (p);
     p.undoManager.clearUndoHistory();
     p.putShores (twoShores());
@@ -161,7 +162,7 @@ TEST (Reset, ShoresEmptiesEverySlotAndTheVoyageNameInOneStepThatUndoesTheShores)
     EXPECT_GT (p.ferry.version, publishedBefore);
     EXPECT_TRUE (p.voyageName.isEmpty());
     EXPECT_EQ (labels (p), juce::StringArray { "RESET  LUZ SHORES" });
-    EXPECT_TRUE (close (plainValues (p)[2], getParamSpec (2).def));
+    EXPECT_TRUE (close (plainValues (p)[pid::form], getParamSpec (pid::form).def));
 
     ASSERT_TRUE (p.undoManager.undo());
     ASSERT_TRUE (p.shores[1].has_value());
@@ -169,7 +170,7 @@ TEST (Reset, ShoresEmptiesEverySlotAndTheVoyageNameInOneStepThatUndoesTheShores)
     EXPECT_EQ (p.shores[1]->name, "UNO");
     EXPECT_EQ (p.shores[5]->name, "CINCO");
     EXPECT_TRUE (p.ferry.present[1] && p.ferry.present[5]);
-    EXPECT_TRUE (close (plainValues (p)[2], 0.9f));
+    EXPECT_TRUE (close (plainValues (p)[pid::form], 0.9f));
     EXPECT_TRUE (p.voyageName.isEmpty());   // undo brings the shores back, not the name
 
     ASSERT_TRUE (p.undoManager.redo());

@@ -21,6 +21,7 @@
 using oruk::quarin::getParamSpec;
 using Values = OrukQuarinProcessor::Values;
 using Set = std::array<std::optional<OrukQuarinProcessor::Shore>, 8>;
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
@@ -92,16 +93,17 @@ TEST_P (RollParts, OnlyTheTickedPartsParametersChange)
 
 INSTANTIATE_TEST_SUITE_P (
     Roll, RollParts,
-    ::testing::Values (PartCase { "LUZ", range (1, 7) },
-                       PartCase { "VOZ", range (9, 16) },
-                       PartCase { "VIDRIO", range (19, 24) },
-                       PartCase { "ALIENTO", { 25, 26, 27, 28, 30, 31 } },
-                       PartCase { "ESPACIO", range (33, 37) },
-                       PartCase { "CLAUSTRO", range (69, 109) },
-                       PartCase { "CELOSIA", range (110, 117) },
-                       PartCase { "MIXER", { 38, 39 } },
-                       PartCase { "LFO", range (54, 68) },
-                       PartCase { "VAIVEN", { 42, 44, 45, 46, 47 } },   // POSITION is put at 0, where it starts
+    ::testing::Values (PartCase { "LUZ", range (pid::model, pid::octave) },
+                       PartCase { "VOZ", range (pid::vozMode, pid::xfade) },
+                       PartCase { "VIDRIO", range (pid::glassOn, pid::lowCut) },
+                       PartCase { "ALIENTO", { pid::attack, pid::decay, pid::sustain, pid::release, pid::drift, pid::width } },
+                       PartCase { "ESPACIO", range (pid::spaceType, pid::spaceMix) },
+                       PartCase { "CLAUSTRO", range (pid::eolicaOn, pid::veladoraGlow) },
+                       PartCase { "CELOSIA", range (pid::celosiaOn, pid::celosiaKey) },
+                       PartCase { "MIXER", { pid::luzLevel, pid::vozLevel } },
+                       PartCase { "LFO", range (pid::lfo1On, pid::lfo3Depth) },
+                       // POSITION is put at 0, where it starts
+                       PartCase { "VAIVEN", { pid::vaivenOn, pid::vaivenRoute, pid::vaivenTide, pid::vaivenTideRate, pid::vaivenTideShape } },
                        PartCase { "luz", {} },          // names match exactly
                        PartCase { "SHORES", {} } ),
     [] (const auto& info) { return std::string (info.param.part) + "_" + std::to_string (info.index); });
@@ -116,7 +118,9 @@ TEST (Roll, EveryPartTogetherNeverTouchesTheUnrolledParameters)
         const Values before = plainValues (p);
         p.roll (all, 1.0f);
         const Values after = plainValues (p);
-        for (int i : { 0, 8, 17, 18, 29, 32, 40, 41, 48, 49, 50, 51, 52, 53 })
+        for (int i : { pid::luzOn, pid::vozOn, pid::root, pid::vozTune, pid::velocity, pid::spaceOn,
+                       pid::output, pid::hold, pid::vaivenCrossing, pid::tempo, pid::vaivenPad, pid::vaivenPadX,
+                       pid::vaivenPadY, pid::mixLock })
             EXPECT_EQ (after[(size_t) i], before[(size_t) i]) << getParamSpec (i).name << " at seed " << seed;
     }
 }
@@ -134,27 +138,28 @@ struct Limit
 TEST (Roll, FullStrengthTargetsKeepTheirLimits)
 {
     const Limit limits[] = {
-        { "VOZ", 11, 0.08f, 1.0f },
-        { "VIDRIO", 22, 900.0f, 18000.0f },
-        { "VIDRIO", 24, 20.0f, 250.0f },
-        { "ALIENTO", 25, 0.3f, 20.0f },
-        { "ALIENTO", 27, 0.45f, 1.0f },
-        { "ALIENTO", 28, 1.5f, 30.0f },
-        { "ALIENTO", 31, 0.3f, 1.0f },
-        { "ESPACIO", 35, 2.0f, 30.0f },
-        { "ESPACIO", 37, 0.15f, 0.85f },
-        { "CLAUSTRO", 89, 0.1f, 0.6f },   { "CLAUSTRO", 93, 0.1f, 0.6f },
-        { "CLAUSTRO", 97, 0.1f, 0.6f },   { "CLAUSTRO", 105, 0.1f, 0.6f },
-        { "CLAUSTRO", 72, 0.1f, 0.6f },   { "CLAUSTRO", 76, 0.1f, 0.6f },
-        { "CLAUSTRO", 80, 0.1f, 0.6f },   { "CLAUSTRO", 85, 0.1f, 0.6f },
-        { "CLAUSTRO", 83, 0.0f, 0.8f },
-        { "CELOSIA", 112, 200.0f, 12000.0f },
-        { "CELOSIA", 113, 0.0f, 0.8f },
-        { "CELOSIA", 115, 0.2f, 20.0f },
-        { "CELOSIA", 116, 1.0f, 30.0f },
-        { "MIXER", 38, 0.4f, 1.0f },
-        { "MIXER", 39, 0.4f, 1.0f },
-        { "LFO", 56, 5.0f, 11.0f },       { "LFO", 61, 5.0f, 11.0f },   { "LFO", 66, 5.0f, 11.0f },
+        { "VOZ", pid::length, 0.08f, 1.0f },
+        { "VIDRIO", pid::light, 900.0f, 18000.0f },
+        { "VIDRIO", pid::lowCut, 20.0f, 250.0f },
+        { "ALIENTO", pid::attack, 0.3f, 20.0f },
+        { "ALIENTO", pid::sustain, 0.45f, 1.0f },
+        { "ALIENTO", pid::release, 1.5f, 30.0f },
+        { "ALIENTO", pid::width, 0.3f, 1.0f },
+        { "ESPACIO", pid::spaceDecay, 2.0f, 30.0f },
+        { "ESPACIO", pid::spaceMix, 0.15f, 0.85f },
+        { "CLAUSTRO", pid::mantoMix, 0.1f, 0.6f },          { "CLAUSTRO", pid::susurroMix, 0.1f, 0.6f },
+        { "CLAUSTRO", pid::campanarioMix, 0.1f, 0.6f },     { "CLAUSTRO", pid::bocaMix, 0.1f, 0.6f },
+        { "CLAUSTRO", pid::eolicaMix, 0.1f, 0.6f },         { "CLAUSTRO", pid::cortejoMix, 0.1f, 0.6f },
+        { "CLAUSTRO", pid::ascensionMix, 0.1f, 0.6f },      { "CLAUSTRO", pid::peregrinoMix, 0.1f, 0.6f },
+        { "CLAUSTRO", pid::peregrinoFeedback, 0.0f, 0.8f },
+        { "CELOSIA", pid::celosiaCutoff, 200.0f, 12000.0f },
+        { "CELOSIA", pid::celosiaRes, 0.0f, 0.8f },
+        { "CELOSIA", pid::celosiaAttack, 0.2f, 20.0f },
+        { "CELOSIA", pid::celosiaRelease, 1.0f, 30.0f },
+        { "MIXER", pid::luzLevel, 0.4f, 1.0f },
+        { "MIXER", pid::vozLevel, 0.4f, 1.0f },
+        { "LFO", pid::lfo1Rate, 5.0f, 11.0f }, { "LFO", pid::lfo2Rate, 5.0f, 11.0f },
+        { "LFO", pid::lfo3Rate, 5.0f, 11.0f },
     };
 
     OrukQuarinProcessor p;
@@ -181,10 +186,10 @@ TEST (Roll, OctaveStepsByOneAndStaysWithinOneOctave)
     std::set<float> seen;
     for (int seed = 1; seed <= 120; ++seed)
     {
-        setPlain (p, 7, 2.0f);
+        setPlain (p, pid::octave, 2.0f);
         p.random.setSeed (seed);
         p.roll ({ "LUZ" }, 1.0f);
-        const float octave = plainValues (p)[7];
+        const float octave = plainValues (p)[pid::octave];
         seen.insert (octave);
         EXPECT_TRUE (octave == 2.0f || octave == 1.0f) << octave << " at seed " << seed;
     }
@@ -332,7 +337,7 @@ TEST (Roll, VaivenFillsRoutePlusOneShoresFromFactoryPresetsOtherThanInit)
         for (int k = 1; k < 8; ++k)
             full[(size_t) k] = OrukQuarinProcessor::Shore { "OLD", oruk::quarin::defaultValues() };
         p.putShores (full);
-        setPlain (p, 43, 0.7f);
+        setPlain (p, pid::vaivenPos, 0.7f);
         const Values before = plainValues (p);
 
         p.random.setSeed (seed);
@@ -340,23 +345,23 @@ TEST (Roll, VaivenFillsRoutePlusOneShoresFromFactoryPresetsOtherThanInit)
         p.roll ({ "VAIVEN" }, amount);
         const Values v = plainValues (p);
 
-        EXPECT_EQ (v[42], 1.0f);
-        EXPECT_EQ (v[43], 0.0f);
-        const int route = (int) v[44];
+        EXPECT_EQ (v[pid::vaivenOn], 1.0f);
+        EXPECT_EQ (v[pid::vaivenPos], 0.0f);
+        const int route = (int) v[pid::vaivenRoute];
         ASSERT_GE (route, 0);
         ASSERT_LE (route, 2);
         routes.insert (route);
-        tides.insert ((int) v[45]);
-        if (v[45] == 1.0f)
+        tides.insert ((int) v[pid::vaivenTide]);
+        if (v[pid::vaivenTide] == 1.0f)
         {
-            EXPECT_GE (v[46], 2.0f);
-            EXPECT_LE (v[46], 7.0f);
-            EXPECT_LE (v[47], 3.0f);
+            EXPECT_GE (v[pid::vaivenTideRate], 2.0f);
+            EXPECT_LE (v[pid::vaivenTideRate], 7.0f);
+            EXPECT_LE (v[pid::vaivenTideShape], 3.0f);
         }
         else
         {
-            EXPECT_EQ (v[46], before[46]);
-            EXPECT_EQ (v[47], before[47]);
+            EXPECT_EQ (v[pid::vaivenTideRate], before[pid::vaivenTideRate]);
+            EXPECT_EQ (v[pid::vaivenTideShape], before[pid::vaivenTideShape]);
         }
 
         EXPECT_FALSE (p.shores[0].has_value());
@@ -390,7 +395,7 @@ TEST (Roll, OriginalIsTheSoundBeforeTheFirstRollOfASeries)
     p.random.setSeed (1);
     p.roll ({ "LUZ", "CLAUSTRO" }, 0.8f);
     EXPECT_EQ (p.afterRoll.values, plainValues (p));
-    setPlain (p, 2, 0.123f);                     // a knob moved between the rolls
+    setPlain (p, pid::form, 0.123f);                     // a knob moved between the rolls
     p.roll ({ "VIDRIO" }, 0.8f);
 
     ASSERT_TRUE (p.beforeRoll.has_value());
@@ -409,7 +414,7 @@ TEST (Roll, OriginalIsTheSoundBeforeTheFirstRollOfASeries)
     const Values back = plainValues (p);
     for (int i = 0; i < kNum; ++i)
         EXPECT_TRUE (close (back[(size_t) i], original[(size_t) i])) << "ORIGINAL " << getParamSpec (i).name;
-    setPlain (p, 5, 0.9f);
+    setPlain (p, pid::breath, 0.9f);
     const Values shown = plainValues (p);
     p.roll ({ "LUZ" }, 0.5f);
     EXPECT_EQ (*p.beforeRoll, shown);
@@ -504,8 +509,8 @@ TEST (Roll, UndoOfAnOperationKeepsAKnobMovedJustBeforeIt)
     {
         OrukQuarinProcessor p;
         p.random.setSeed (12);
-        setPlain (p, 2, 0.9f);          // FORM, in LUZ
-        setPlain (p, 26, 10.0f);        // DECAY, touched by none of them
+        setPlain (p, pid::form, 0.9f);          // FORM, in LUZ
+        setPlain (p, pid::decay, 10.0f);        // DECAY, touched by none of them
         const Values before = plainValues (p);
 
         operation (p);

@@ -152,15 +152,15 @@ TEST_F (Shores, BlockHearsTheMorphOnlyWithVaivenOn)
     processor.putShores (set);
     setPlain (pid::tint, 200.0f);
     setPlain (pid::spaceType, 1.0f);
-    setPlain (43, 0.5f);    // VAIVÉN POSITION
-    setPlain (48, 0.0f);    // CROSSING: CUT
+    setPlain (pid::vaivenPos, 0.5f);
+    setPlain (pid::vaivenCrossing, 0.0f); // CUT
     setPlain (pid::tempo, 90.0f);
 
     block();
     EXPECT_EQ (processor.heardValues[pid::tint].load(), 200.0f) << "VAIVÉN is off";
     EXPECT_FLOAT_EQ (processor.ferry.lineNow.load(), 0.5f);
 
-    setPlain (42, 1.0f);
+    setPlain (pid::vaivenOn, 1.0f);
     block();
     EXPECT_NEAR (processor.heardValues[pid::tint].load(), 900.0f, 0.5f); // halfway on the skewed scale
     EXPECT_EQ (processor.heardValues[pid::spaceType].load(), 4.0f);
@@ -189,9 +189,9 @@ TEST_F (Shores, PublishingDuringBlocksNeverTearsAShore)
     // DEPTH and BLOOM: both continuous 0..1.
     processor.setPlayConfigDetails (2, 2, 48000.0, 64);
     processor.prepareToPlay (48000.0, 64);
-    setPlain (42, 1.0f);
-    setPlain (43, 1.0f); // at B
-    setPlain (48, 0.0f);
+    setPlain (pid::vaivenOn, 1.0f);
+    setPlain (pid::vaivenPos, 1.0f); // at B
+    setPlain (pid::vaivenCrossing, 0.0f);
     setPlain (pid::depth, 0.5f); // the knobs agree too, for the blocks before the first shore
     setPlain (pid::bloom, 0.5f);
 

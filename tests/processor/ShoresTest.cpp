@@ -48,7 +48,7 @@ TEST (ShoreText, HoldsOneTokenPerParameterButTheVaivenBlock)
     {
         const int i = indexOf (t.upToFirstOccurrenceOf ("=", false, false));
         ASSERT_GE (i, 0) << t;
-        EXPECT_FALSE (i >= 41 && i <= 53) << t;
+        EXPECT_FALSE (i >= pid::hold && i <= pid::mixLock) << t;
         EXPECT_GT (i, previous) << "table order";
         previous = i;
     }
@@ -63,9 +63,9 @@ TEST (ShoreText, WritesSixSignificantDigits)
     for (const auto& c : cases)
     {
         Values v = oruk::quarin::defaultValues();
-        v[0] = c.value;
+        v[pid::luzOn] = c.value;
         const auto first = shoreText (v).upToFirstOccurrenceOf (" ", false, false);
-        EXPECT_EQ (first, getParamSpec (0).id + "=" + c.text);
+        EXPECT_EQ (first, getParamSpec (pid::luzOn).id + "=" + c.text);
     }
 }
 
@@ -117,9 +117,9 @@ TEST (ShoreText, ReadsBadTokensSafely)
 
     // The parameters left out of the text are still read when a token names them.
     const auto v = readShoreText ("hold=1 tempo=500 vaivenRoute=3");
-    EXPECT_EQ (v[41], 1.0f);
-    EXPECT_EQ (v[49], getParamSpec (49).max);
-    EXPECT_EQ (v[44], 3.0f);
+    EXPECT_EQ (v[pid::hold], 1.0f);
+    EXPECT_EQ (v[pid::tempo], getParamSpec (pid::tempo).max);
+    EXPECT_EQ (v[pid::vaivenRoute], 3.0f);
 }
 
 TEST (ShoresTree, WritesPresentSlotsOnlyAndReadsThemBack)

@@ -91,7 +91,7 @@ TEST_P (PresetKeeps, OnlyTheListedParametersKeepTheirValue)
     std::vector<float> before ((size_t) oruk::quarin::kNumParams);
     for (int i = 0; i < oruk::quarin::kNumParams; ++i)
     {
-        const float v = i == 53 ? (c.mixLock ? 1.0f : 0.0f) : farFrom (i, preset.values[(size_t) i]);
+        const float v = i == pid::mixLock ? (c.mixLock ? 1.0f : 0.0f) : farFrom (i, preset.values[(size_t) i]);
         setPlain (p, i, v);
         before[(size_t) i] = plainOf (p, i);
     }
@@ -115,16 +115,18 @@ namespace
 {
 std::set<int> bankKeeps (bool lock)
 {
-    std::set<int> s { 17, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53 };
+    std::set<int> s { pid::root, pid::hold, pid::vaivenOn, pid::vaivenPos, pid::vaivenRoute,
+                      pid::vaivenTide, pid::vaivenTideRate, pid::vaivenTideShape, pid::vaivenCrossing, pid::tempo,
+                      pid::vaivenPad, pid::vaivenPadX, pid::vaivenPadY, pid::mixLock };
     if (lock)
-        s.insert ({ 38, 39, 40 });
+        s.insert ({ pid::luzLevel, pid::vozLevel, pid::output });
     return s;
 }
 std::set<int> initKeeps (bool lock)
 {
-    std::set<int> s { 17, 49, 53 };
+    std::set<int> s { pid::root, pid::tempo, pid::mixLock };
     if (lock)
-        s.insert ({ 38, 39, 40 });
+        s.insert ({ pid::luzLevel, pid::vozLevel, pid::output });
     return s;
 }
 } // namespace
@@ -145,7 +147,7 @@ TEST (Undo, PresetLoadsUndoAndRedoOneStepEach)
     ASSERT_GT (presets.size(), 3u);
 
     p.loadFactoryPreset (2);
-    const float formAt2 = plainOf (p, 2);
+    const float formAt2 = plainOf (p, pid::form);
     p.loadFactoryPreset (3);
     p.loadFactoryPreset (-1);                           // ignored
     p.loadFactoryPreset ((int) presets.size());         // ignored
@@ -154,7 +156,7 @@ TEST (Undo, PresetLoadsUndoAndRedoOneStepEach)
     ASSERT_TRUE (p.undoManager.undo());
     EXPECT_EQ (p.held.presetName, presets[2].name);
     EXPECT_EQ (p.getCurrentProgram(), 2);
-    EXPECT_NEAR (plainOf (p, 2), formAt2, 1.0e-5f);
+    EXPECT_NEAR (plainOf (p, pid::form), formAt2, 1.0e-5f);
 
     ASSERT_TRUE (p.undoManager.undo());
     EXPECT_EQ (p.held.presetName, "INIT");
@@ -164,7 +166,7 @@ TEST (Undo, PresetLoadsUndoAndRedoOneStepEach)
     ASSERT_TRUE (p.undoManager.redo());
     EXPECT_EQ (p.held.presetName, presets[3].name);
     EXPECT_EQ (p.getCurrentProgram(), 3);
-    EXPECT_NEAR (plainOf (p, 2), asHeld (p, 2, presets[3].values[2]), 1.0e-5f);
+    EXPECT_NEAR (plainOf (p, pid::form), asHeld (p, pid::form, presets[3].values[pid::form]), 1.0e-5f);
 }
 
 TEST (Undo, HeldStepAloneOpensThePendingStepAndItsFirstPerformChangesNothing)
@@ -197,22 +199,22 @@ TEST (Undo, SetValuesIsOneStepThatUndoesAndRedoes)
     for (int i = 0; i < oruk::quarin::kNumParams; ++i)
         v[(size_t) i] = plainOf (p, i);
     const Values start = v;
-    v[2] = farFrom (2, v[2]);
-    v[30] = farFrom (30, v[30]);
-    v[41] = 1.0f;
+    v[pid::form] = farFrom (pid::form, v[pid::form]);
+    v[pid::drift] = farFrom (pid::drift, v[pid::drift]);
+    v[pid::hold] = 1.0f;
 
     p.setValues (v, oruk::quarin::steps::name ("SEVERAL"));
     p.setValues (start, oruk::quarin::steps::name ("BACK"));
     EXPECT_EQ (labels (p.undoManager.getUndoDescriptions()), (std::vector<juce::String> { "BACK", "SEVERAL" }));
 
     ASSERT_TRUE (p.undoManager.undo());
-    for (int i : { 2, 30, 41 })
+    for (int i : { pid::form, pid::drift, pid::hold })
         EXPECT_NEAR (plainOf (p, i), asHeld (p, i, v[(size_t) i]), 1.0e-5f) << i;
     ASSERT_TRUE (p.undoManager.undo());
-    for (int i : { 2, 30, 41 })
+    for (int i : { pid::form, pid::drift, pid::hold })
         EXPECT_NEAR (plainOf (p, i), start[(size_t) i], 1.0e-5f) << i;
     ASSERT_TRUE (p.undoManager.redo());
-    for (int i : { 2, 30, 41 })
+    for (int i : { pid::form, pid::drift, pid::hold })
         EXPECT_NEAR (plainOf (p, i), asHeld (p, i, v[(size_t) i]), 1.0e-5f) << i;
 }
 
@@ -220,21 +222,21 @@ TEST (Undo, SetValuesIsOneStepThatUndoesAndRedoes)
 TEST (Undo, HoldFlipsAsNamedStepsThatUndo)
 {
     OrukQuarinProcessor p;
-    ASSERT_EQ (plainOf (p, 41), 0.0f);
+    ASSERT_EQ (plainOf (p, pid::hold), 0.0f);
 
     p.toggleHold();
-    EXPECT_EQ (plainOf (p, 41), 1.0f);
+    EXPECT_EQ (plainOf (p, pid::hold), 1.0f);
     p.toggleHold();
-    EXPECT_EQ (plainOf (p, 41), 0.0f);
+    EXPECT_EQ (plainOf (p, pid::hold), 0.0f);
     // Each change is filed in its own step at once, not when the parameter state's timer runs.
     EXPECT_EQ (labels (p.undoManager.getUndoDescriptions()), (std::vector<juce::String> { "HOLD  OFF", "HOLD  ON" }));
 
     ASSERT_TRUE (p.undoManager.undo());
-    EXPECT_EQ (plainOf (p, 41), 1.0f);
+    EXPECT_EQ (plainOf (p, pid::hold), 1.0f);
     ASSERT_TRUE (p.undoManager.undo());
-    EXPECT_EQ (plainOf (p, 41), 0.0f);
+    EXPECT_EQ (plainOf (p, pid::hold), 0.0f);
     ASSERT_TRUE (p.undoManager.redo());
-    EXPECT_EQ (plainOf (p, 41), 1.0f);
+    EXPECT_EQ (plainOf (p, pid::hold), 1.0f);
 }
 
 TEST (Undo, HoldStepIsNotSwallowedByTheNextStep)
@@ -242,11 +244,11 @@ TEST (Undo, HoldStepIsNotSwallowedByTheNextStep)
     OrukQuarinProcessor p;
     p.toggleHold();
     p.loadFactoryPreset (1);            // keeps HOLD on
-    EXPECT_EQ (plainOf (p, 41), 1.0f);
+    EXPECT_EQ (plainOf (p, pid::hold), 1.0f);
     ASSERT_TRUE (p.undoManager.undo()); // the preset
-    EXPECT_EQ (plainOf (p, 41), 1.0f);
+    EXPECT_EQ (plainOf (p, pid::hold), 1.0f);
     ASSERT_TRUE (p.undoManager.undo()); // HOLD
-    EXPECT_EQ (plainOf (p, 41), 0.0f);
+    EXPECT_EQ (plainOf (p, pid::hold), 0.0f);
 }
 
 //==============================================================================

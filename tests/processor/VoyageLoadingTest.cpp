@@ -18,6 +18,7 @@ using oruk::bitacora::Voyage;
 using oruk::quarin::getParamSpec;
 using Values = OrukQuarinProcessor::Values;
 using Set = std::array<std::optional<OrukQuarinProcessor::Shore>, 8>;
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
@@ -86,25 +87,28 @@ TEST_F (VoyageLoad, ClaraboyaAtInitMatchesTheWorkedExampleValueByValue)
     EXPECT_EQ (open.name, "OPEN");
     for (int i = 0; i < kNum; ++i)
     {
-        if (i == 22 || i == 23)
+        if (i == pid::light || i == pid::bloom)
             continue;
         EXPECT_EQ (open.values[(size_t) i], knobs[(size_t) i]) << getParamSpec (i).name;
     }
     // LIGHT and BLOOM move by their 0..1 positions: LIGHT is skewed, so not by 0.3 of its Hz.
-    const auto& light = getParamSpec (22);
-    const auto& bloom = getParamSpec (23);
-    EXPECT_NEAR (oruk::quarin::toNormalised (light, open.values[22]),
-                 std::min (1.0f, oruk::quarin::toNormalised (light, knobs[22]) + 0.3f), 1.0e-5f);
-    EXPECT_NEAR (oruk::quarin::toNormalised (bloom, open.values[23]),
-                 std::min (1.0f, oruk::quarin::toNormalised (bloom, knobs[23]) + 0.25f), 1.0e-5f);
-    EXPECT_GT (open.values[22], 5200.0f);
-    EXPECT_NEAR (open.values[23], 0.6f, 1.0e-5f);
+    const auto& light = getParamSpec (pid::light);
+    const auto& bloom = getParamSpec (pid::bloom);
+    EXPECT_NEAR (oruk::quarin::toNormalised (light, open.values[pid::light]),
+                 std::min (1.0f, oruk::quarin::toNormalised (light, knobs[pid::light]) + 0.3f), 1.0e-5f);
+    EXPECT_NEAR (oruk::quarin::toNormalised (bloom, open.values[pid::bloom]),
+                 std::min (1.0f, oruk::quarin::toNormalised (bloom, knobs[pid::bloom]) + 0.25f), 1.0e-5f);
+    EXPECT_GT (open.values[pid::light], 5200.0f);
+    EXPECT_NEAR (open.values[pid::bloom], 0.6f, 1.0e-5f);
     for (int slot : { 0, 2, 3, 4, 5, 6, 7 })
         EXPECT_FALSE (p.shores[(size_t) slot].has_value()) << slot;
 
     const Values after = plainValues (p);
-    const std::pair<int, float> vaiven[] = { { 42, 1 }, { 43, 0 }, { 44, 0 }, { 45, 1 }, { 46, 4 },
-                                              { 47, 0 }, { 48, 4 }, { 50, 0 }, { 51, 0 }, { 52, 0 } };
+    const std::pair<int, float> vaiven[] = { { pid::vaivenOn, 1 },       { pid::vaivenPos, 0 },
+                                             { pid::vaivenRoute, 0 },    { pid::vaivenTide, 1 },
+                                             { pid::vaivenTideRate, 4 }, { pid::vaivenTideShape, 0 },
+                                             { pid::vaivenCrossing, 4 }, { pid::vaivenPad, 0 },
+                                             { pid::vaivenPadX, 0 },     { pid::vaivenPadY, 0 } };
     for (const auto& [index, value] : vaiven)
         EXPECT_EQ (after[(size_t) index], value) << getParamSpec (index).name;
     for (int i = 0; i < kNum; ++i)
@@ -120,10 +124,10 @@ TEST_F (VoyageLoad, ClaraboyaAtInitMatchesTheWorkedExampleValueByValue)
 TEST_F (VoyageLoad, PresetLinesTakeThePresetsValuesExceptWhatAVoyageMayNotMove)
 {
     // Knobs away from the presets where a voyage may not move them.
-    setPlain (p, 17, 40.0f);
-    setPlain (p, 40, -6.0f);
-    setPlain (p, 49, 133.0f);
-    setPlain (p, 57, 20.0f);
+    setPlain (p, pid::root, 40.0f);
+    setPlain (p, pid::output, -6.0f);
+    setPlain (p, pid::tempo, 133.0f);
+    setPlain (p, pid::lfo1Target, 20.0f);
     const Values knobs = plainValues (p);
 
     p.loadVoyage (factory ("Maitines"));
@@ -137,7 +141,7 @@ TEST_F (VoyageLoad, PresetLinesTakeThePresetsValuesExceptWhatAVoyageMayNotMove)
         const auto& preset = presetNamed (names[slot - 1]);
         for (int i = 0; i < kNum; ++i)
         {
-            const bool kept = i == 17 || (i >= 38 && i <= 68);
+            const bool kept = i == pid::root || (i >= pid::luzLevel && i <= pid::lfo3Depth);
             EXPECT_EQ (shore.values[(size_t) i], kept ? knobs[(size_t) i] : preset.values[(size_t) i])
                 << shore.name << " " << getParamSpec (i).name;
         }
@@ -157,16 +161,16 @@ TEST_P (EveryFactoryVoyage, SetsItsFerryAndFillsOneSlotPerLine)
     p.loadVoyage (v);
     const Values after = plainValues (p);
 
-    EXPECT_EQ (after[42], 1.0f);
-    EXPECT_EQ (after[43], v.pos);
-    EXPECT_EQ (after[44], (float) v.route);
-    EXPECT_EQ (after[45], v.tide ? 1.0f : 0.0f);
-    EXPECT_EQ (after[46], (float) v.tideRate);
-    EXPECT_EQ (after[47], (float) v.tideShape);
-    EXPECT_EQ (after[48], (float) v.crossing);
-    EXPECT_EQ (after[50], v.pad ? 1.0f : 0.0f);
-    EXPECT_EQ (after[51], v.padX);
-    EXPECT_EQ (after[52], v.padY);
+    EXPECT_EQ (after[pid::vaivenOn], 1.0f);
+    EXPECT_EQ (after[pid::vaivenPos], v.pos);
+    EXPECT_EQ (after[pid::vaivenRoute], (float) v.route);
+    EXPECT_EQ (after[pid::vaivenTide], v.tide ? 1.0f : 0.0f);
+    EXPECT_EQ (after[pid::vaivenTideRate], (float) v.tideRate);
+    EXPECT_EQ (after[pid::vaivenTideShape], (float) v.tideShape);
+    EXPECT_EQ (after[pid::vaivenCrossing], (float) v.crossing);
+    EXPECT_EQ (after[pid::vaivenPad], v.pad ? 1.0f : 0.0f);
+    EXPECT_EQ (after[pid::vaivenPadX], v.padX);
+    EXPECT_EQ (after[pid::vaivenPadY], v.padY);
 
     int lines = 0;
     for (int i = 0; i < 7; ++i)
@@ -199,11 +203,11 @@ TEST (VoyageLoadSettings, NamedCasesOfRouteTideAndPad)
         OrukQuarinProcessor p;
         p.loadVoyage (factory (c.name));
         const Values v = plainValues (p);
-        EXPECT_EQ (v[44], c.route) << c.name;
-        EXPECT_EQ (v[45], c.tide) << c.name;
-        EXPECT_EQ (v[50], c.pad) << c.name;
-        EXPECT_EQ (v[51], c.padX) << c.name;
-        EXPECT_EQ (v[52], c.padY) << c.name;
+        EXPECT_EQ (v[pid::vaivenRoute], c.route) << c.name;
+        EXPECT_EQ (v[pid::vaivenTide], c.tide) << c.name;
+        EXPECT_EQ (v[pid::vaivenPad], c.pad) << c.name;
+        EXPECT_EQ (v[pid::vaivenPadX], c.padX) << c.name;
+        EXPECT_EQ (v[pid::vaivenPadY], c.padY) << c.name;
         int n = 0;
         for (const auto& s : p.shores)
             n += s.has_value() ? 1 : 0;
@@ -249,7 +253,7 @@ TEST_F (VoyageLoad, ShoresWithoutALabelAreNamedAfterTheVoyageAndTheirLetter)
 
 TEST_F (VoyageLoad, EditsMovePositionsClampAndRoundForDiscreteParameters)
 {
-    setPlain (p, 1, 1.0f);   // MODEL at position 0.25
+    setPlain (p, pid::model, 1.0f);   // MODEL at position 0.25
     const Values knobs = plainValues (p);
     p.loadVoyage (custom ("Prueba", {
         "campanarioOn=1 | BELL",
@@ -261,17 +265,17 @@ TEST_F (VoyageLoad, EditsMovePositionsClampAndRoundForDiscreteParameters)
         "light+ | SAME",
     }));
     ASSERT_TRUE (p.shores[1] && p.shores[2] && p.shores[3] && p.shores[4] && p.shores[5] && p.shores[6] && p.shores[7]);
-    EXPECT_EQ (p.shores[1]->values[94], 1.0f);
-    EXPECT_EQ (p.shores[2]->values[1], 2.0f);                    // 2.2 rounds to 2
-    EXPECT_EQ (p.shores[3]->values[22], 18000.0f);
-    EXPECT_EQ (p.shores[4]->values[22], 300.0f);
-    EXPECT_EQ (p.shores[4]->values[20], 4000.0f);
-    EXPECT_NEAR (p.shores[5]->values[2], knobs[2] - 0.2f, 1.0e-6f);
-    EXPECT_EQ (p.shores[6]->values[33], 5.0f);                   // SPACE TYPE 5 stays at the top
-    EXPECT_EQ (p.shores[6]->values[3], std::round (1.0f + 7.0f * ((knobs[3] - 1.0f) / 7.0f - 0.2f)));
-    EXPECT_TRUE (close (p.shores[7]->values[22], knobs[22]));
+    EXPECT_EQ (p.shores[1]->values[pid::campanarioOn], 1.0f);
+    EXPECT_EQ (p.shores[2]->values[pid::model], 2.0f);             // 2.2 rounds to 2
+    EXPECT_EQ (p.shores[3]->values[pid::light], 18000.0f);
+    EXPECT_EQ (p.shores[4]->values[pid::light], 300.0f);
+    EXPECT_EQ (p.shores[4]->values[pid::tint], 4000.0f);
+    EXPECT_NEAR (p.shores[5]->values[pid::form], knobs[pid::form] - 0.2f, 1.0e-6f);
+    EXPECT_EQ (p.shores[6]->values[pid::spaceType], 5.0f);         // SPACE TYPE 5 stays at the top
+    EXPECT_EQ (p.shores[6]->values[pid::voices], std::round (1.0f + 7.0f * ((knobs[pid::voices] - 1.0f) / 7.0f - 0.2f)));
+    EXPECT_TRUE (close (p.shores[7]->values[pid::light], knobs[pid::light]));
     for (int i = 0; i < kNum; ++i)
-        if (i != 94)
+        if (i != pid::campanarioOn)
         {
             EXPECT_EQ (p.shores[1]->values[(size_t) i], knobs[(size_t) i]) << getParamSpec (i).name;
         }
@@ -297,9 +301,9 @@ TEST_F (VoyageLoad, RejectedLinesLeaveTheirSlotsEmptyAndTheRestApplies)
     ASSERT_TRUE (p.shores[7].has_value());
     EXPECT_EQ (p.shores[7]->name, "Lumen");
     const Values v = plainValues (p);
-    EXPECT_EQ (v[42], 1.0f);
-    EXPECT_EQ (v[43], 0.25f);
-    EXPECT_EQ (v[44], 6.0f);
+    EXPECT_EQ (v[pid::vaivenOn], 1.0f);
+    EXPECT_EQ (v[pid::vaivenPos], 0.25f);
+    EXPECT_EQ (v[pid::vaivenRoute], 6.0f);
 }
 
 TEST_F (VoyageLoad, AVoyageWithNoGoodLineStillSwitchesVaivenOnAndEmptiesTheShores)
@@ -312,8 +316,8 @@ TEST_F (VoyageLoad, AVoyageWithNoGoodLineStillSwitchesVaivenOnAndEmptiesTheShore
     p.loadVoyage (v);
     for (const auto& s : p.shores)
         EXPECT_FALSE (s.has_value());
-    EXPECT_EQ (plainValues (p)[42], 1.0f);
-    EXPECT_EQ (plainValues (p)[44], 6.0f);
+    EXPECT_EQ (plainValues (p)[pid::vaivenOn], 1.0f);
+    EXPECT_EQ (plainValues (p)[pid::vaivenRoute], 6.0f);
     EXPECT_EQ (labels (p).size(), 1);
 }
 
@@ -326,11 +330,11 @@ TEST_F (VoyageLoad, OneUndoRestoresTheVaivenSettingsAndTheShores)
 
     p.loadVoyage (factory ("\xc3\x81" "bside"));
     ASSERT_EQ (labels (p).size(), 2);
-    ASSERT_NE (plainValues (p)[50], first[50]);
+    ASSERT_NE (plainValues (p)[pid::vaivenPad], first[pid::vaivenPad]);
 
     ASSERT_TRUE (p.undoManager.undo());
     const Values undone = plainValues (p);
-    for (int i = 42; i <= 52; ++i)
+    for (int i = pid::vaivenOn; i <= pid::vaivenPadY; ++i)
         EXPECT_TRUE (close (undone[(size_t) i], first[(size_t) i])) << getParamSpec (i).name;
     for (int slot = 0; slot < 8; ++slot)
     {
@@ -345,7 +349,7 @@ TEST_F (VoyageLoad, OneUndoRestoresTheVaivenSettingsAndTheShores)
     ASSERT_TRUE (p.undoManager.undo());
     for (const auto& s : p.shores)
         EXPECT_FALSE (s.has_value());
-    EXPECT_EQ (plainValues (p)[42], 0.0f);
+    EXPECT_EQ (plainValues (p)[pid::vaivenOn], 0.0f);
 }
 
 TEST_F (VoyageLoad, ForgetsTheRollMemories)
