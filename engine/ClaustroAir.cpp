@@ -1,23 +1,155 @@
 // SUSURRO (six whispering echoes circling the listener), RESPIRO (a slow breath of level and
 // brightness) and VELADORA (a candle flicker that tilts, brightens and warms the sound).
+//
+// SUSURRO's echoes reach at least a twentieth of a second back, so within a block shorter than
+// that no echo reads what the block writes: the block's reads run side by side in SIMD lanes along
+// time, then the echoes' tones follow one sample after another, then the gains and the sums over
+// the echoes run in lanes again, each in echo order, so the samples are the same on every target.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/ClaustroAir.cpp"
+#include <hwy/foreach_target.h> // IWYU pragma: keep
+#include <hwy/highway.h>
+
+#include "engine/ClaustroLanes.h"
 #include "engine/ClaustroModules.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+HWY_BEFORE_NAMESPACE();
+namespace oruk::quarin::claustro::HWY_NAMESPACE
+{
+namespace hn = hwy::HWY_NAMESPACE;
+
+void SusurroEchoes (Susurro::Echoes& e, const Susurro::Chunk& k, Shared& chain, Gate& mix, float* l, float* r, int n)
+{
+    constexpr int B = Susurro::kBlock, E = Susurro::kEchoes;
+    const hn::ScalableTag<float> df;
+    const hn::ScalableTag<double> dd;
+    const hn::Rebind<float, decltype (dd)> dh;   // floats as many as doubles
+    const int NF = (int) hn::Lanes (df), ND = (int) hn::Lanes (dd);
+    static constexpr double kSixthCos[6] = { 1.0, 0.5, -0.5, -1.0, -0.5, 0.5 };
+    static constexpr double kSixthSin[6] = { 0.0, 0.86602540378443865, 0.86602540378443865, 0.0,
+                                             -0.86602540378443865, -0.86602540378443865 };
+    dsp::Ring& dome = e.dome;
+    const int size = dome.mask + 1;
+    const float* HWY_RESTRICT ring = dome.data.data();
+    // Room for a block rounded up to whole vectors, read past its end (ignored) and its three
+    // neighbours of the four-point read.
+    alignas (64) float src[B + 3 + 64] = {};
+    alignas (64) float tap[E][B + 64], sine[E][B + 64], cosine[E][B + 64], factor[E][B + 64], tone[E][B + 64];
+    alignas (64) double turnSin[B + 32], turnCos[B + 32];
+    alignas (64) float wetL[B + 64], wetR[B + 64];
+    const auto half = hn::Set (df, 0.5f), one = hn::Set (df, 1.0f), zero = hn::Zero (df);
+    const auto bright = hn::Set (df, k.bright), span = hn::Set (df, k.bright - k.dark), dark = hn::Set (df, k.dark);
+
+    for (int start = 0; start < n; start += k.block)
+    {
+        const int m = std::min (k.block, n - start);
+        const int mf = (m + NF - 1) / NF * NF, md = (m + ND - 1) / ND * ND;
+
+        // The echoes' reads: a fixed delay each, so consecutive samples read consecutive frames.
+        for (int q = 0; q < E; ++q)
+        {
+            const float t = k.frac[q];
+            const auto ts = hn::Set (df, t);
+            const int first = (dome.pos + 1 - k.whole[q] - 2) & dome.mask;
+            const int length = m + 3, part = std::min (length, size - first);
+            std::memcpy (src, ring + first, sizeof (float) * (size_t) part);
+            std::memcpy (src + part, ring, sizeof (float) * (size_t) (length - part));
+            for (int j = 0; j < mf; j += NF)
+            {
+                const auto p3 = hn::LoadU (df, src + j), p2 = hn::LoadU (df, src + j + 1);
+                const auto p1 = hn::LoadU (df, src + j + 2), p0 = hn::LoadU (df, src + j + 3);
+                hn::Store (catmullRom (df, p0, p1, p2, p3, ts), df, tap[q] + j);
+            }
+        }
+
+        // The dome's turn, and each echo's angle: a sixth of a turn apart, all turned by it.
+        for (int j = 0; j < m; ++j)
+        {
+            e.phase += k.turnStep;
+            e.phase -= std::floor (e.phase);
+            turnSin[j] = std::sin (2.0 * kPi * e.phase);
+            turnCos[j] = std::cos (2.0 * kPi * e.phase);
+        }
+        for (int q = 0; q < E; ++q)
+        {
+            const auto kc = hn::Set (dd, kSixthCos[q]), ks = hn::Set (dd, kSixthSin[q]);
+            for (int j = 0; j < md; j += ND)
+            {
+                const auto ps = hn::Load (dd, turnSin + j), pc = hn::Load (dd, turnCos + j);
+                hn::Store (hn::DemoteTo (dh, hn::Add (hn::Mul (ps, kc), hn::Mul (pc, ks))), dh, sine[q] + j);
+                hn::Store (hn::DemoteTo (dh, hn::Sub (hn::Mul (pc, kc), hn::Mul (ps, ks))), dh, cosine[q] + j);
+            }
+            for (int j = 0; j < mf; j += NF)
+            {
+                const auto c = hn::Load (df, cosine[q] + j);
+                hn::Store (hn::IfThenElse (hn::Gt (c, zero), bright, hn::Add (hn::Mul (hn::Add (c, one), span), dark)), df, factor[q] + j);
+            }
+        }
+
+        // The tones, sample after sample; the dome hears the sample and the last echo's feedback.
+        for (int j = 0; j < m; ++j)
+        {
+            const int i = start + j;
+            const float x = (l[i] + r[i]) * 0.5f;
+            e.low += (x - e.low) * k.lowCut;
+            dome.push (tanhOr0 (x - e.low + e.feedback));
+            for (int q = 0; q < E; ++q)
+            {
+                e.tone[q] += (tap[q][j] - e.tone[q]) * factor[q][j];
+                tone[q][j] = e.tone[q];
+            }
+            e.feedback = 0.42f * e.tone[5];
+        }
+
+        // Each echo's gain and place between the ears, summed in echo order.
+        for (int j = 0; j < mf; j += NF)
+        {
+            auto sumL = zero, sumR = zero;
+            for (int q = 0; q < E; ++q)
+            {
+                const auto c = hn::Load (df, cosine[q] + j), s = hn::Load (df, sine[q] + j);
+                const auto gain = hn::Mul (hn::Mul (hn::Add (hn::Mul (hn::Add (hn::Mul (half, c), half), hn::Set (df, 0.45f)), hn::Set (df, 0.55f)),
+                                                    hn::Set (df, k.echoScale[q])),
+                                           hn::Load (df, tone[q] + j));
+                sumL = hn::Add (sumL, hn::Mul (gain, hn::Sqrt (hn::Max (zero, hn::Mul (hn::Sub (one, s), half)))));
+                sumR = hn::Add (sumR, hn::Mul (gain, hn::Sqrt (hn::Max (zero, hn::Mul (hn::Add (one, s), half)))));
+            }
+            hn::Store (sumL, df, wetL + j);
+            hn::Store (sumR, df, wetR + j);
+        }
+        for (int j = 0; j < m; ++j)
+        {
+            const int i = start + j;
+            const Blend& blend = mix.glideBlend (chain.mixRate);
+            const float w = blend.wet * 0.9f;
+            l[i] = l[i] * blend.dry + wetL[j] * w;
+            r[i] = r[i] * blend.dry + wetR[j] * w;
+        }
+    }
+}
+
+} // namespace oruk::quarin::claustro::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
 namespace oruk::quarin::claustro
 {
+HWY_EXPORT (SusurroEchoes);
 
 void Susurro::prepare (const Shared& chain)
 {
-    dome.size ((int) (chain.sampleRate * 2.6) + 16);
+    echoes.dome.size ((int) (chain.sampleRate * 2.6) + 16);
 }
 
 void Susurro::reset() noexcept
 {
-    dome.clear();
-    std::fill (std::begin (tone), std::end (tone), 0.0f);
-    low = feedback = 0.0f;
+    echoes.dome.clear();
+    std::fill (std::begin (echoes.tone), std::end (echoes.tone), 0.0f);
+    echoes.low = echoes.feedback = 0.0f;
     gate.settle();
 }
 
@@ -39,23 +171,24 @@ Gate::Step Susurro::open (const Values& v) noexcept
     const auto step = gate.open (v[pid::susurroOn], v[pid::susurroMix]);
     if (step == Gate::Step::stopped)
     {
-        dome.clear();
-        std::fill (std::begin (tone), std::end (tone), 0.0f);
-        feedback = 0.0f;
+        echoes.dome.clear();
+        std::fill (std::begin (echoes.tone), std::end (echoes.tone), 0.0f);
+        echoes.feedback = 0.0f;
     }
     return step;
 }
 
 bool Susurro::quietBelow (float floor) const noexcept
 {
-    return dsp::allWithin (tone, 6, floor) && dsp::within (low, floor) && dsp::within (feedback, floor) && dome.quietBelow (floor);
+    return dsp::allWithin (echoes.tone, kEchoes, floor) && dsp::within (echoes.low, floor) && dsp::within (echoes.feedback, floor)
+        && echoes.dome.quietBelow (floor);
 }
 
 void Susurro::flush() noexcept
 {
-    dome.silence();
-    std::fill (std::begin (tone), std::end (tone), 0.0f);
-    low = feedback = 0.0f;
+    echoes.dome.silence();
+    std::fill (std::begin (echoes.tone), std::end (echoes.tone), 0.0f);
+    echoes.low = echoes.feedback = 0.0f;
 }
 
 void Susurro::skip (Shared& chain, const Values& v, int n)
@@ -66,11 +199,11 @@ void Susurro::skip (Shared& chain, const Values& v, int n)
     for (int i = 0; i < n; ++i)
     {
         gate.glide (chain.mixRate);
-        phase += turnStep;
-        phase -= std::floor (phase);
+        echoes.phase += turnStep;
+        echoes.phase -= std::floor (echoes.phase);
     }
-    dome.skip (n);
-    chain.meters[15] = (float) phase;
+    echoes.dome.skip (n);
+    chain.meters[15] = (float) echoes.phase;
 }
 
 void Susurro::process (Shared& chain, const Values& v, float* l, float* r, int n)
@@ -80,48 +213,22 @@ void Susurro::process (Shared& chain, const Values& v, float* l, float* r, int n
 
     const double R = chain.sampleRate;
     const double S = (0.05 + 0.33 * clampf (v[pid::susurroDome], 0.0f, 1.0f)) * R;
-    const double turnStep = clampf (v[pid::susurroTurn], -1.0f, 1.0f) * 0.35 / R;
-    const float h = 1.0f - (float) std::exp (-2.0 * kPi * 260.0 / R);
-    const float b = 1.0f - (float) std::exp (-2.0 * kPi * 11000.0 / R);
-    const float d = 1.0f - (float) std::exp (-2.0 * kPi * 2600.0 / R);
-    static const double kSixthCos[6] = { 1.0, 0.5, -0.5, -1.0, -0.5, 0.5 };
-    static const double kSixthSin[6] = { 0.0, 0.86602540378443865, 0.86602540378443865, 0.0,
-                                         -0.86602540378443865, -0.86602540378443865 };
-    float echoScale[6];
-    for (int k = 0; k < 6; ++k)
-        echoScale[k] = 0.8f * std::pow (0.78f, (float) k);
-
-    for (int i = 0; i < n; ++i)
+    Chunk k;
+    k.turnStep = clampf (v[pid::susurroTurn], -1.0f, 1.0f) * 0.35 / R;
+    k.lowCut = 1.0f - (float) std::exp (-2.0 * kPi * 260.0 / R);
+    k.bright = 1.0f - (float) std::exp (-2.0 * kPi * 11000.0 / R);
+    k.dark = 1.0f - (float) std::exp (-2.0 * kPi * 2600.0 / R);
+    for (int q = 0; q < kEchoes; ++q)
     {
-        const Blend& blend = gate.glideBlend (chain.mixRate);
-
-        const float x = (l[i] + r[i]) * 0.5f;
-        low += (x - low) * h;
-        dome.push (tanhOr0 (x - low + feedback));
-        phase += turnStep;
-        phase -= std::floor (phase);
-
-        const double turnSin = std::sin (2.0 * kPi * phase), turnCos = std::cos (2.0 * kPi * phase);
-        float wetL = 0.0f, wetR = 0.0f;
-        for (int k = 0; k < 6; ++k)
-        {
-            const float tap = dome.cubic ((k + 1) * S);
-            // The echo's angle: a sixth of a turn apart, all turned by the dome's phase.
-            const float s = (float) (turnSin * kSixthCos[k] + turnCos * kSixthSin[k]);
-            const float c = (float) (turnCos * kSixthCos[k] - turnSin * kSixthSin[k]);
-            const float factor = c > 0.0f ? b : (c + 1.0f) * (b - d) + d;
-            tone[k] += (tap - tone[k]) * factor;
-            const float gain = ((0.5f * c + 0.5f) * 0.45f + 0.55f) * echoScale[k] * tone[k];
-            wetL += gain * std::sqrt (std::max (0.0f, (1.0f - s) * 0.5f));
-            wetR += gain * std::sqrt (std::max (0.0f, (1.0f + s) * 0.5f));
-        }
-        feedback = 0.42f * tone[5];
-
-        const float w = blend.wet * 0.9f;
-        l[i] = l[i] * blend.dry + wetL * w;
-        r[i] = r[i] * blend.dry + wetR * w;
+        k.echoScale[q] = 0.8f * std::pow (0.78f, (float) q);
+        const double delay = (q + 1) * S;
+        k.whole[q] = (int) delay;
+        k.frac[q] = (float) (delay - k.whole[q]);
     }
-    chain.meters[15] = (float) phase;
+    // The nearest echo reads up to two frames newer than its whole delay; the block writes none of them.
+    k.block = std::clamp (k.whole[0] - 2, 1, kBlock);
+    HWY_DYNAMIC_DISPATCH (SusurroEchoes) (echoes, k, chain, gate, l, r, n);
+    chain.meters[15] = (float) echoes.phase;
 }
 
 //==============================================================================
@@ -293,3 +400,4 @@ void Veladora::process (Shared& chain, const Values& v, float* l, float* r, int 
 }
 
 } // namespace oruk::quarin::claustro
+#endif

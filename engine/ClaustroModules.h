@@ -263,6 +263,28 @@ private:
 class Susurro
 {
 public:
+    static constexpr int kEchoes = 6;
+    static constexpr int kBlock = 64;   // samples whose reads go side by side
+
+    /** What runs on from sample to sample. */
+    struct Echoes
+    {
+        dsp::Ring dome;
+        float tone[kEchoes] {};
+        float low = 0.0f, feedback = 0.0f;
+        double phase = 0.0;
+    };
+
+    /** One chunk's settings. */
+    struct Chunk
+    {
+        double turnStep = 0.0;
+        float lowCut = 0.0f, bright = 0.0f, dark = 0.0f;
+        float echoScale[kEchoes] {}, frac[kEchoes] {};
+        int whole[kEchoes] {};
+        int block = 1;
+    };
+
     void prepare (const Shared&);
     void reset() noexcept;
     void process (Shared&, const Values&, float* l, float* r, int n);
@@ -273,10 +295,7 @@ public:
 private:
     Gate::Step open (const Values&) noexcept;
 
-    dsp::Ring dome;
-    float tone[6] {};
-    float low = 0.0f, feedback = 0.0f;
-    double phase = 0.0;
+    Echoes echoes;
     Gate gate;
 };
 

@@ -10,6 +10,7 @@
 #include <hwy/foreach_target.h> // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include "engine/ClaustroLanes.h"
 #include "engine/ClaustroModules.h"
 #include "model/Lfo.h"
 
@@ -111,7 +112,6 @@ void AscensionGrains (Ascension::Lanes& s, const Ascension::Chunk& k, Shared& ch
     const auto low = hn::Set (dd, 48.0), high = hn::Set (dd, 48.0 + W), window = hn::Set (dd, W);
     const auto scale = hn::Set (dd, k.grainScale);
     const auto mask = hn::Set (di, s.mask), one = hn::Set (di, 1), two = hn::Set (di, 2);
-    const auto half = hn::Set (df, 0.5f), oneHalf = hn::Set (df, 1.5f), twoHalves = hn::Set (df, 2.5f), twice = hn::Set (df, 2.0f);
     const auto zero = hn::Zero (df), unit = hn::Set (df, 1.0f), shapeSize = hn::Set (df, (float) kShapeSize);
     const float* HWY_RESTRICT frames = s.frames.data();
     const float* HWY_RESTRICT shape = kGrainShape.table;
@@ -150,10 +150,7 @@ void AscensionGrains (Ascension::Lanes& s, const Ascension::Chunk& k, Shared& ch
                 const auto p1 = hn::GatherIndex (df, frames, frame (hn::Zero (di)));
                 const auto p2 = hn::GatherIndex (df, frames, frame (hn::Neg (one)));
                 const auto p3 = hn::GatherIndex (df, frames, frame (hn::Neg (two)));
-                const auto c1 = hn::Mul (half, hn::Sub (p2, p0));
-                const auto c2 = hn::Sub (hn::Add (hn::Sub (p0, hn::Mul (twoHalves, p1)), hn::Mul (twice, p2)), hn::Mul (half, p3));
-                const auto c3 = hn::Add (hn::Mul (half, hn::Sub (p3, p0)), hn::Mul (oneHalf, hn::Sub (p1, p2)));
-                const auto cubic = hn::Add (hn::Mul (hn::Add (hn::Mul (hn::Add (hn::Mul (c3, t), c2), t), c1), t), p1);
+                const auto cubic = catmullRom (df, p0, p1, p2, p3, t);
 
                 // The grain's window at its place in the window of reads.
                 const auto x = hn::DemoteTo (df, hn::Mul (hn::Sub (d, low), scale));
