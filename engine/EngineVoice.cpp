@@ -1,6 +1,7 @@
 // Voice start, control rate and the voice pipeline: envelope, the LA LUZ model (files Luz*.cpp),
 // the LA VOZ sampler, the glass and CELOSIA, stretch by stretch between control ticks.
 #include "engine/Engine.h"
+#include "engine/LuzCoro.h"
 #include "engine/Sines.h"
 #include "engine/VoiceParts.h"
 
@@ -661,12 +662,14 @@ void Engine::renderVoice (Voice& v, const Values& values, int n, float* left, fl
         if (c.luzOn && c.model == 0)
         {
             // CORO draws at each pulse period, LA VOZ at each grain: sample by sample, in that order.
+            CoroRows rows {};
             for (int j = 0; j < count; ++j)
             {
-                coro (v, c, t, rng, tab, luzL[j], luzR[j]);
+                coroStep (v, c, t, rng, rows, j);
                 if (c.vozOn)
                     voz (v, c, rng, tab, grains, vozL[j], vozR[j]);
             }
+            coro (v, c, t, rows, count, luzL, luzR);
         }
         else
         {

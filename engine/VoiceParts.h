@@ -198,10 +198,9 @@ inline void slotPan (Tick& t, const Call& c, const Engine::Voice& v, int k) noex
 constexpr int kSegment = 32;
 
 // The models. Each has its control-tick part (the values its samples share until the next tick)
-// and renders `m` samples into outL and outR; CORO also renders one sample at a time, since its
-// random draws interleave with LA VOZ's.
+// and renders `m` samples into outL and outR; CORO steps its phases sample by sample first, since
+// its random draws interleave with LA VOZ's (LuzCoro.h).
 void coroTick (Tick& t, const Call& c, const Engine::Voice& v, float f) noexcept;
-void coro (Engine::Voice& v, const Call& c, Tick& t, uint32_t& rng, const float* tab, float& outL, float& outR) noexcept;
 void organoTick (Tick& t, const Call& c, const Engine::Voice& v, float f) noexcept;
 void organo (Engine::Voice& v, const Call& c, const Tick& t, const float* tab, int m, float* outL, float* outR) noexcept;
 void cristalTick (Tick& t, const Call& c, const Engine::Voice& v, float f) noexcept;
