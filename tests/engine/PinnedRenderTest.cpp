@@ -185,4 +185,55 @@ TEST_P (PinnedEffects, EveryModuleIntoEverySpaceMatchesThePinnedEngine)
 INSTANTIATE_TEST_SUITE_P (Chain, PinnedEffects, testing::Values (48000, 96000),
                           [] (const testing::TestParamInfo<int>& info) { return "at" + std::to_string (info.param); });
 
+/** Every module on at its costliest, VAIVÉN off: one LA LUZ model at the largest unison, LA VOZ
+    smearing with long grains started densely, the glass, CELOSÍA's LOW 24, ESPACIO and all ten
+    CLAUSTRO modules; `octave` moves the chord, so CORO's pulses go from thousands of harmonics
+    down to a few. */
+presetrender::Values everythingOn (int model, float octave)
+{
+    namespace pid = oruk::quarin::pid;
+    auto v = oruk::quarin::defaultValues();
+    v[pid::luzOn] = 1.0f;
+    v[pid::model] = (float) model;
+    v[pid::voices] = 8.0f;
+    v[pid::octave] = octave;
+    v[pid::vozOn] = 1.0f;
+    v[pid::vozMode] = 3.0f;
+    v[pid::grain] = 1000.0f;
+    v[pid::density] = 1.0f;
+    v[pid::glassOn] = 1.0f;
+    v[pid::celosiaOn] = 1.0f;
+    v[pid::celosiaType] = 0.0f;
+    v[pid::spaceOn] = 1.0f;
+    v[pid::vaivenOn] = 0.0f;
+    for (int on : { pid::eolicaOn, pid::cortejoOn, pid::ascensionOn, pid::peregrinoOn, pid::mantoOn,
+                    pid::susurroOn, pid::campanarioOn, pid::respiroOn, pid::bocaOn, pid::veladoraOn })
+        v[(size_t) on] = 1.0f;
+    return v;
+}
+
+class PinnedWorstCase : public testing::TestWithParam<int>
+{
+};
+
+TEST_P (PinnedWorstCase, EveryModuleOnMatchesThePinnedEngine)
+{
+    std::vector<std::string> names;
+    std::vector<presetrender::Values> values;
+    for (int model = 0; model < 5; ++model)
+    {
+        names.push_back ("model " + std::to_string (model));
+        values.push_back (everythingOn (model, 0.0f));
+    }
+    for (const float octave : { -2.0f, 2.0f })
+    {
+        names.push_back ("CORO at octave " + std::to_string ((int) octave));
+        values.push_back (everythingOn (0, octave));
+    }
+    expectMatchesPinned (names, values, (double) GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryModule, PinnedWorstCase, testing::Values (44100, 48000, 96000),
+                          [] (const testing::TestParamInfo<int>& info) { return "at" + std::to_string (info.param); });
+
 } // namespace
