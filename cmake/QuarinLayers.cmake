@@ -1,12 +1,12 @@
 # The project's libraries from the bottom up: each may link only libraries listed before
 # it, so dependencies point one way and no two libraries need each other. The model, the
-# engine and their tests stay below the GUI: they may not reach quarin_juce. Checked when
-# the build is configured, so a back-link stops the build.
+# engine, the pad engine and their tests stay below the GUI: they may not reach quarin_juce.
+# Checked when the build is configured, so a back-link stops the build.
 set(quarin_layers
-    quarin_juce_core quarin_model quarin_engine
-    quarin_juce quarin_resources quarin_pad quarin_processor
+    quarin_juce_core quarin_model quarin_engine quarin_pad
+    quarin_juce quarin_resources quarin_processor
     quarin_controls quarin_scene quarin_pad_panel quarin_editor)
-set(quarin_gui_free quarin_model quarin_engine quarin_tests_model quarin_tests_engine)
+set(quarin_gui_free quarin_model quarin_engine quarin_pad quarin_tests_model quarin_tests_engine quarin_tests_pad)
 
 # Every target that target links, directly or through others.
 function(quarin_reached target out)

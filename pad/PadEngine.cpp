@@ -49,7 +49,7 @@ juce::String axisLetter (int axis)
     return letters[juce::jlimit (0, 3, axis)];
 }
 
-juce::Point<double> drivePoint (int shape, double phase, float size, float centreX, float centreY) noexcept
+Spot<double> drivePoint (int shape, double phase, float size, float centreX, float centreY) noexcept
 {
     static constexpr double xs[] = { -1.0, 1.0, 1.0, -1.0 };
     static constexpr double ys[] = { 1.0, 1.0, -1.0, -1.0 };
@@ -82,8 +82,8 @@ juce::Point<double> drivePoint (int shape, double phase, float size, float centr
 }
 
 //==============================================================================
-Engine::Engine (juce::AudioProcessorValueTreeState& state, Setup setupToUse)
-    : apvts (state), setup (std::move (setupToUse))
+Engine::Engine (Parameters& parametersToUse, Setup setupToUse)
+    : parameters (parametersToUse), setup (std::move (setupToUse))
 {
     for (auto& d : dirty)
         d.store (false);
@@ -92,29 +92,29 @@ Engine::Engine (juce::AudioProcessorValueTreeState& state, Setup setupToUse)
     for (int i = 0; i < 4; ++i)
     {
         axisIds[(size_t) i] = setup.prefix + axisLetter (i);
-        axes[(size_t) i] = apvts.getParameter (axisIds[(size_t) i]);
+        axes[(size_t) i] = parameters.getParameter (axisIds[(size_t) i]);
         if (axes[(size_t) i] != nullptr)
-            apvts.addParameterListener (axisIds[(size_t) i], this);
+            parameters.addParameterListener (axisIds[(size_t) i], this);
         last[(size_t) i] = axisValue (i);
     }
 
     ensureSetup();
-    apvts.state.addListener (this);
+    parameters.getState().addListener (this);
     startTimer (16);
 }
 
 Engine::~Engine()
 {
     stopTimer();
-    apvts.state.removeListener (this);
+    parameters.getState().removeListener (this);
     for (const auto& id : axisIds)
-        apvts.removeParameterListener (id, this);
+        parameters.removeParameterListener (id, this);
 }
 
 //==============================================================================
 juce::ValueTree Engine::node()
 {
-    return apvts.state.getOrCreateChildWithName (padType(), nullptr);
+    return parameters.getState().getOrCreateChildWithName (padType(), nullptr);
 }
 
 bool Engine::isOn() { return (bool) node().getProperty ("on", true); }
@@ -136,7 +136,7 @@ int Engine::findTarget (const juce::String& id) const
     if (id.isEmpty())
         return -1;
     for (size_t i = 0; i < setup.targets.size(); ++i)
-        if (auto* p = setup.targets[i]; p != nullptr && p->paramID == id)
+        if (auto* p = setup.targets[i]; p != nullptr && p->getParameterID() == id)
             return (int) i;
     return -1;
 }
@@ -145,7 +145,7 @@ juce::String Engine::valueText (int targetIndex, float value) const
 {
     if (targetIndex < 0 || targetIndex >= (int) setup.targets.size() || setup.targets[(size_t) targetIndex] == nullptr)
         return {};
-    auto& p = static_cast<juce::AudioProcessorParameter&> (*setup.targets[(size_t) targetIndex]);
+    auto& p = *setup.targets[(size_t) targetIndex];
     const auto text = p.getText (value, 12).trim();
     const auto label = p.getLabel().trim();
     if (label.isEmpty() || text.endsWithIgnoreCase (label))
@@ -162,7 +162,7 @@ float Engine::axisValue (int axis) const
 //==============================================================================
 void Engine::set (const juce::String& key, const juce::var& value)
 {
-    node().setProperty (key, value, apvts.undoManager);
+    node().setProperty (key, value, parameters.getUndoManager());
     ++changeCount;
 }
 
@@ -277,7 +277,7 @@ void Engine::letGo()
 void Engine::applyTemplate (const Template& t, bool undoable)
 {
     endTouch();
-    auto* um = undoable ? apvts.undoManager : nullptr;
+    auto* um = undoable ? parameters.getUndoManager() : nullptr;
     auto n = node();
     n.setProperty ("corners", t.corners, um);
     for (int i = 0; i < 4; ++i)
@@ -424,7 +424,7 @@ void Engine::driveStep (double dt)
         h = phase;
     }
 
-    juce::Point<double> dot;
+    Spot<double> dot;
     if (driveShape() == 5)
     {
         const int q = (int) std::floor (4.0 * h);
@@ -439,7 +439,7 @@ void Engine::driveStep (double dt)
             driftQuarter = q;
         }
         const float e = 0.5f - 0.5f * std::cos (juce::MathConstants<float>::pi * (float) (4.0 * h - q));
-        dot = (driftFrom + (driftTo - driftFrom) * e).toDouble();
+        dot = { (double) (driftFrom.x + (driftTo.x - driftFrom.x) * e), (double) (driftFrom.y + (driftTo.y - driftFrom.y) * e) };
     }
     else
     {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "pad/PadParameters.h"
 #include "pad/PadTemplate.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_events/juce_events.h>
 
 #include <array>
 #include <atomic>
@@ -13,6 +14,13 @@
 
 namespace oruk::pad
 {
+
+/** A place on the pad or on a drive shape: x and y, each 0..1 where it is on the pad. */
+template <typename T>
+struct Spot
+{
+    T x {}, y {};
+};
 
 /** Quarter notes per turn of the drive shape for rate 0..5 (clamped): 1, 2, 4, 8, 16, 32. */
 int driveBeats (int rate) noexcept;
@@ -26,21 +34,21 @@ juce::String axisLetter (int axis);
 /** The dot of drive shapes 0..4 at a phase in turns, drawn around (centreX, centreY) with
     size as the shape's full width; any shape outside 1..4 is a circle. Each coordinate is
     clamped to 0..1. */
-juce::Point<double> drivePoint (int shape, double phase, float size, float centreX, float centreY) noexcept;
+Spot<double> drivePoint (int shape, double phase, float size, float centreX, float centreY) noexcept;
 
 /** The XYZW pad's model and motor. It listens to the four pad parameters and to the
-    parameter state tree, keeps its settings in the tree's "PAD" child, and every 16 ms
+    parameter state tree (through the narrow Parameters, so it knows no plug-in or GUI), keeps its settings in the tree's "PAD" child, and every 16 ms
     carries axis moves over to the steered parameters and runs the drive. Message thread
     only, except parameterChanged and the transport fields bpm, ppq and playing. */
 class Engine : public juce::Timer,
-               public juce::AudioProcessorValueTreeState::Listener,
+               public Parameters::Listener,
                public juce::ValueTree::Listener
 {
 public:
     struct Setup
     {
         /** The parameters the pad may steer; a target index is a position here. */
-        std::vector<juce::RangedAudioParameter*> targets;
+        std::vector<Parameter*> targets;
         /** Module name of a target index, empty for none. */
         std::function<juce::String (int)> groupOf;
         /** Factory templates in menu order; the first is given to a pad without targets. */
@@ -53,7 +61,7 @@ public:
         juce::String prefix { "pad" };
     };
 
-    Engine (juce::AudioProcessorValueTreeState& state, Setup setupToUse);
+    Engine (Parameters& parametersToUse, Setup setupToUse);
     ~Engine() override;
 
     // Settings, read from the PAD node (created, unrecorded, when missing).
@@ -106,16 +114,16 @@ public:
         engine itself knows no windows. */
     std::function<void()> windowSideJob;
 
-    juce::AudioProcessorValueTreeState& apvts;
+    Parameters& parameters;
     Setup setup;
-    std::array<juce::RangedAudioParameter*, 4> axes { { nullptr, nullptr, nullptr, nullptr } };
+    std::array<Parameter*, 4> axes { { nullptr, nullptr, nullptr, nullptr } };
     std::array<std::atomic<bool>, 4> dirty;
     std::array<float, 4> last { { 0.0f, 0.0f, 0.0f, 0.0f } };
     bool touching = false;
     bool pressed = false;
     std::atomic<bool> quiet { false };
     std::atomic<bool> resync { false };
-    juce::Point<float> rest { 0.5f, 0.5f };
+    Spot<float> rest { 0.5f, 0.5f };
     std::vector<std::pair<int, float>> touched;
     std::uint32_t touchedAt = 0;
     /** Grows on every change of pad state; a watcher polls it. Atomic because a state
@@ -125,12 +133,12 @@ public:
     std::atomic<double> bpm { 120.0 };
     std::atomic<double> ppq { 0.0 };
     std::atomic<bool> playing { false };
-    juce::Point<float> centre { 0.5f, 0.5f };
+    Spot<float> centre { 0.5f, 0.5f };
     double phase = 0.0;
     double lastTick = 0.0;
     int driftQuarter = -1;
-    juce::Point<float> driftFrom { 0.0f, 0.0f };
-    juce::Point<float> driftTo { 0.0f, 0.0f };
+    Spot<float> driftFrom { 0.0f, 0.0f };
+    Spot<float> driftTo { 0.0f, 0.0f };
     juce::Random random;
 
 private:

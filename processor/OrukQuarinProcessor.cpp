@@ -80,21 +80,22 @@ OrukQuarinProcessor::OrukQuarinProcessor()
 
     {
         const auto targetIndices = oruk::quarin::padTargetIndices();
+        padParameters = std::make_unique<oruk::quarin::PadParameters> (apvts);
         oruk::pad::Engine::Setup setup;
         for (int i : targetIndices)
-            setup.targets.push_back (params[(size_t) i]);
+            setup.targets.push_back (padParameters->of (params[(size_t) i]));
         setup.groupOf = [targetIndices] (int target) { return oruk::quarin::padGroupOf (targetIndices, target); };
         setup.templates = oruk::quarin::padFactoryTemplates();
         setup.userFile = getUserPresetFolder().getParentDirectory().getChildFile ("Pad Templates.xml");
         setup.prefix = "pad";
-        pad = std::make_unique<oruk::pad::Engine> (apvts, std::move (setup));
+        pad = std::make_unique<oruk::pad::Engine> (*padParameters, std::move (setup));
     }
 
     {
         // MIDI targets 0..117 are the table parameters, 118..121 the pad axes X, Y, Z, W.
         std::vector<juce::RangedAudioParameter*> targets (params.begin(), params.end());
-        for (auto* axis : pad->axes)
-            targets.push_back (axis);
+        for (int axis = 0; axis < 4; ++axis)
+            targets.push_back (apvts.getParameter (pad->setup.prefix + oruk::pad::axisLetter (axis)));
         midiMap = std::make_unique<oruk::MidiMap> (std::move (targets), "ORUK QUARIN");
     }
 

@@ -6,6 +6,7 @@
 #include "processor/BlockFlow.h"
 #include "processor/Ferry.h"
 #include "processor/MidiMap.h"
+#include "processor/PadParameters.h"
 #include "processor/ProcessorTakes.h"
 #include "processor/Shores.h"
 
@@ -225,6 +226,8 @@ public:
     std::unique_ptr<oruk::MidiMap> midiMap;
     MidiSettings midiSettings;
     juce::MidiBuffer subMidi;
+    /** The parameter state as the pad engine sees it; outlives the pad engine. */
+    std::unique_ptr<oruk::quarin::PadParameters> padParameters;
     std::unique_ptr<oruk::pad::Engine> pad;
     bool rollRequest = false;
 

@@ -159,7 +159,7 @@ juce::String Panel::targetId (int t) const
 {
     if (t < 0 || t >= (int) engine.setup.targets.size() || engine.setup.targets[(size_t) t] == nullptr)
         return {};
-    return engine.setup.targets[(size_t) t]->paramID;
+    return engine.setup.targets[(size_t) t]->getParameterID();
 }
 
 void Panel::step (const juce::String& label)
@@ -354,7 +354,7 @@ void Panel::randomise()
     std::vector<int> pool;
     const auto& targets = engine.setup.targets;
     for (int t = 0; t < (int) targets.size(); ++t)
-        if (auto* p = targets[(size_t) t]; p != nullptr && static_cast<juce::AudioProcessorParameter&> (*p).getNumSteps() >= 17)
+        if (auto* p = targets[(size_t) t]; p != nullptr && p->getNumSteps() >= 17)
             pool.push_back (t);
 
     if (pool.size() < 4)

@@ -5,7 +5,7 @@ using padtest::pump;
 
 TEST_F (PadRig, FreshStateGetsTheFirstFactoryTemplateWithoutUndo)
 {
-    auto n = proc.apvts.state.getChildWithName ("PAD");
+    auto n = proc.state.getChildWithName ("PAD");
     ASSERT_TRUE (n.isValid());
     EXPECT_EQ (n["template"].toString(), "THE WINDOW");
     EXPECT_FALSE ((bool) n["corners"]);
@@ -144,29 +144,29 @@ TEST_F (PadRig, ReplacingTheStateAsksForAResyncAtOnce)
 {
     pad->stopTimer();
     const int before = pad->changeCount;
-    proc.apvts.replaceState (proc.apvts.copyState());
+    proc.replaceState (proc.copyState());
     EXPECT_TRUE (pad->resync.load());
     EXPECT_GT (pad->changeCount, before);
 }
 
 TEST_F (PadRig, ALoadedStateWithoutPadGetsTheFirstTemplateAndOneWithCornersIsLeftAlone)
 {
-    auto bare = proc.apvts.copyState();
+    auto bare = proc.copyState();
     bare.removeChild (bare.getChildWithName ("PAD"), nullptr);
-    proc.apvts.replaceState (bare);
+    proc.replaceState (bare);
     proc.undoManager.clearUndoHistory();
     ticks (3);
     EXPECT_EQ (pad->templateName(), "THE WINDOW");
     EXPECT_EQ (pad->axisTarget (0), target ("tint"));
     EXPECT_FALSE (proc.undoManager.canUndo());
 
-    auto withCorner = proc.apvts.copyState();
+    auto withCorner = proc.copyState();
     withCorner.removeChild (withCorner.getChildWithName ("PAD"), nullptr);
     juce::ValueTree node ("PAD");
     node.setProperty ("c0", "breath", nullptr);
     node.setProperty ("template", "MINE", nullptr);
     withCorner.appendChild (node, nullptr);
-    proc.apvts.replaceState (withCorner);
+    proc.replaceState (withCorner);
     ticks (3);
     EXPECT_EQ (pad->templateName(), "MINE");
     EXPECT_FALSE (pad->node().hasProperty ("t0"));
@@ -188,33 +188,23 @@ TEST (PadTables, NamesAndBeatsClampTheirIndex)
     EXPECT_EQ (axisLetter (7), "W");
 }
 
-namespace
-{
-juce::AudioProcessorValueTreeState::ParameterLayout labelLayout()
-{
-    juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    auto attrs = [] (const char* label, bool addUnitToText)
-    {
-        return juce::AudioParameterFloatAttributes().withLabel (label).withStringFromValueFunction (
-            [addUnitToText] (float v, int) { return juce::String (v, 1) + (addUnitToText ? " hZ" : ""); });
-    };
-    layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "plain", 1 }, "PLAIN",
-                                                             juce::NormalisableRange<float> (0.0f, 10.0f), 5.0f, attrs (" Hz ", false)));
-    layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "already", 1 }, "ALREADY",
-                                                             juce::NormalisableRange<float> (0.0f, 10.0f), 5.0f, attrs ("Hz", true)));
-    layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "bare", 1 }, "BARE",
-                                                             juce::NormalisableRange<float> (0.0f, 10.0f), 5.0f, attrs ("", false)));
-    return layout;
-}
-} // namespace
-
 TEST (PadValueText, AddsTheLabelOnceAndOnlyWhenThereIsOne)
 {
-    padtest::TestProcessor proc (labelLayout());
+    padtest::FakeHost proc ([] (padtest::FakeHost& host)
+                            {
+                                auto text = [] (bool addUnitToText)
+                                {
+                                    return [addUnitToText] (float v, int)
+                                    { return juce::String (v, 1) + (addUnitToText ? " hZ" : ""); };
+                                };
+                                host.add ("plain", "PLAIN", { 0.0f, 10.0f }, 5.0f, " Hz ", text (false));
+                                host.add ("already", "ALREADY", { 0.0f, 10.0f }, 5.0f, "Hz", text (true));
+                                host.add ("bare", "BARE", { 0.0f, 10.0f }, 5.0f, "", text (false));
+                            });
     oruk::pad::Engine::Setup setup;
     for (auto id : { "plain", "already", "bare" })
-        setup.targets.push_back (proc.apvts.getParameter (id));
-    oruk::pad::Engine pad (proc.apvts, std::move (setup));
+        setup.targets.push_back (proc.getParameter (id));
+    oruk::pad::Engine pad (proc, std::move (setup));
 
     EXPECT_EQ (pad.valueText (0, 0.25f), "2.5 Hz");
     EXPECT_EQ (pad.valueText (1, 0.5f), "5.0 hZ");

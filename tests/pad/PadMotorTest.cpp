@@ -167,27 +167,6 @@ TEST_F (PadRig, InCornerModeZAloneOpensTheTouchButMovesNothing)
     EXPECT_FLOAT_EQ (norm ("form"), before);
 }
 
-TEST_F (PadRig, AStateLoadDuringATouchEndsItWithoutMovingTargets)
-{
-    moveAndTick ("padX", 0.8f);
-    ASSERT_TRUE (pad->touching);
-    auto state = proc.apvts.copyState();
-    for (auto child : state)
-        if (child["id"].toString() == "padX")
-            child.setProperty ("value", 0.2f, nullptr);
-    const float tint = norm ("tint");
-
-    proc.apvts.replaceState (state);
-    ticks (3);
-    EXPECT_FALSE (pad->touching);
-    for (auto id : kWindowTargets)
-        EXPECT_EQ (gestures.open (hostIndex (id)), 0) << id;
-    EXPECT_FLOAT_EQ (norm ("padX"), 0.2f);
-    EXPECT_FLOAT_EQ (norm ("tint"), tint);
-    EXPECT_FLOAT_EQ (pad->last[0], 0.2f);
-    EXPECT_FLOAT_EQ (pad->centre.x, 0.2f);
-}
-
 //==============================================================================
 TEST (PadDrivePoint, ShapesAtKnownPhases)
 {
@@ -331,7 +310,7 @@ TEST_F (PadRig, DriftGlidesBetweenRandomPointsNearTheCentre)
     {
         pad->ppq = ppq;
         pad->timerCallback();
-        return juce::Point<float> (norm ("padX"), norm ("padY"));
+        return oruk::pad::Spot<float> { norm ("padX"), norm ("padY") };
     };
 
     auto p = at (0.0);

@@ -254,7 +254,7 @@ TEST_F (PanelRig, TargetMenuInCornerModeWritesTheCornerKey)
 
     const auto before = prop ("t0").toString();
     panel->targetChosen (0, 5);
-    EXPECT_EQ (prop ("c0").toString(), target (4).paramID);
+    EXPECT_EQ (prop ("c0").toString(), target (4).getParameterID());
     EXPECT_EQ (prop ("t0").toString(), before);
     EXPECT_EQ (panel->targetKeys[0].getButtonText(), "W   " + nameOf (4));
 }
@@ -299,14 +299,14 @@ TEST_F (PanelRig, ChoosingTargets)
     const int t = pad.axisTarget (0);
     store ("template", "THE WINDOW");
     panel->targetChosen (0, t + 1);
-    EXPECT_EQ (prop ("t0").toString(), target (t).paramID);
+    EXPECT_EQ (prop ("t0").toString(), target (t).getParameterID());
     EXPECT_EQ (prop ("template").toString(), "");
 
     // The mode switched while the menu was open: the choice goes under the mode of now.
     const auto menu = panel->targetMenu (3);
     store ("corners", true);
     panel->targetChosen (3, 8);
-    EXPECT_EQ (prop ("c3").toString(), target (7).paramID);
+    EXPECT_EQ (prop ("c3").toString(), target (7).getParameterID());
 }
 
 TEST_F (PanelRig, ChoiceMenusAndOutOfRangeSettings)
@@ -376,7 +376,7 @@ TEST_F (PanelRig, RandomInAxisModeWritesFourDifferentTargets)
         {
             const int t = pad.axisTarget (i);
             ASSERT_GE (t, 0);
-            ids.insert (target (t).paramID);
+            ids.insert (target (t).getParameterID());
             names.add (nameOf (t));
         }
         EXPECT_EQ (ids.size(), 4u);
@@ -418,11 +418,16 @@ TEST (PadPanelSmall, RandomNeedsFourSteerableTargets)
     SmallPad few ([] (oruk::pad::Engine::Setup& s)
                   {
                       s.targets.resize (3);
-                      auto choice = std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "stepped", 1 }, "Stepped",
-                                                                                  juce::StringArray { "A", "B", "C" }, 0);
-                      s.targets.push_back (choice.get());
-                      static std::vector<std::unique_ptr<juce::AudioParameterChoice>> keep;
-                      keep.push_back (std::move (choice));
+                      // Three choices, as a choice parameter of the plug-in's state.
+                      static padtest::TestProcessor stepped ([]
+                                                             {
+                                                                 juce::AudioProcessorValueTreeState::ParameterLayout layout;
+                                                                 layout.add (std::make_unique<juce::AudioParameterChoice> (
+                                                                     juce::ParameterID { "stepped", 1 }, "Stepped",
+                                                                     juce::StringArray { "A", "B", "C" }, 0));
+                                                                 return layout;
+                                                             }());
+                      s.targets.push_back (stepped.parameters().getParameter ("stepped"));
                   });
     auto panel = few.makePanel (*few.pad);
     const auto before = few.pad->node().createCopy();
@@ -496,8 +501,8 @@ TEST (PadPanelSmall, ResetSkipsMissingAxes)
                                      return layout;
                                  }());
     oruk::pad::Engine::Setup setup;
-    setup.targets.push_back (bare.apvts.getParameter ("cutoff"));
-    oruk::pad::Engine engine (bare.apvts, setup);
+    setup.targets.push_back (bare.parameters().getParameter ("cutoff"));
+    oruk::pad::Engine engine (bare.parameters(), setup);
     Calls calls;
     auto panel = calls.makePanel (engine);
     panel->reset();

@@ -4,7 +4,7 @@
 #include "pad/panel/PadPanel.h"
 #include "processor/OrukQuarinProcessor.h"
 
-#include "pad/PadFixture.h"
+#include "padhost/PadHostRig.h"
 #include "support/MouseEvents.h"
 
 #include <gtest/gtest.h>
@@ -63,31 +63,32 @@ struct PanelRig : ::testing::Test, Calls
     oruk::pad::Engine& pad = *proc.pad;
     std::unique_ptr<oruk::pad::Panel> panel;
     padtest::GestureLog gestures;
+    padtest::HostGestures heard { gestures };
 
     void SetUp() override
     {
         panel = makePanel (pad);
-        proc.addListener (&gestures);
+        proc.addListener (&heard);
     }
     void TearDown() override
     {
-        proc.removeListener (&gestures);
+        proc.removeListener (&heard);
         panel.reset();
     }
 
-    juce::RangedAudioParameter& axis (int a) { return *pad.axes[(size_t) a]; }
+    oruk::pad::Parameter& axis (int a) { return *pad.axes[(size_t) a]; }
     juce::var prop (const juce::String& key) { return pad.node().getProperty (key); }
     void store (const juce::String& key, const juce::var& v) { pad.node().setProperty (key, v, nullptr); }
     int targetIndex (const juce::String& id)
     {
         for (size_t i = 0; i < pad.setup.targets.size(); ++i)
-            if (pad.setup.targets[i]->paramID == id)
+            if (pad.setup.targets[i]->getParameterID() == id)
                 return (int) i;
         return -1;
     }
-    juce::RangedAudioParameter& target (int t) { return *pad.setup.targets[(size_t) t]; }
+    oruk::pad::Parameter& target (int t) { return *pad.setup.targets[(size_t) t]; }
     juce::String nameOf (int t) { return target (t).getName (40).toUpperCase(); }
-    int hostIndex (juce::RangedAudioParameter& p) { return p.getParameterIndex(); }
+    int hostIndex (oruk::pad::Parameter& p) { return proc.apvts.getParameter (p.getParameterID())->getParameterIndex(); }
 
     void press (juce::Point<float> p, juce::ModifierKeys mods = kLeft, int clicks = 1)
     {
@@ -128,9 +129,9 @@ struct SmallPad : Calls
 
     explicit SmallPad (const std::function<void (oruk::pad::Engine::Setup&)>& change)
     {
-        auto setup = padtest::makeSetup (proc.apvts);
+        auto setup = padtest::makeSetup (proc.parameters());
         change (setup);
-        pad = std::make_unique<oruk::pad::Engine> (proc.apvts, std::move (setup));
+        pad = std::make_unique<oruk::pad::Engine> (proc.parameters(), std::move (setup));
     }
 };
 

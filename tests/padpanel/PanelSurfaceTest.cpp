@@ -113,7 +113,7 @@ TEST_F (PanelRig, DoubleClickOnABarSetsItsTargetsDefault)
         if (const float d = target (k).getDefaultValue(); d > 0.05f && d < 0.95f && std::abs (d - 0.5f) > 0.05f)
             t = k;
     ASSERT_GE (t, 0);
-    store ("t2", target (t).paramID);
+    store ("t2", target (t).getParameterID());
     press ({ 538.0f, 165.0f }, kLeft, 2);
     EXPECT_NEAR (axis (2).getValue(), target (t).getDefaultValue(), 1e-6);
     release ({ 538.0f, 165.0f });
@@ -206,7 +206,7 @@ TEST_F (PanelRig, ReleaseSpringsBackXAndYButNotZ)
     EXPECT_NEAR (target (tx).getValue(), sx, 1e-6);
 
     // A parameter steered by both X and Z springs back.
-    store ("t2", target (tx).paramID);
+    store ("t2", target (tx).getParameterID());
     press (padPoint (0.7f, 0.5f));
     axis (2).setValueNotifyingHost (0.1f);
     ticks (3);
@@ -479,8 +479,8 @@ TEST_F (PanelRig, TheReadoutNeverPaintsOverTheSquaresFrame)
     for (int t = 0; t < (int) pad.setup.targets.size(); ++t)
         byLength.push_back ({ font.getStringWidthFloat (nameOf (t) + " " + pad.valueText (t, 1.0f)), t });
     std::sort (byLength.rbegin(), byLength.rend());
-    store ("t0", target (byLength[0].second).paramID);
-    store ("t1", target (byLength[1].second).paramID);
+    store ("t0", target (byLength[0].second).getParameterID());
+    store ("t1", target (byLength[1].second).getParameterID());
     ASSERT_EQ (pad.axisTarget (0), byLength[0].second);
     panel->setSize (700, 300);
 

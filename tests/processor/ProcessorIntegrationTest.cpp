@@ -253,7 +253,7 @@ TEST (PadSetup, TargetsAreTheSteerableContinuousParameters)
     const auto& setup = p.pad->setup;
     ASSERT_EQ (setup.targets.size(), targets.size());
     for (size_t k = 0; k < targets.size(); ++k)
-        EXPECT_EQ (setup.targets[k], p.params[(size_t) targets[k]]);
+        EXPECT_EQ (setup.targets[k], p.padParameters->of (p.params[(size_t) targets[k]]));
     EXPECT_EQ (setup.prefix, "pad");
     EXPECT_EQ (setup.userFile, OrukQuarinProcessor::getUserPresetFolder().getSiblingFile ("Pad Templates.xml"));
 }
