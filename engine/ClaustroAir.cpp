@@ -4,11 +4,14 @@
 // SUSURRO's echoes reach at least a twentieth of a second back, so within a block shorter than
 // that no echo reads what the block writes: the block's reads run side by side in SIMD lanes along
 // time, then the echoes' tones follow one sample after another, then the gains and the sums over
-// the echoes run in lanes again, each in echo order, so the samples are the same on every target.
+// the echoes run in lanes again, each in echo order. The vector sines of the dome's turn differ from
+// the library's by a few units in the last place of a double, which the angles' floats round away
+// but for rare ties.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "engine/ClaustroAir.cpp"
 #include <hwy/foreach_target.h> // IWYU pragma: keep
 #include <hwy/highway.h>
+#include <hwy/contrib/math/math-inl.h>
 
 #include "engine/ClaustroLanes.h"
 #include "engine/ClaustroModules.h"
@@ -71,8 +74,13 @@ void SusurroEchoes (Susurro::Echoes& e, const Susurro::Chunk& k, Shared& chain, 
         {
             e.phase += k.turnStep;
             e.phase -= std::floor (e.phase);
-            turnSin[j] = std::sin (2.0 * kPi * e.phase);
-            turnCos[j] = std::cos (2.0 * kPi * e.phase);
+            turnSin[j] = e.phase;
+        }
+        for (int j = 0; j < md; j += ND)
+        {
+            const auto angle = hn::Mul (hn::Set (dd, 2.0 * kPi), hn::Load (dd, turnSin + j));
+            hn::Store (hn::Sin (dd, angle), dd, turnSin + j);
+            hn::Store (hn::Cos (dd, angle), dd, turnCos + j);
         }
         for (int q = 0; q < E; ++q)
         {

@@ -1,12 +1,136 @@
 // CORTEJO (a three-voice stereo ensemble) and MANTO (a spectral veil: magnitudes averaged over
 // seconds, resynthesised with jittered phases).
+//
+// CORTEJO's voices read at least five milliseconds back, so a block's frames are all written
+// first; then, in Highway SIMD lanes along time, the voices' sines, each voice's delay and its
+// four-point read, and last the sums (in voice order) and the tone sample after sample. The
+// vector sines differ from the library's by a few units in the last place of a double, which the
+// delays' float fractions round away but for rare ties.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/ClaustroVeil.cpp"
+#include <hwy/foreach_target.h> // IWYU pragma: keep
+#include <hwy/highway.h>
+#include <hwy/contrib/math/math-inl.h>
+
+#include "engine/ClaustroLanes.h"
 #include "engine/ClaustroModules.h"
 
 #include <algorithm>
 #include <cmath>
 
+#ifndef ORUK_QUARIN_CLAUSTRO_VEIL_SHARED
+#define ORUK_QUARIN_CLAUSTRO_VEIL_SHARED
 namespace oruk::quarin::claustro
 {
+/** One chunk's ensemble settings, in samples. */
+struct EnsembleChunk
+{
+    double slowStep, fastStep, base, slowDepth, fastDepth;
+    float tone;
+};
+
+/** Moves the ensemble's two phases on by their steps, wrapping into 0 .. 1. */
+inline void turnPhases (double* phase, double slowStep, double fastStep) noexcept
+{
+    phase[0] += slowStep;
+    if (phase[0] >= 1.0)
+        phase[0] -= 1.0;
+    phase[1] += fastStep;
+    if (phase[1] >= 1.0)
+        phase[1] -= 1.0;
+}
+} // namespace oruk::quarin::claustro
+#endif
+
+HWY_BEFORE_NAMESPACE();
+namespace oruk::quarin::claustro::HWY_NAMESPACE
+{
+namespace hn = hwy::HWY_NAMESPACE;
+
+void CortejoVoices (dsp::Ring& left, dsp::Ring& right, double* phase, float* tone, const EnsembleChunk& k, Shared& chain,
+                    Gate& mix, float* l, float* r, int n)
+{
+    constexpr int B = 64;
+    const hn::ScalableTag<double> dd;
+    const hn::Rebind<float, decltype (dd)> df;
+    const hn::Rebind<std::int32_t, decltype (dd)> di;
+    const int N = (int) hn::Lanes (dd);
+    // sin and cos of q/6 of a turn: the voices sit a third of a turn apart, the right side a sixth on.
+    static constexpr double kTurnCos[6] = { 1.0, 0.5, -0.5, -1.0, -0.5, 0.5 };
+    static constexpr double kTurnSin[6] = { 0.0, 0.86602540378443865, 0.86602540378443865, 0.0,
+                                            -0.86602540378443865, -0.86602540378443865 };
+    alignas (64) double slow[2][B + 16], fast[2][B + 16];   // sin, cos
+    alignas (64) float tap[6][B + 16];
+    const auto twoPi = hn::Set (dd, 2.0 * kPi);
+    const auto base = hn::Set (dd, k.base), slowDepth = hn::Set (dd, k.slowDepth), fastDepth = hn::Set (dd, k.fastDepth);
+    const auto one = hn::Set (di, 1), two = hn::Set (di, 2);
+
+    for (int start = 0; start < n; start += B)
+    {
+        const int m = std::min (B, n - start), mv = (m + N - 1) / N * N;
+        for (int j = 0; j < m; ++j)
+        {
+            left.push (l[start + j]);
+            right.push (r[start + j]);
+            turnPhases (phase, k.slowStep, k.fastStep);
+            slow[0][j] = phase[0];
+            fast[0][j] = phase[1];
+        }
+        for (int j = 0; j < mv; j += N)
+        {
+            const auto s = hn::Mul (twoPi, hn::Load (dd, slow[0] + j)), f = hn::Mul (twoPi, hn::Load (dd, fast[0] + j));
+            hn::Store (hn::Sin (dd, s), dd, slow[0] + j);
+            hn::Store (hn::Cos (dd, s), dd, slow[1] + j);
+            hn::Store (hn::Sin (dd, f), dd, fast[0] + j);
+            hn::Store (hn::Cos (dd, f), dd, fast[1] + j);
+        }
+        for (int q = 0; q < 6; ++q)
+        {
+            const dsp::Ring& ring = q % 2 == 0 ? left : right;
+            const float* HWY_RESTRICT data = ring.data.data();
+            const auto mask = hn::Set (di, ring.mask);
+            const auto kc = hn::Set (dd, kTurnCos[q]), ks = hn::Set (dd, kTurnSin[q]);
+            const int first = ring.pos - m + 1;   // the write position past the block's first frame
+            for (int j = 0; j < mv; j += N)
+            {
+                const auto slowTurn = hn::Add (hn::Mul (hn::Load (dd, slow[0] + j), kc), hn::Mul (hn::Load (dd, slow[1] + j), ks));
+                const auto fastTurn = hn::Add (hn::Mul (hn::Load (dd, fast[0] + j), kc), hn::Mul (hn::Load (dd, fast[1] + j), ks));
+                const auto delay = hn::Add (hn::Add (base, hn::Mul (slowDepth, slowTurn)), hn::Mul (fastDepth, fastTurn));
+                const auto whole = hn::DemoteTo (di, delay);
+                const auto t = hn::DemoteTo (df, hn::Sub (delay, hn::PromoteTo (dd, whole)));
+                const auto back = hn::Sub (hn::Iota (di, first + j), whole);
+                const auto p0 = hn::GatherIndex (df, data, hn::And (hn::Add (back, one), mask));
+                const auto p1 = hn::GatherIndex (df, data, hn::And (back, mask));
+                const auto p2 = hn::GatherIndex (df, data, hn::And (hn::Sub (back, one), mask));
+                const auto p3 = hn::GatherIndex (df, data, hn::And (hn::Sub (back, two), mask));
+                hn::Store (catmullRom (df, p0, p1, p2, p3, t), df, tap[q] + j);
+            }
+        }
+        for (int j = 0; j < m; ++j)
+        {
+            const int i = start + j;
+            const Blend& blend = mix.glideBlend (chain.mixRate);
+            float sumL = 0.0f, sumR = 0.0f;
+            for (int voice = 0; voice < 3; ++voice)
+            {
+                sumL += tap[2 * voice][j];
+                sumR += tap[2 * voice + 1][j];
+            }
+            tone[0] += (0.58f * sumL - tone[0]) * k.tone;
+            tone[1] += (0.58f * sumR - tone[1]) * k.tone;
+            l[i] = l[i] * blend.dry + tone[0] * blend.wet;
+            r[i] = r[i] * blend.dry + tone[1] * blend.wet;
+        }
+    }
+}
+
+} // namespace oruk::quarin::claustro::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace oruk::quarin::claustro
+{
+HWY_EXPORT (CortejoVoices);
 
 namespace
 {
@@ -84,15 +208,7 @@ void Cortejo::skip (Shared& chain, const Values& v, int n)
     }
 }
 
-void Cortejo::turn (double slowStep, double fastStep) noexcept
-{
-    phase[0] += slowStep;
-    if (phase[0] >= 1.0)
-        phase[0] -= 1.0;
-    phase[1] += fastStep;
-    if (phase[1] >= 1.0)
-        phase[1] -= 1.0;
-}
+void Cortejo::turn (double slowStep, double fastStep) noexcept { turnPhases (phase, slowStep, fastStep); }
 
 void Cortejo::process (Shared& chain, const Values& v, float* l, float* r, int n)
 {
@@ -108,44 +224,15 @@ void Cortejo::process (Shared& chain, const Values& v, float* l, float* r, int n
     const double u = clampf (v[pid::cortejoRate], 0.0f, 1.0f);
     const double d = clampf (v[pid::cortejoDepth], 0.0f, 1.0f);
     const double ms = R / 1000.0;
-    const double base = 11.0 * ms;
-    const double slowRate = 0.07 + 0.9 * u, slowDepth = (5.0 - 2.5 * u) * d * ms;
-    const double fastRate = 2.5 + 5.5 * u, fastDepth = (0.08 + 0.55 * u) * d * ms;
-    const float e = 1.0f - (float) std::exp (-2.0 * kPi * 9000.0 / R);
-    // sin and cos of k/6 of a turn: the voices sit a third of a turn apart, the right side a sixth on.
-    static const double kTurnCos[6] = { 1.0, 0.5, -0.5, -1.0, -0.5, 0.5 };
-    static const double kTurnSin[6] = { 0.0, 0.86602540378443865, 0.86602540378443865, 0.0,
-                                        -0.86602540378443865, -0.86602540378443865 };
-
-    for (int i = 0; i < n; ++i)
-    {
-        const Blend& blend = gate.glideBlend (chain.mixRate);
-        left.push (l[i]);
-        right.push (r[i]);
-
-        turn (slowRate / R, fastRate / R);
-        const double slowSin = std::sin (2.0 * kPi * phase[0]), slowCos = std::cos (2.0 * kPi * phase[0]);
-        const double fastSin = std::sin (2.0 * kPi * phase[1]), fastCos = std::cos (2.0 * kPi * phase[1]);
-
-        float sumL = 0.0f, sumR = 0.0f;
-        for (int voice = 0; voice < 3; ++voice)
-        {
-            for (int side = 0; side < 2; ++side)
-            {
-                const int k = 2 * voice + side;
-                const double delay = base + slowDepth * (slowSin * kTurnCos[k] + slowCos * kTurnSin[k])
-                                     + fastDepth * (fastSin * kTurnCos[k] + fastCos * kTurnSin[k]);
-                if (side == 0)
-                    sumL += left.cubic (delay);
-                else
-                    sumR += right.cubic (delay);
-            }
-        }
-        tone[0] += (0.58f * sumL - tone[0]) * e;
-        tone[1] += (0.58f * sumR - tone[1]) * e;
-        l[i] = l[i] * blend.dry + tone[0] * blend.wet;
-        r[i] = r[i] * blend.dry + tone[1] * blend.wet;
-    }
+    const double slowRate = 0.07 + 0.9 * u, fastRate = 2.5 + 5.5 * u;
+    EnsembleChunk k;
+    k.slowStep = slowRate / R;
+    k.fastStep = fastRate / R;
+    k.base = 11.0 * ms;
+    k.slowDepth = (5.0 - 2.5 * u) * d * ms;
+    k.fastDepth = (0.08 + 0.55 * u) * d * ms;
+    k.tone = 1.0f - (float) std::exp (-2.0 * kPi * 9000.0 / R);
+    HWY_DYNAMIC_DISPATCH (CortejoVoices) (left, right, phase, tone, k, chain, gate, l, r, n);
 }
 
 //==============================================================================
@@ -525,3 +612,4 @@ void Manto::process (Shared& chain, const Values& v, float* l, float* r, int n)
 }
 
 } // namespace oruk::quarin::claustro
+#endif
