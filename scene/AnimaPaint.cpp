@@ -44,6 +44,8 @@ Frame frameOf (const oruk::quarin::ui::AnimaPane& pane)
     return f;
 }
 
+bool moduleOn (const oruk::quarin::ui::AnimaPane& pane, int onIndex) { return pane.heard (onIndex) >= 0.5f; }
+
 void tintHueSaturation (const oruk::quarin::ui::AnimaPane& pane, float& hue, float& saturation)
 {
     hue = clamp01 (logAbove (pane.heard (pid::tint), 200.0f) / kLn20) * 0.52f + 0.08f;
@@ -89,10 +91,9 @@ void paint (const oruk::quarin::ui::AnimaPane& pane, juce::Graphics& g)
 void paintSleeping (const oruk::quarin::ui::AnimaPane& pane, juce::Graphics& g)
 {
     const Frame f = frameOf (pane);
-    const auto on = [&pane] (int i) { return pane.heard (i) >= 0.5f; };
 
     // The echoes: three still rings, seen through the band where a click finds them.
-    if (! on (pid::peregrinoOn))
+    if (! moduleOn (pane, pid::peregrinoOn))
     {
         juce::Graphics::ScopedSaveState state (g);
         const float left = f.cx + 1.2f * f.R, top = f.cy - 0.9f * f.R;
@@ -103,7 +104,7 @@ void paintSleeping (const oruk::quarin::ui::AnimaPane& pane, juce::Graphics& g)
     }
 
     // The motes: a still scatter of them where they would rise.
-    if (! on (pid::ascensionOn))
+    if (! moduleOn (pane, pid::ascensionOn))
     {
         g.setColour (pane.ink.text.withAlpha (0.12f));
         for (int i = 0; i < 60; ++i)
@@ -116,14 +117,16 @@ void paintSleeping (const oruk::quarin::ui::AnimaPane& pane, juce::Graphics& g)
     }
 }
 
-void paintLight (const oruk::quarin::ui::AnimaPane& pane, juce::Graphics& g)
+namespace
 {
-    const Frame f = frameOf (pane);
-    const auto on = [&pane] (int i) { return pane.heard (i) >= 0.5f; };
+// Where the falling light lands: six tenths of the way from the horizon down.
+float shaftFoot (const Frame& f) { return f.yF + 0.6f * (f.H - f.yF); }
 
-    // Falling light: six shafts from the rose's lower half to the floor, as far as the
-    // decay reaches, in the glass of the loudest pitch class.
-    const float mix = on (pid::spaceOn) ? clamp01 (pane.heard (pid::spaceMix)) : 0.0f;
+// Falling light: six shafts from the rose's lower half to the floor, as far as the
+// decay reaches, in the glass of the loudest pitch class.
+void paintShafts (const oruk::quarin::ui::AnimaPane& pane, juce::Graphics& g, const Frame& f)
+{
+    const float mix = moduleOn (pane, pid::spaceOn) ? clamp01 (pane.heard (pid::spaceMix)) : 0.0f;
     const float dn = clamp01 (logAbove (2.0f * pane.heard (pid::spaceDecay), 1.0f) / kLn60);
     const float reach = 0.35f + 0.65f * dn;
 
@@ -141,7 +144,7 @@ void paintLight (const oruk::quarin::ui::AnimaPane& pane, juce::Graphics& g)
     }
     const float lit = std::min (1.0f, std::max (0.0f, loudest) + pane.meters.peak);
     const float a = (0.05f + 0.35f * mix) * (0.25f + 0.75f * lit);
-    const float yB = f.yF + 0.6f * (f.H - f.yF);
+    const float yB = shaftFoot (f);
 
     for (int i = 0; i < 6; ++i)
     {
@@ -171,89 +174,105 @@ void paintLight (const oruk::quarin::ui::AnimaPane& pane, juce::Graphics& g)
         g.setColour (L.withAlpha (0.5f * a));
         g.drawEllipse (f.cx + 0.3f * f.R, yB - 3.5f, 2.4f * f.R, 7.0f, 0.7f);
     }
+}
 
-    // The cord: LA VOZ's voice hanging from the heart.
+// The cord: LA VOZ's voice hanging from the heart.
+void paintCord (const oruk::quarin::ui::AnimaPane& pane, juce::Graphics& g, const Frame& f)
+{
     const float v = pane.vozEnergy;
     if (v > 0.01f)
     {
-        const juce::Point<float> A (f.cx, f.cy + 0.2f * f.R), B (f.cx + 0.5f * f.R, yB);
+        const juce::Point<float> A (f.cx, f.cy + 0.2f * f.R), B (f.cx + 0.5f * f.R, shaftFoot (f));
         g.setColour (pane.ink.text.withAlpha (0.55f * v));
         line (g, A.x, A.y, B.x, B.y, 0.8f);
         g.setColour (pane.ink.text.withAlpha (0.18f * v));
         line (g, A.x + 2.0f, A.y, B.x + 4.0f, B.y, 0.5f);
     }
+}
 
-    // The harp: a neck, a sound board and twelve strings that shake with EÓLICA's meters.
+// The harp: a neck, a sound board and twelve strings that shake with EÓLICA's meters.
+void paintHarp (const oruk::quarin::ui::AnimaPane& pane, juce::Graphics& g, const Frame& f)
+{
+    const bool harpOn = moduleOn (pane, pid::eolicaOn);
+    const float fa = harpOn ? 0.55f : 0.16f;
+    const float x0 = 0.035f * f.W;
+    const float top = f.cy - 0.95f * f.R;
+    const float bottom = f.yF - 10.0f;
+    const float hh = bottom - top;
+    const float hw = std::max (30.0f, 0.4f * f.W - 1.32f * f.R - 12.0f - 0.035f * f.W);
+
+    juce::Path neck;
+    neck.startNewSubPath (x0, top + 0.1f * hh);
+    neck.quadraticTo (x0 + 0.5f * hw, top - 0.06f * hh, x0 + hw, top + 0.42f * hh);
+    g.setColour (f.T.withAlpha (0.8f * fa));
+    stroke (g, neck, 0.8f);
+    line (g, x0, bottom, x0 + hw, bottom, 0.8f);
+
+    const float rn = clamp01 (logAbove (2.0f * pane.heard (pid::eolicaRing), 1.0f) / kLn40);
+    const float sa = fa * (0.5f + 0.5f * rn);
+    const float k = 4.0f * pane.heard (pid::eolicaBright) + 3.0f;
+    const float neckLength = neck.getLength();
+
+    for (int i = 0; i < 12; ++i)
     {
-        const bool harpOn = on (pid::eolicaOn);
-        const float fa = harpOn ? 0.55f : 0.16f;
-        const float x0 = 0.035f * f.W;
-        const float top = f.cy - 0.95f * f.R;
-        const float bottom = f.yF - 10.0f;
-        const float hh = bottom - top;
-        const float hw = std::max (30.0f, 0.4f * f.W - 1.32f * f.R - 12.0f - 0.035f * f.W);
+        const int pc = (i + 7) % 12;
+        const float level = harpOn ? pane.meters.claustro[pc] : 0.0f;
+        const float x = x0 + 3.0f + (hw - 6.0f) * (float) i / 11.0f;
+        const float y0 = 2.0f + neck.getPointAlongPath (0.98f * neckLength * (float) i / 11.0f).y;
 
-        juce::Path neck;
-        neck.startNewSubPath (x0, top + 0.1f * hh);
-        neck.quadraticTo (x0 + 0.5f * hw, top - 0.06f * hh, x0 + hw, top + 0.42f * hh);
-        g.setColour (f.T.withAlpha (0.8f * fa));
-        stroke (g, neck, 0.8f);
-        line (g, x0, bottom, x0 + hw, bottom, 0.8f);
-
-        const float rn = clamp01 (logAbove (2.0f * pane.heard (pid::eolicaRing), 1.0f) / kLn40);
-        const float sa = fa * (0.5f + 0.5f * rn);
-        const float k = 4.0f * pane.heard (pid::eolicaBright) + 3.0f;
-        const float neckLength = neck.getLength();
-
-        for (int i = 0; i < 12; ++i)
+        juce::Path string;
+        string.startNewSubPath (x, y0);
+        for (int j = 1; j <= 18; ++j)
         {
-            const int pc = (i + 7) % 12;
-            const float level = harpOn ? pane.meters.claustro[pc] : 0.0f;
-            const float x = x0 + 3.0f + (hw - 6.0f) * (float) i / 11.0f;
-            const float y0 = 2.0f + neck.getPointAlongPath (0.98f * neckLength * (float) i / 11.0f).y;
+            const float u = (float) j / 18.0f;
+            string.lineTo (x + 4.0f * level * std::sin (kPi * u) * std::sin (pane.clock * (9.0f + 1.7f * (float) i) + k * u),
+                           y0 + u * (bottom - y0));
+        }
+        g.setColour ((level > 0.05f ? pane.glass (pc, 1.0f) : f.T).withAlpha (0.4f * level + sa));
+        stroke (g, string, 0.5f + 0.6f * level);
+    }
+}
 
-            juce::Path string;
-            string.startNewSubPath (x, y0);
-            for (int j = 1; j <= 18; ++j)
-            {
-                const float u = (float) j / 18.0f;
-                string.lineTo (x + 4.0f * level * std::sin (kPi * u) * std::sin (pane.clock * (9.0f + 1.7f * (float) i) + k * u),
-                               y0 + u * (bottom - y0));
-            }
-            g.setColour ((level > 0.05f ? pane.glass (pc, 1.0f) : f.T).withAlpha (0.4f * level + sa));
-            stroke (g, string, 0.5f + 0.6f * level);
+// The echoes: PEREGRINO's rings walking to the right of the rose.
+void paintEchoes (const oruk::quarin::ui::AnimaPane& pane, juce::Graphics& g, const Frame& f)
+{
+    if (! moduleOn (pane, pid::peregrinoOn))
+        return;
+    const float walk = pane.heard (pid::peregrinoWalk);
+    const int n = (int) (3.0f * walk);
+    const float fb = std::max (pane.heard (pid::peregrinoFeedback), 0.15f);
+    const float step = (0.5f + 0.12f * pane.heard (pid::peregrinoTime)) * f.R;
+    const float m = pane.meters.claustro[kEchoMeter];
+    float ea = (0.25f + 0.5f * pane.heard (pid::peregrinoMix)) * (0.4f + 0.6f * std::min (1.0f, 4.0f * m + 0.3f));
+    const float companions = (float) std::max (n, 0) + 1.0f;
+
+    for (int k = 1; k <= 6; ++k)
+    {
+        ea *= fb;
+        if (ea < 0.02f)
+            break;
+        const float r = f.R * (1.0f + 0.08f * (float) k * (walk + 0.3f));
+        const juce::Point<float> E (f.cx + (float) k * step, f.cy + 3.0f * std::sin (0.4f * pane.clock + (float) k) * walk);
+        if (E.x - r > 0.86f * f.W)
+            break;
+        g.setColour (f.T.withAlpha (1.3f * ea / companions));
+        ring (g, E, r, 0.6f);
+        for (int j = 1; j <= n; ++j)
+        {
+            g.setColour (f.T.withAlpha (0.8f * ea / companions));
+            ring (g, E, r + 2.0f * (float) j, 0.6f);
         }
     }
+}
+} // namespace
 
-    // The echoes: PEREGRINO's rings walking to the right of the rose.
-    if (on (pid::peregrinoOn))
-    {
-        const float walk = pane.heard (pid::peregrinoWalk);
-        const int n = (int) (3.0f * walk);
-        const float fb = std::max (pane.heard (pid::peregrinoFeedback), 0.15f);
-        const float step = (0.5f + 0.12f * pane.heard (pid::peregrinoTime)) * f.R;
-        const float m = pane.meters.claustro[kEchoMeter];
-        float ea = (0.25f + 0.5f * pane.heard (pid::peregrinoMix)) * (0.4f + 0.6f * std::min (1.0f, 4.0f * m + 0.3f));
-        const float companions = (float) std::max (n, 0) + 1.0f;
-
-        for (int k = 1; k <= 6; ++k)
-        {
-            ea *= fb;
-            if (ea < 0.02f)
-                break;
-            const float r = f.R * (1.0f + 0.08f * (float) k * (walk + 0.3f));
-            const juce::Point<float> E (f.cx + (float) k * step, f.cy + 3.0f * std::sin (0.4f * pane.clock + (float) k) * walk);
-            if (E.x - r > 0.86f * f.W)
-                break;
-            g.setColour (f.T.withAlpha (1.3f * ea / companions));
-            ring (g, E, r, 0.6f);
-            for (int j = 1; j <= n; ++j)
-            {
-                g.setColour (f.T.withAlpha (0.8f * ea / companions));
-                ring (g, E, r + 2.0f * (float) j, 0.6f);
-            }
-        }
-    }
+void paintLight (const oruk::quarin::ui::AnimaPane& pane, juce::Graphics& g)
+{
+    const Frame f = frameOf (pane);
+    paintShafts (pane, g, f);
+    paintCord (pane, g, f);
+    paintHarp (pane, g, f);
+    paintEchoes (pane, g, f);
 }
 } // namespace oruk::anima::backdrop
 

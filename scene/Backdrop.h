@@ -29,6 +29,9 @@ Frame frameOf (const oruk::quarin::ui::AnimaPane& pane);
 inline float clamp01 (float x) { return x < 0.0f ? 0.0f : (x < 1.0f ? x : 1.0f); }
 inline float frac (float x) { return x - std::floor (x); }
 
+/** Whether the module with this on switch is heard on. */
+bool moduleOn (const oruk::quarin::ui::AnimaPane& pane, int onIndex);
+
 /** The glass hue and saturation from TINT and DEPTH, with no pitch-class shift. */
 void tintHueSaturation (const oruk::quarin::ui::AnimaPane& pane, float& hue, float& saturation);
 
