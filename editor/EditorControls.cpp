@@ -26,7 +26,8 @@ std::unique_ptr<Attachment> attach (APVTS& state, const juce::String& id, Contro
 }
 } // namespace
 
-void OrukQuarinEditor::toggle (Toggle& button, int index, const juce::String& tooltip, const juce::String& style)
+void OrukQuarinEditor::toggle (Toggle& button, int index, const juce::String& tooltip, const juce::String& style,
+                               juce::Component* parent)
 {
     const auto& spec = oruk::quarin::getParamSpec (index);
     button.setClickingTogglesState (true);
@@ -39,13 +40,13 @@ void OrukQuarinEditor::toggle (Toggle& button, int index, const juce::String& to
 
     buttonAttachments.push_back (attach<APVTS::ButtonAttachment> (processor.apvts, spec.id, button));
 
-    content.addAndMakeVisible (button);
+    (parent != nullptr ? *parent : content).addAndMakeVisible (button);
     if (! inVaivenBlock (index))
         heardToggles.emplace_back (&button, index);
 }
 
 void OrukQuarinEditor::knob (Knob& k, int index, const juce::String& label, const juce::String& tooltip,
-                             const juce::String& side)
+                             const juce::String& side, juce::Component* parent)
 {
     const auto& spec = oruk::quarin::getParamSpec (index);
     k.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
@@ -63,14 +64,14 @@ void OrukQuarinEditor::knob (Knob& k, int index, const juce::String& label, cons
     // a click with alt alone.
     k.setDoubleClickReturnValue (true, (double) spec.def, juce::ModifierKeys::altModifier);
 
-    content.addAndMakeVisible (k);
+    (parent != nullptr ? *parent : content).addAndMakeVisible (k);
     if (index < pid::vaivenOn || index > pid::vaivenPadY)
         heardKnobs.emplace_back (&k, index);
     if (label.isNotEmpty())
         knobLabels.emplace_back (&k, label);
 }
 
-void OrukQuarinEditor::choice (juce::ComboBox& box, int index, const juce::String& tooltip)
+void OrukQuarinEditor::choice (juce::ComboBox& box, int index, const juce::String& tooltip, juce::Component* parent)
 {
     const auto& spec = oruk::quarin::getParamSpec (index);
     for (int i = 0; i < spec.choices.size(); ++i)
@@ -82,9 +83,22 @@ void OrukQuarinEditor::choice (juce::ComboBox& box, int index, const juce::Strin
     // Runs after the attachment has set the parameter: a pick from the list is named then.
     box.onChange = [this, &box] { choicePicked (box); };
 
-    content.addAndMakeVisible (box);
+    (parent != nullptr ? *parent : content).addAndMakeVisible (box);
     if (! inVaivenBlock (index))
         heardChoices.emplace_back (&box, index);
+}
+
+oruk::quarin::edit::Binder OrukQuarinEditor::binder()
+{
+    oruk::quarin::edit::Binder b;
+    b.toggle = [this] (juce::Component& panel, Toggle& button, int i, const char* style) {
+        toggle (button, i, controlTip (i), style, &panel);
+    };
+    b.knob = [this] (juce::Component& panel, Knob& k, int i, const char* label, const char* side) {
+        knob (k, i, juce::String::fromUTF8 (label), controlTip (i), side, &panel);
+    };
+    b.choice = [this] (juce::Component& panel, juce::ComboBox& box, int i) { choice (box, i, controlTip (i), &panel); };
+    return b;
 }
 
 void OrukQuarinEditor::bindControls()
@@ -103,13 +117,9 @@ void OrukQuarinEditor::bindControls()
         K (c, i + 3, lc);
     };
 
-    // THE MIXER and the header switches
-    T (holdToggle, pid::hold);
-    K (luzLevelKnob, pid::luzLevel, "LUZ", "text");
-    K (vozLevelKnob, pid::vozLevel, "VOZ", "text");
-    K (outKnob, pid::output, "OUT", "text");
-    K (tempoKnob, pid::tempo, "TEMPO", "text");
-    T (mixLockToggle, pid::mixLock, "pill");
+    auto panels = binder();
+    content.addAndMakeVisible (mixer);
+    mixer.bind (panels);
 
     // LA LUZ
     T (luzToggle, pid::luzOn);

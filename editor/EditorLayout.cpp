@@ -68,16 +68,7 @@ void OrukQuarinEditor::layoutContent()
     windowView.setBounds (36, 96, 576, 282);
 
     // The mixer under the picture.
-    const int B = windowView.getBottom();
-    const int wx = windowPanel.getX();
-    luzLevelKnob.setBounds (wx + 132, B + 14, 40, 40);
-    vozLevelKnob.setBounds (wx + 194, B + 14, 40, 40);
-    outKnob.setBounds (wx + 256, B + 14, 40, 40);
-    mixLockToggle.setBounds (wx + 316, B + 23, 52, 22);
-    tempoKnob.setBounds (wx + 388, B + 14, 40, 40);
-    tempoKnob.setVisible (processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone);
-    mixerPanel = { wx + 12, B + 4, windowPanel.getWidth() - 24, windowPanel.getHeight() + (windowPanel.getY() - B - 8) };
-    holdToggle.setBounds (mixerPanel.getRight() - 96, B + 20, 96, 28);
+    mixer.layout (windowPanel, windowView.getBottom(), processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone);
 
     // LA LUZ.
     luzPanel = { 636, 64, 340, 158 };

@@ -49,7 +49,7 @@ constexpr const char* kStays = "  (EVERY SETTING STAYS)";
 std::vector<OrukQuarinEditor::ModuleZone> OrukQuarinEditor::moduleZones() const
 {
     std::vector<ModuleZone> zones {
-        { "07  THE MIXER", mixerPanel, {} },
+        { "07  THE MIXER", mixer.area(), {} },
         { "02  LA LUZ", luzPanel, {} },
         { "03  LA VOZ", vozPanel, {} },
         { "04  EL VIDRIO", vidrioPanel, {} },
@@ -82,7 +82,7 @@ void OrukQuarinEditor::collectModule (const ModuleZone& zone, std::vector<int>& 
     switches.clear();
 
     const auto& r = zone.bounds;
-    for (auto* child : content.getChildren())
+    for (auto* child : oruk::quarin::edit::controlsOn (content))
     {
         if (! child->isVisible())
             continue;

@@ -44,10 +44,6 @@ juce::juce_wchar glyphLetter (juce::juce_wchar c)
     }
 }
 
-juce::Colour captionColour (const oruk::quarin::Palette& pal)
-{
-    return oruk::legible::reach (pal[7], pal[1], 5.0f);
-}
 } // namespace
 
 namespace oruk::quarin
@@ -181,7 +177,7 @@ std::vector<int> OrukQuarinEditor::canvasKey (int width, int height) const
         key.push_back (switchOn (p, i) ? 1 : 0);
     key.push_back (anyOn (p, { 69, 73, 77, 81, 86, 90, 94, 98, 102, 106 }) ? 1 : 0);
     key.push_back (anyOn (p, { 54, 59, 64 }) ? 1 : 0);
-    for (const auto& r : { windowPanel, mixerPanel, luzPanel, vozPanel, vidrioPanel, alientoPanel, espacioPanel, vaivenPanel,
+    for (const auto& r : { windowPanel, mixer.area(), luzPanel, vozPanel, vidrioPanel, alientoPanel, espacioPanel, vaivenPanel,
                            claustroPanel, celosiaPanel, lfoPanel, inputMeterBox, inputLabelBox, presetsKey.getBounds(),
                            padXKnob.getBounds(), positionKnob.getBounds(), tideShapeBox.getBounds() })
         key.insert (key.end(), { r.getX(), r.getY(), r.getWidth(), r.getHeight() });
@@ -268,17 +264,8 @@ void OrukQuarinEditor::paintCanvas (juce::Graphics& g, bool statics, bool dynami
         panel (lfoPanel, "10  LFO", anyOn (p, { pid::lfo1On, pid::lfo2On, pid::lfo3On }));
     }
 
-    // The mixer strip: a rule and its title, no frame.
     if (statics)
-    {
-        g.setColour (pal[6]);
-        if (mixerPanel.getWidth() > 0)
-            g.fillRect (mixerPanel.getX(), mixerPanel.getY(), mixerPanel.getWidth(), 1);
-        g.setColour (captionColour (pal));
-        g.setFont (LookAndFeel::heading (11.0f));
-        g.drawText ("07  THE MIXER", mixerPanel.getX(), mixerPanel.getY() + 18, 110, 16, juce::Justification::centredLeft,
-                    true);
-    }
+        mixer.paintStatics (g, pal);
 
     // Separators between the CLAUSTRO modules and between the LFOs.
     if (statics)
@@ -331,7 +318,7 @@ void OrukQuarinEditor::paintCanvas (juce::Graphics& g, bool statics, bool dynami
 
         if (statics)
         {
-            g.setColour (captionColour (pal));
+            g.setColour (oruk::quarin::edit::captionColour (pal));
             g.setFont (LookAndFeel::data (8.5f));
             g.drawText ("IN", inputLabelBox, juce::Justification::centred, false);
         }
@@ -365,14 +352,14 @@ void OrukQuarinEditor::paintCanvas (juce::Graphics& g, bool statics, bool dynami
             continue;
         bool active = false;
         const auto text = knobCaption (*component, label, active);
-        g.setColour (active ? pal[8] : captionColour (pal));
+        g.setColour (active ? pal[8] : oruk::quarin::edit::captionColour (pal));
         g.drawText (text, place, juce::Justification::centred, true);
     }
 
     // The VAIVÉN caption.
     if (statics)
     {
-        g.setColour (captionColour (pal));
+        g.setColour (oruk::quarin::edit::captionColour (pal));
         g.setFont (LookAndFeel::data (9.0f));
         if (! positionKnob.isVisible())
             g.drawText (juce::String::fromUTF8 ("PAD X  \xc2\xb7  PAD Y   RIGHT-CLICK: MIDI LEARN"), padXKnob.getX(),
@@ -383,11 +370,6 @@ void OrukQuarinEditor::paintCanvas (juce::Graphics& g, bool statics, bool dynami
     }
 
     // HOLD glows while it holds notes.
-    if (wanted (holdToggle.getBounds().expanded (4)) && m.holdLatched)
-    {
-        auto r = holdToggle.getBounds().expanded (3);
-        r.setSize (juce::jmax (0, r.getWidth()), juce::jmax (0, r.getHeight()));
-        g.setColour (pal.withAlpha (9, 0x59));
-        g.drawRoundedRectangle (r.toFloat(), 5.0f, 2.0f);
-    }
+    if (wanted (mixer.holdGlowArea (4)) && m.holdLatched)
+        mixer.paintHoldGlow (g, pal);
 }

@@ -211,7 +211,7 @@ void OrukQuarinEditor::timerCallback()
     if (meterSnapshot.holdLatched != wasLatched)
     {
         content.repaint (20, 10, 360, 36);
-        repaintClipped (content, holdToggle.getBounds().expanded (6));
+        repaintClipped (content, mixer.holdGlowArea (6));
     }
 
     {

@@ -17,6 +17,7 @@
 #include "controls/Thanks.h"
 #include "controls/VaivenStrip.h"
 #include "controls/Skins.h"
+#include "editor/ControlKinds.h"
 #include "pad/PadEngine.h"
 #include "pad/panel/PadPanel.h"
 #include "scene/Meters.h"
@@ -85,12 +86,5 @@ using Meters = oruk::anima::Meters;
 using AnimaPane = oruk::quarin::ui::AnimaPane;
 using WindowView = ::WindowView;
 
-//==============================================================================
-using Toggle = Learnable<juce::TextButton>;
-using Knob = Learnable<Slider>;
-/** A choice box that leaves right- and ctrl-clicks to the MIDI-learn menu: on Linux the
-    toolkit's box would open its list on a ctrl-click as well. */
-using Choice = Learnable<juce::ComboBox>;
-using LearnIconKey = Learnable<IconKey>;
 using Dock = oruk::quarin::ui::RandomDock;
 } // namespace oruk::quarin::edit

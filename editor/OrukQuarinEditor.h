@@ -1,6 +1,8 @@
 #pragma once
 
 #include "editor/EditorTypes.h"
+#include "editor/MixerPanel.h"
+#include "editor/ModulePanel.h"
 #include "model/ParamTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -111,10 +113,14 @@ public:
 
     // Parameter controls and their tooltips (EditorControls)
     void bindControls();
-    void toggle (oruk::quarin::edit::Toggle& button, int index, const juce::String& tooltip, const juce::String& style);
+    /** The builders below, each with the control's fixed tooltip, for the panels. */
+    oruk::quarin::edit::Binder binder();
+    /** Each builder adds the control to parent, or to the canvas when there is none. */
+    void toggle (oruk::quarin::edit::Toggle& button, int index, const juce::String& tooltip, const juce::String& style,
+                 juce::Component* parent = nullptr);
     void knob (oruk::quarin::edit::Knob& knob, int index, const juce::String& label, const juce::String& tooltip,
-               const juce::String& side);
-    void choice (juce::ComboBox& box, int index, const juce::String& tooltip);
+               const juce::String& side, juce::Component* parent = nullptr);
+    void choice (juce::ComboBox& box, int index, const juce::String& tooltip, juce::Component* parent = nullptr);
     /** The fixed tooltip of parameter index's control. */
     static juce::String controlTip (int index);
 
@@ -251,13 +257,7 @@ public:
     oruk::quarin::edit::WindowView windowView;
 
     // Parameter controls, module by module.
-    // THE MIXER
-    oruk::quarin::edit::Toggle holdToggle;       // 41
-    oruk::quarin::edit::Knob luzLevelKnob;       // 38
-    oruk::quarin::edit::Knob vozLevelKnob;       // 39
-    oruk::quarin::edit::Knob outKnob;            // 40
-    oruk::quarin::edit::Knob tempoKnob;          // 49
-    oruk::quarin::edit::Toggle mixLockToggle { "LOCK" }; // 53
+    oruk::quarin::edit::MixerPanel mixer;
     // LA LUZ
     oruk::quarin::edit::Toggle luzToggle;        // 0
     oruk::quarin::edit::Choice modelBox;         // 1
@@ -427,7 +427,7 @@ public:
     oruk::quarin::edit::Meters meterSnapshot;
 
     // Panel rectangles written by the layout.
-    juce::Rectangle<int> windowPanel, mixerPanel, luzPanel, vozPanel, vidrioPanel, alientoPanel, espacioPanel,
+    juce::Rectangle<int> windowPanel, luzPanel, vozPanel, vidrioPanel, alientoPanel, espacioPanel,
         vaivenPanel, claustroPanel, celosiaPanel, lfoPanel, inputMeterBox;
     /** Where "IN" names the input meter: above it, clear of the sample view. */
     juce::Rectangle<int> inputLabelBox;

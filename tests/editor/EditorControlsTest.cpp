@@ -21,11 +21,11 @@ struct Bound
 class EditorControls : public oruk::test::EditorFixture
 {
 protected:
-    /** Every child of the canvas that carries a parameter index as its MIDI target. */
+    /** Every control on the canvas that carries a parameter index as its MIDI target. */
     std::map<int, std::vector<Bound>> controlsByIndex() const
     {
         std::map<int, std::vector<Bound>> found;
-        for (auto* c : editor->content.getChildren())
+        for (auto* c : oruk::quarin::edit::controlsOn (editor->content))
         {
             const auto* target = c->getProperties().getVarPointer ("midiTarget");
             if (target == nullptr || (int) *target < 0 || (int) *target > 117)

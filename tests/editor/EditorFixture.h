@@ -63,7 +63,7 @@ protected:
         OrukQuarinEditor::settingsOptions().getDefaultFile().deleteFile();
         editor = std::make_unique<OrukQuarinEditor> (processor);
         // The value bubble is a window of its own, which needs a display: these tests have none.
-        for (auto* c : editor->content.getChildren())
+        for (auto* c : oruk::quarin::edit::controlsOn (editor->content))
             if (auto* slider = dynamic_cast<juce::Slider*> (c))
                 slider->setPopupDisplayEnabled (false, false, nullptr);
         processor.apvts.copyState();

@@ -392,7 +392,7 @@ TEST_F (EditorGestures, AChoicePickedFromItsListIsNamedWhenItIsPicked)
 TEST_F (EditorGestures, AnAltClickBackToTheDefaultIsNamedFromWhereTheKnobWas)
 {
     // The knob goes back to its default inside its own press handler, before the editor's.
-    auto& knob = editor->outKnob; // OUT, default 0 dB
+    auto& knob = editor->mixer.outKnob; // OUT, default 0 dB
     setPlain (40, -12.0f);
     record();
     processor.undoManager.clearUndoHistory();
@@ -436,7 +436,7 @@ TEST_F (EditorGestures, ADoubleClickBackToTheDefaultIsNamedAfterItsRelease)
 {
     // The knob goes back to its default after the second release, so only the late
     // naming sees the change.
-    auto& knob = editor->outKnob;
+    auto& knob = editor->mixer.outKnob;
     setPlain (40, -12.0f);
     record();
     processor.undoManager.clearUndoHistory();

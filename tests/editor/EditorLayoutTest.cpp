@@ -36,7 +36,7 @@ TEST_F (Layout, PanelRectangles)
 {
     auto& e = *editor;
     const std::pair<R, R> cases[] {
-        { e.windowPanel, { 24, 64, 600, 404 } },   { e.mixerPanel, { 36, 382, 576, 82 } },
+        { e.windowPanel, { 24, 64, 600, 404 } },   { e.mixer.area(), { 36, 382, 576, 82 } },
         { e.luzPanel, { 636, 64, 340, 158 } },     { e.vozPanel, { 24, 476, 400, 244 } },
         { e.vidrioPanel, { 636, 228, 340, 76 } },  { e.alientoPanel, { 636, 310, 340, 158 } },
         { e.espacioPanel, { 432, 476, 192, 244 } }, { e.vaivenPanel, { 636, 476, 340, 244 } },
@@ -55,7 +55,7 @@ TEST_F (Layout, TheInputMetersLabelIsWhole)
     EXPECT_TRUE (e.vozPanel.contains (e.inputLabelBox));
     EXPECT_GE (e.inputLabelBox.getHeight(), 10);
     EXPECT_FALSE (e.inputLabelBox.intersects (e.inputMeterBox));
-    for (auto* child : e.content.getChildren())
+    for (auto* child : oruk::quarin::edit::controlsOn (e.content))
     {
         if (child->isVisible())
         {
@@ -75,10 +75,10 @@ TEST_F (Layout, ControlsStandAtTheirPlaces)
         { &e.resetKey, { 1272, 16, 26, 26 } }, { &e.padKey, { 1298, 16, 26, 26 } },
         { &e.midiKey, { 1324, 16, 26, 26 } }, { &e.viewKey, { 1351, 16, 26, 26 } },
         // the picture and the mixer
-        { &e.windowView, { 36, 96, 576, 282 } }, { &e.luzLevelKnob, { 156, 392, 40, 40 } },
-        { &e.vozLevelKnob, { 218, 392, 40, 40 } }, { &e.outKnob, { 280, 392, 40, 40 } },
-        { &e.mixLockToggle, { 340, 401, 52, 22 } }, { &e.tempoKnob, { 412, 392, 40, 40 } },
-        { &e.holdToggle, { 516, 398, 96, 28 } },
+        { &e.windowView, { 36, 96, 576, 282 } }, { &e.mixer.luzLevelKnob, { 156, 392, 40, 40 } },
+        { &e.mixer.vozLevelKnob, { 218, 392, 40, 40 } }, { &e.mixer.outKnob, { 280, 392, 40, 40 } },
+        { &e.mixer.mixLockToggle, { 340, 401, 52, 22 } }, { &e.mixer.tempoKnob, { 412, 392, 40, 40 } },
+        { &e.mixer.holdToggle, { 516, 398, 96, 28 } },
         // LA LUZ
         { &e.luzToggle, { 650, 97, 70, 24 } }, { &e.modelBox, { 728, 97, 96, 24 } },
         { &e.formKnob, { 836, 91, 34, 34 } }, { &e.voicesKnob, { 879, 91, 34, 34 } },
@@ -129,7 +129,44 @@ TEST_F (Layout, ControlsStandAtTheirPlaces)
     for (const auto& [component, want] : cases)
     {
         EXPECT_EQ (component->getBounds(), want) << component->getName() << " " << want.toString();
-        EXPECT_EQ (component->getParentComponent(), &e.content);
+        // On the canvas itself or in a panel covering it, so bounds are canvas coordinates.
+        auto* parent = component->getParentComponent();
+        ASSERT_NE (parent, nullptr);
+        if (parent != &e.content)
+        {
+            EXPECT_EQ (parent->getParentComponent(), &e.content);
+            EXPECT_EQ (parent->getBounds(), e.content.getLocalBounds());
+        }
+    }
+}
+
+// A panel's controls stand inside its rectangle, in both VAIVÉN layouts: the module menu
+// finds a module's controls by where they stand.
+TEST_F (Layout, EveryPanelsControlsStandInsideItsRectangle)
+{
+    auto& e = *editor;
+    for (const float pad : { 0.0f, 1.0f })
+    {
+        setParam (processor, 50, pad);
+        e.layoutContent();
+        int panels = 0;
+        for (auto* child : e.content.getChildren())
+        {
+            auto* panel = dynamic_cast<oruk::quarin::edit::ModulePanel*> (child);
+            if (panel == nullptr)
+                continue;
+            ++panels;
+            EXPECT_FALSE (panel->area().isEmpty());
+            for (auto* c : panel->getChildren())
+            {
+                if (c->isVisible())
+                {
+                    EXPECT_TRUE (panel->area().contains (c->getBounds()))
+                        << panel->area().toString() << " " << c->getBounds().toString() << " pad " << pad;
+                }
+            }
+        }
+        EXPECT_GE (panels, 1);
     }
 }
 
@@ -219,11 +256,11 @@ TEST_F (Layout, LayingOutTwiceChangesNothing)
 {
     auto& e = *editor;
     std::vector<R> before;
-    for (auto* c : e.content.getChildren())
+    for (auto* c : oruk::quarin::edit::controlsOn (e.content))
         before.push_back (c->getBounds());
     e.layoutContent();
     size_t i = 0;
-    for (auto* c : e.content.getChildren())
+    for (auto* c : oruk::quarin::edit::controlsOn (e.content))
         EXPECT_EQ (c->getBounds(), before[i++]);
 }
 
@@ -233,15 +270,15 @@ TEST (LayoutHost, TempoShowsOnlyInTheStandaloneApplication)
     {
         OrukQuarinProcessor hosted;
         OrukQuarinEditor e (hosted);
-        EXPECT_FALSE (e.tempoKnob.isVisible());
+        EXPECT_FALSE (e.mixer.tempoKnob.isVisible());
     }
     juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone;
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
     {
         OrukQuarinProcessor standalone;
         OrukQuarinEditor e (standalone);
-        EXPECT_TRUE (e.tempoKnob.isVisible());
-        EXPECT_EQ (e.tempoKnob.getBounds(), R (412, 392, 40, 40));
+        EXPECT_TRUE (e.mixer.tempoKnob.isVisible());
+        EXPECT_EQ (e.mixer.tempoKnob.getBounds(), R (412, 392, 40, 40));
     }
     juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Undefined;
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);

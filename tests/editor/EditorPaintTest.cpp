@@ -231,7 +231,7 @@ TEST_F (Paint, HoldGlowsAroundTheHoldKeyAndTintsTheTitle)
     const auto plain = paint();
     editor->meterSnapshot.holdLatched = true;
     const auto held = paint();
-    const auto glow = editor->holdToggle.getBounds().expanded (4);
+    const auto glow = editor->mixer.holdToggle.getBounds().expanded (4);
     const auto title = R (0, 0, 400, 48);
     int inGlow = 0, inTitle = 0, elsewhere = 0;
     for (int y = 0; y < 864; ++y)
@@ -271,10 +271,11 @@ TEST_F (Paint, AMovingKnobIsCaptionedByItsValue)
     EXPECT_EQ (text, editor->formKnob.getTextFromValue (editor->formKnob.getValue()).trim());
     editor->formKnob.dragging = false;
 
-    editor->outKnob.captionUntil = juce::Time::getMillisecondCounter() + 10000;
-    editor->knobCaption (editor->outKnob, "OUT", active);
+    auto& out = editor->mixer.outKnob;
+    out.captionUntil = juce::Time::getMillisecondCounter() + 10000;
+    editor->knobCaption (out, "OUT", active);
     EXPECT_TRUE (active);
-    editor->outKnob.captionUntil = 0;
+    out.captionUntil = 0;
 }
 
 TEST_F (Paint, CaptionsAreDrawnUnderTheirKnobs)

@@ -8,7 +8,7 @@ namespace
 {
 juce::String tipOf (const OrukQuarinEditor& e, int index)
 {
-    for (auto* c : e.content.getChildren())
+    for (auto* c : oruk::quarin::edit::controlsOn (e.content))
         if (auto* tip = dynamic_cast<juce::SettableTooltipClient*> (c))
             if ((int) c->getProperties().getWithDefault ("midiTarget", -1) == index)
                 return tip->getTooltip();
