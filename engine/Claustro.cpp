@@ -1,5 +1,5 @@
-// The chain frame (preparation, reset and the order of the modules) and two of its modules:
-// BOCA (moving vowel formants) and CAMPANARIO (two struck bells).
+// The chain frame (preparation, reset and the order of the modules) and one of its modules: BOCA
+// (moving vowel formants).
 #include "engine/Claustro.h"
 
 #include <algorithm>
@@ -21,9 +21,6 @@ constexpr float kMouth[5][6] = {
     { 270.0f, 2290.0f, 3010.0f, 0.0f, -10.0f, -14.0f },
 };
 constexpr float kFormantWidth[3] = { 90.0f, 110.0f, 160.0f };
-
-constexpr float kBellRatio[8] = { 0.5f, 1.0f, 1.2f, 1.5f, 2.0f, 2.5f, 2.67f, 3.0f };
-constexpr float kBellLevel[8] = { 0.9f, 0.7f, 0.65f, 0.35f, 0.8f, 0.3f, 0.22f, 0.2f };
 
 } // namespace
 
@@ -257,148 +254,6 @@ void Boca::process (Shared& chain, const Values& v, float* l, float* r, int n)
         }
     }
     chain.meters[18] = position;
-}
-
-//==============================================================================
-void Campanario::tune (const Shared& chain, int bell, int bellNote, float toll, float bronze)
-{
-    const double R = chain.sampleRate;
-    const int c = ((bellNote % 12) + 12) % 12;
-    const double o = 440.0 * std::pow (2.0, (c - 21) / 12.0);
-    // A toll of 0 or below would give a growing resonator.
-    const double tollTime = std::max ((double) toll, 1.0e-3);
-    auto& partials = bells[std::clamp (bell, 0, 1)];
-    for (int p = 0; p < 8; ++p)
-    {
-        const double ratio = kBellRatio[p];
-        const double Tp = tollTime * std::pow (0.5 / ratio, 0.55);
-        const double radius = std::pow (10.0, -3.0 / (Tp * R));
-        const double f = std::min (o * ratio * (1.0 + 0.002 * (p % 3)), 0.45 * R);
-        auto& part = partials[p];
-        part.radius = (float) radius;
-        part.radius2 = (float) (radius * radius);
-        part.coef = (float) (2.0 * radius * std::cos (2.0 * kPi * f / R));
-        const float level = p < 2 ? kBellLevel[p] : kBellLevel[p] * (0.9f * bronze + 0.35f);
-        part.gain = (float) (1.0 - radius) * level * 30.0f;
-        const float pan = 0.08f * (float) p + 0.15f;
-        part.pan = (p % 2 == 0) ? -pan : pan;
-    }
-}
-
-void Campanario::silence() noexcept
-{
-    for (auto& bell : bells)
-        for (auto& p : bell)
-            p.y1 = p.y2 = 0.0f;
-}
-
-void Campanario::reset() noexcept
-{
-    silence();
-    strikeLeft = 0;
-    strikeLevel = strikeNoise = 0.0f;
-    gate.settle();
-}
-
-bool Campanario::open (Shared& chain, const Values& v, const Hearing& h)
-{
-    const auto step = gate.open (v[pid::campanarioOn], v[pid::campanarioMix]);
-    if (step == Gate::Step::stopped)
-    {
-        silence();
-        chain.meters[16] = 0.0f;
-    }
-    if (! Gate::runs (step))
-        return false;
-
-    const float toll = clampf (v[pid::campanarioToll], 1.0f, 20.0f);
-    const float b = clampf (v[pid::campanarioBronze], 0.0f, 1.0f);
-    if (step == Gate::Step::started)
-    {
-        tune (chain, 0, note, toll, b);
-        tune (chain, 1, note, toll, b);
-    }
-    if (h.onsets > 0)
-    {
-        if (h.lowest >= 0)
-            note = h.lowest;
-        current = 1 - current;
-        tune (chain, current, note, toll, b);
-        strikeLeft = (int) (0.006f * (float) chain.sampleRate);
-        strikeLevel = h.velocity * 0.65f + 0.35f;
-    }
-    return true;
-}
-
-bool Campanario::quietBelow (float floor) const noexcept
-{
-    for (const auto& bell : bells)
-        for (const auto& p : bell)
-            if (! dsp::within (p.y1, floor) || ! dsp::within (p.y2, floor))
-                return false;
-    return strikeLeft < 1 && dsp::within (strikeNoise, floor);
-}
-
-void Campanario::flush() noexcept
-{
-    silence();
-    strikeNoise = 0.0f;
-}
-
-void Campanario::skip (Shared& chain, const Values& v, int n, const Hearing& h)
-{
-    if (! open (chain, v, h) || n <= 0)
-        return;
-    for (int i = 0; i < n; ++i)
-        gate.glide (chain.mixRate);
-    chain.meters[16] = std::max (chain.meters[16] * 0.92f, 0.0f);
-}
-
-void Campanario::process (Shared& chain, const Values& v, float* l, float* r, int n, const Hearing& h)
-{
-    if (! open (chain, v, h))
-        return;
-    const float R = (float) chain.sampleRate;
-    const float b = clampf (v[pid::campanarioBronze], 0.0f, 1.0f);
-    const float hf = 1.0f - (float) std::exp (-2.0 * kPi * (1500.0 + 6000.0 * b) / chain.sampleRate);
-    if (! cleanChunk (l, r, n))
-        return;
-
-    const float strikeSpan = 0.006f * R;
-    float peak = 0.0f;
-    for (int i = 0; i < n; ++i)
-    {
-        const Blend& blend = gate.glideBlend (chain.mixRate);
-
-        float s = 0.0f;
-        if (strikeLeft >= 1)
-        {
-            s = ((float) strikeLeft / strikeSpan) * chain.draw() * strikeLevel;
-            --strikeLeft;
-        }
-        strikeNoise += (s - strikeNoise) * hf;
-        const float e = (l[i] + r[i]) * 0.03f + strikeNoise;
-
-        float sumL = 0.0f, sumR = 0.0f;
-        for (int bell = 0; bell < 2; ++bell)
-        {
-            const float in = bell == current ? e : 0.0f;
-            for (auto& p : bells[bell])
-            {
-                const float y = p.gain * in + p.coef * p.y1 - p.radius2 * p.y2;
-                p.y2 = p.y1;
-                p.y1 = y;
-                sumL += (0.5f - 0.5f * p.pan) * y;
-                sumR += (0.5f + 0.5f * p.pan) * y;
-            }
-        }
-        const float wetL = tanhOr0 (sumL);
-        const float wetR = tanhOr0 (sumR);
-        peak = std::max (peak, std::max (std::abs (wetL), std::abs (wetR)));
-        l[i] = l[i] * blend.dry + wetL * blend.wet;
-        r[i] = r[i] * blend.dry + wetR * blend.wet;
-    }
-    chain.meters[16] = std::max (chain.meters[16] * 0.92f, peak);
 }
 
 } // namespace oruk::quarin

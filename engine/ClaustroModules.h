@@ -95,6 +95,20 @@ private:
 class Campanario
 {
 public:
+    static constexpr int kPartials = 16;   // two bells of eight: lanes 0..7 the first, 8..15 the second
+    static constexpr int kBlock = 64;      // samples of resonators run at a time
+
+    /** The partials' resonators, lane by lane. */
+    struct Partials
+    {
+        alignas (64) float y1[kPartials] {};
+        alignas (64) float y2[kPartials] {};
+        alignas (64) float coef[kPartials] {};
+        alignas (64) float radius2[kPartials] {};
+        alignas (64) float gain[kPartials] {};
+        float pan[kPartials] {};
+    };
+
     void reset() noexcept;
     void process (Shared&, const Values&, float* l, float* r, int n, const Hearing&);
     bool quietBelow (float floor) const noexcept;
@@ -104,12 +118,11 @@ public:
     void tune (const Shared&, int bell, int note, float toll, float bronze);
 
 private:
-    struct Partial { float y1 = 0.0f, y2 = 0.0f, coef = 0.0f, radius = 0.0f, radius2 = 0.0f, gain = 0.0f, pan = 0.0f; };
     /** The opening, the tuning on start and the strike of a new note. */
     bool open (Shared&, const Values&, const Hearing&);
     void silence() noexcept;
 
-    Partial bells[2][8];
+    Partials bells;
     int current = 0, strikeLeft = 0, note = 60;
     float strikeLevel = 0.0f, strikeNoise = 0.0f;
     Gate gate;
