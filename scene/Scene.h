@@ -87,5 +87,31 @@ struct Scene
 private:
     void buildStrands (float w);
     void buildFloor (float w, float h);
+
+    /** What one paint draws with: the colours, the picture's size and the frame's. */
+    struct Canvas
+    {
+        juce::Colour fg, bg;
+        bool flashing = false;
+        float w = 0, h = 0;  // the picture
+        float s = 1;         // frame pixels per picture unit
+        int W = 1, H = 1;    // the frame
+        float bq = 0;        // the brightness in twelfths: the sky changes in steps
+        juce::AffineTransform toPicture;
+    };
+    /** The sky, the ridge and the still image of both, each made again only when what it
+        shows has changed. */
+    void updateStillLayers (const Canvas& c);
+    void drawSky (const Canvas& c);
+    void drawRidge (const Canvas& c);
+    /** The half sun, between the sky and the ridge where it stands. */
+    void paintSun (juce::Graphics& f, const Canvas& c, const Ink& ink);
+    /** Hides everything above the horizon below the nearest floor line's crest; false when
+        there is no floor yet. */
+    bool coverBelowFloor (juce::Graphics& f, const Canvas& c);
+    /** The strands as light, hidden by the floor, with the torn ones' fringes. */
+    void lightStrands (const Canvas& c, const Ink& ink, bool hasFloor);
+    /** The floor lines as light, each hiding what lies below it further away. */
+    void lightFloorLines (const Canvas& c);
 };
 } // namespace oruk::anima

@@ -94,159 +94,199 @@ void Scene::paint (juce::Graphics& g, juce::Rectangle<float> bounds, const Ink& 
     g.reduceClipRegion (left, top, right - left, bottom - top);
     g.setOrigin (left, top);
 
-    const float w = bounds.getWidth(), h = bounds.getHeight();
+    Canvas c;
+    c.w = bounds.getWidth();
+    c.h = bounds.getHeight();
 
     // Colours: the text warms towards gold with brightness; a flash swaps fore- and background.
-    const auto c = ink.text.interpolatedWith (ink.gold, 0.35f * bright);
-    const bool flashing = flash > 0.5f;
-    const auto fg = flashing ? ink.dark : c;
-    const auto bg = flashing ? c : ink.dark;
+    const auto text = ink.text.interpolatedWith (ink.gold, 0.35f * bright);
+    c.flashing = flash > 0.5f;
+    c.fg = c.flashing ? ink.dark : text;
+    c.bg = c.flashing ? text : ink.dark;
 
-    const float s = juce::jlimit (1.0f, 2.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
-    const int W = std::max (1, juce::roundToInt (w * s));
-    const int H = std::max (1, juce::roundToInt (h * s));
-    const float bq = std::round (12.0f * bright) / 12.0f;
-    const auto toPicture = juce::AffineTransform::scale (w / (float) W, h / (float) H);
+    c.s = juce::jlimit (1.0f, 2.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+    c.W = std::max (1, juce::roundToInt (c.w * c.s));
+    c.H = std::max (1, juce::roundToInt (c.h * c.s));
+    c.bq = std::round (12.0f * bright) / 12.0f;
+    c.toPicture = juce::AffineTransform::scale (c.w / (float) c.W, c.h / (float) c.H);
 
     // The picture is painted at its own resolution into a frame of its own, where what
     // does not move is copied in whole and the light is added pixel by pixel, then shown
     // in one copy. Only the part of the frame the paint asks for is painted.
-    if (frameImage.getWidth() != W || frameImage.getHeight() != H)
-        frameImage = juce::Image (juce::Image::RGB, W, H, false, juce::SoftwareImageType());
-    const auto wanted = (g.getClipBounds().toFloat() * s).getSmallestIntegerContainer().expanded (1).getIntersection (
-        { 0, 0, W, H });
+    if (frameImage.getWidth() != c.W || frameImage.getHeight() != c.H)
+        frameImage = juce::Image (juce::Image::RGB, c.W, c.H, false, juce::SoftwareImageType());
+    const auto wanted = (g.getClipBounds().toFloat() * c.s).getSmallestIntegerContainer().expanded (1).getIntersection (
+        { 0, 0, c.W, c.H });
     if (wanted.isEmpty())
         return;
     juce::Graphics f (frameImage);
     f.reduceClipRegion (wanted);
-    f.addTransform (juce::AffineTransform::scale (s));
+    f.addTransform (juce::AffineTransform::scale (c.s));
 
-    // Sky: a gradient from the background towards the foreground at the horizon, cached.
-    const auto skyNow = keyOf (fg) + keyOf (bg) + juce::String (horizon) + "/" + juce::String (bq) + "|"
-                        + juce::String (W) + "x" + juce::String (H);
+    updateStillLayers (c);
+    f.drawImageTransformed (stillImage, c.toPicture);
+    paintSun (f, c, ink);
+
+    // The line work as light.
+    light.begin (c.W, c.H);
+    light.area = { 0.0f, 0.0f, c.w, c.h };
+    const bool hasFloor = coverBelowFloor (f, c);
+    lightStrands (c, ink, hasFloor);
+    lightFloorLines (c);
+    light.composite (frameImage, wanted, ink.light, c.flashing, c.bg);
+
+    f.setColour (c.fg.withAlpha ((juce::uint8) 0x59));
+    f.fillRect (juce::Rectangle<float> (0.0f, horizon, c.w, 0.6f));
+
+    if (backdrop)
+        backdrop (f, { 0.0f, 0.0f, c.w, c.h });
+
+    scanlines (frameImage, wanted, c.s, c.h, juce::Colour (ink.light ? 0x1cffffffu : 0x38000000u));
+
+    // The frame on screen: snapped to whole pixels, never resampled for a fraction of one.
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    g.drawImageTransformed (frameImage, c.toPicture);
+}
+
+void Scene::updateStillLayers (const Canvas& c)
+{
+    // Sky: a gradient from the background towards the foreground at the horizon.
+    const auto skyNow = keyOf (c.fg) + keyOf (c.bg) + juce::String (horizon) + "/" + juce::String (c.bq) + "|"
+                        + juce::String (c.W) + "x" + juce::String (c.H);
     if (skyImage.isNull() || skyNow != skyKey)
     {
-        skyImage = juce::Image (juce::Image::RGB, W, H, false, juce::SoftwareImageType());
-        juce::Graphics sky (skyImage);
-        sky.addTransform (juce::AffineTransform::scale (s));
-        sky.setColour (bg);
-        sky.fillRect (juce::Rectangle<float> (0.0f, 0.0f, w, h));
-        sky.setGradientFill (juce::ColourGradient (bg, 0.0f, 0.0f, bg.interpolatedWith (fg, 0.1f * bq + 0.1f), 0.0f,
-                                                   horizon, false));
-        sky.fillRect (juce::Rectangle<float> (0.0f, 0.0f, w, std::max (horizon, 0.0f)));
+        drawSky (c);
         skyKey = skyNow;
     }
 
-    // Ridge of mountains with haze, cached.
-    const auto ridgeNow = keyOf (fg) + keyOf (bg) + juce::String (horizon) + "|" + juce::String (W) + "x"
-                          + juce::String (H);
+    // Ridge of mountains with haze.
+    const auto ridgeNow = keyOf (c.fg) + keyOf (c.bg) + juce::String (horizon) + "|" + juce::String (c.W) + "x"
+                          + juce::String (c.H);
     if (ridgeImage.isNull() || ridgeNow != ridgeKey)
     {
-        ridgeImage = juce::Image (juce::Image::ARGB, W, H, true, juce::NativeImageType());
-        juce::Graphics rg (ridgeImage);
-        rg.addTransform (juce::AffineTransform::scale (s));
-
-        juce::Path mountains, ridge;
-        mountains.startNewSubPath (0.0f, horizon);
-        for (float x = 0.0f; x <= w + 4.0f; x += 4.0f)
-        {
-            const float y = ridgeY (x, w, h, horizon);
-            mountains.lineTo (x, y);
-            if (ridge.isEmpty())
-                ridge.startNewSubPath (x, y);
-            else
-                ridge.lineTo (x, y);
-        }
-        mountains.lineTo (w, horizon);
-        mountains.closeSubPath();
-
-        rg.setColour (bg);
-        rg.fillPath (mountains);
-        {
-            juce::Graphics::ScopedSaveState haze (rg);
-            rg.reduceClipRegion (mountains);
-            const float depth = 0.4f * h;
-            for (float y = horizon - depth; y < horizon; y += 2.0f)
-            {
-                rg.setColour (fg.withAlpha ((1.0f - (horizon - y) / depth) * 0.3f + 0.16f));
-                rg.fillRect (juce::Rectangle<float> (0.0f, y, w, 0.5f));
-            }
-        }
-        rg.setColour (fg.withAlpha ((juce::uint8) 0x99));
-        rg.strokePath (ridge, juce::PathStrokeType (0.6f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+        drawRidge (c);
         ridgeKey = ridgeNow;
     }
 
     // Background, sky and ridge in one opaque image, copied in whole.
     if (stillImage.isNull() || stillKey != skyNow + ridgeNow)
     {
-        stillImage = juce::Image (juce::Image::RGB, W, H, false, juce::SoftwareImageType());
+        stillImage = juce::Image (juce::Image::RGB, c.W, c.H, false, juce::SoftwareImageType());
         juce::Graphics still (stillImage);
         still.drawImageAt (skyImage, 0, 0);
         still.drawImageAt (ridgeImage, 0, 0);
         stillKey = skyNow + ridgeNow;
     }
-    f.drawImageTransformed (stillImage, toPicture);
+}
 
+void Scene::drawSky (const Canvas& c)
+{
+    skyImage = juce::Image (juce::Image::RGB, c.W, c.H, false, juce::SoftwareImageType());
+    juce::Graphics sky (skyImage);
+    sky.addTransform (juce::AffineTransform::scale (c.s));
+    sky.setColour (c.bg);
+    sky.fillRect (juce::Rectangle<float> (0.0f, 0.0f, c.w, c.h));
+    sky.setGradientFill (juce::ColourGradient (c.bg, 0.0f, 0.0f, c.bg.interpolatedWith (c.fg, 0.1f * c.bq + 0.1f), 0.0f,
+                                               horizon, false));
+    sky.fillRect (juce::Rectangle<float> (0.0f, 0.0f, c.w, std::max (horizon, 0.0f)));
+}
+
+void Scene::drawRidge (const Canvas& c)
+{
+    ridgeImage = juce::Image (juce::Image::ARGB, c.W, c.H, true, juce::NativeImageType());
+    juce::Graphics rg (ridgeImage);
+    rg.addTransform (juce::AffineTransform::scale (c.s));
+
+    juce::Path mountains, ridge;
+    mountains.startNewSubPath (0.0f, horizon);
+    for (float x = 0.0f; x <= c.w + 4.0f; x += 4.0f)
+    {
+        const float y = ridgeY (x, c.w, c.h, horizon);
+        mountains.lineTo (x, y);
+        if (ridge.isEmpty())
+            ridge.startNewSubPath (x, y);
+        else
+            ridge.lineTo (x, y);
+    }
+    mountains.lineTo (c.w, horizon);
+    mountains.closeSubPath();
+
+    rg.setColour (c.bg);
+    rg.fillPath (mountains);
+    {
+        juce::Graphics::ScopedSaveState haze (rg);
+        rg.reduceClipRegion (mountains);
+        const float depth = 0.4f * c.h;
+        for (float y = horizon - depth; y < horizon; y += 2.0f)
+        {
+            rg.setColour (c.fg.withAlpha ((1.0f - (horizon - y) / depth) * 0.3f + 0.16f));
+            rg.fillRect (juce::Rectangle<float> (0.0f, y, c.w, 0.5f));
+        }
+    }
+    rg.setColour (c.fg.withAlpha ((juce::uint8) 0x99));
+    rg.strokePath (ridge, juce::PathStrokeType (0.6f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+}
+
+void Scene::paintSun (juce::Graphics& f, const Canvas& c, const Ink& ink)
+{
     // Half sun with stripes of background sliding down and thickening towards the horizon;
     // it lies behind the ridge, so where it stands the sky, the sun and the ridge are drawn in turn.
     const float r = sunFraction * area.getHeight() * (0.3f * bright + 0.85f);
-    if (r > 0.0f)
+    if (! (r > 0.0f))
+        return;
+    const float sx = sun.x, sy = sun.y;
+    juce::Graphics::ScopedSaveState behind (f);
+    f.reduceClipRegion (juce::Rectangle<float> (sx - r, sy - r, 2.0f * r, r).getSmallestIntegerContainer().expanded (1));
+    if (f.isClipEmpty())
+        return;
+    f.drawImageTransformed (skyImage, c.toPicture);
     {
-        const float sx = sun.x, sy = sun.y;
-        juce::Graphics::ScopedSaveState behind (f);
-        f.reduceClipRegion (juce::Rectangle<float> (sx - r, sy - r, 2.0f * r, r).getSmallestIntegerContainer().expanded (1));
-        if (! f.isClipEmpty())
-        {
-            f.drawImageTransformed (skyImage, toPicture);
-            {
-                const auto sunColour = ink.gold.interpolatedWith (ink.accent, 0.25f);
-                juce::Graphics::ScopedSaveState half (f);
-                juce::Path disc;
-                disc.addPieSegment (sx - r, sy - r, 2.0f * r, 2.0f * r, -0.5f * kPi, 0.5f * kPi, 0.0f);
-                f.reduceClipRegion (disc);
-                f.setGradientFill (juce::ColourGradient (sunColour.withAlpha ((juce::uint8) (flashing ? 128 : 224)), 0.0f,
-                                                         sy - r, sunColour.withAlpha ((juce::uint8) 0x40), 0.0f, sy, false));
-                f.fillRect (juce::Rectangle<float> (sx - r, sy - r, 2.0f * r, r));
-                f.setColour (bg);
-                const float d = std::fmod (3.0f * time, 0.078f * r);
-                for (int k = 0; k <= 8; ++k)
-                    f.fillRect (juce::Rectangle<float> (sx - r, sy - 0.62f * r + ((float) k / 8.0f) * 0.62f * r + d,
-                                                        2.0f * r, (float) k * r / 180.0f + 0.8f));
-            }
-            f.drawImageTransformed (ridgeImage, toPicture);
-        }
+        const auto sunColour = ink.gold.interpolatedWith (ink.accent, 0.25f);
+        juce::Graphics::ScopedSaveState half (f);
+        juce::Path disc;
+        disc.addPieSegment (sx - r, sy - r, 2.0f * r, 2.0f * r, -0.5f * kPi, 0.5f * kPi, 0.0f);
+        f.reduceClipRegion (disc);
+        f.setGradientFill (juce::ColourGradient (sunColour.withAlpha ((juce::uint8) (c.flashing ? 128 : 224)), 0.0f,
+                                                 sy - r, sunColour.withAlpha ((juce::uint8) 0x40), 0.0f, sy, false));
+        f.fillRect (juce::Rectangle<float> (sx - r, sy - r, 2.0f * r, r));
+        f.setColour (c.bg);
+        const float d = std::fmod (3.0f * time, 0.078f * r);
+        for (int k = 0; k <= 8; ++k)
+            f.fillRect (juce::Rectangle<float> (sx - r, sy - 0.62f * r + ((float) k / 8.0f) * 0.62f * r + d,
+                                                2.0f * r, (float) k * r / 180.0f + 0.8f));
     }
+    f.drawImageTransformed (ridgeImage, c.toPicture);
+}
 
-    // The line work as light.
-    light.begin (W, H);
-    light.area = { 0.0f, 0.0f, w, h };
+bool Scene::coverBelowFloor (juce::Graphics& f, const Canvas& c)
+{
+    if (floorLines.empty())
+        return false;
+    floorSkyline.assign ((size_t) c.W, (float) c.H + 1.0f);
+    for (const auto& line : floorLines)
+        if (line.size() >= 2)
+            lowerAlong (floorSkyline, line, c.s);
 
-    const bool hasFloor = ! floorLines.empty();
-    if (hasFloor)
-    {
-        floorSkyline.assign ((size_t) W, (float) H + 1.0f);
-        for (const auto& line : floorLines)
-            if (line.size() >= 2)
-                lowerAlong (floorSkyline, line, s);
+    // The floor hides everything below the nearest floor line's crest.
+    juce::Path floor;
+    floor.startNewSubPath (0.0f, c.h + 40.0f);
+    for (int i = 0; i < c.W; i += 2)
+        floor.lineTo ((float) i / c.s, std::min (floorSkyline[(size_t) i] / c.s + 0.5f, c.h + 40.0f));
+    floor.lineTo (c.w, c.h + 40.0f);
+    floor.closeSubPath();
+    // Below the horizon the still layer holds nothing but the background already.
+    juce::Graphics::ScopedSaveState aboveHorizon (f);
+    f.reduceClipRegion (juce::Rectangle<float> (0.0f, 0.0f, c.w, horizon + 1.0f).getSmallestIntegerContainer());
+    f.setColour (c.bg);
+    f.fillPath (floor);
+    return true;
+}
 
-        // The floor hides everything below the nearest floor line's crest.
-        juce::Path floor;
-        floor.startNewSubPath (0.0f, h + 40.0f);
-        for (int i = 0; i < W; i += 2)
-            floor.lineTo ((float) i / s, std::min (floorSkyline[(size_t) i] / s + 0.5f, h + 40.0f));
-        floor.lineTo (w, h + 40.0f);
-        floor.closeSubPath();
-        // Below the horizon the still layer holds nothing but the background already.
-        juce::Graphics::ScopedSaveState aboveHorizon (f);
-        f.reduceClipRegion (juce::Rectangle<float> (0.0f, 0.0f, w, horizon + 1.0f).getSmallestIntegerContainer());
-        f.setColour (bg);
-        f.fillPath (floor);
-    }
-
-    const float fr = fg.getFloatRed(), fgG = fg.getFloatGreen(), fb = fg.getFloatBlue();
+void Scene::lightStrands (const Canvas& c, const Ink& ink, bool hasFloor)
+{
+    const float fr = c.fg.getFloatRed(), fgG = c.fg.getFloatGreen(), fb = c.fg.getFloatBlue();
     light.mask = hasFloor ? floorSkyline.data() : nullptr;
-    const float offset = s * (3.0f * jolt + 2.0f);
+    const float offset = c.s * (3.0f * jolt + 2.0f);
     for (const auto& strand : strands)
     {
         if (strand.count < 2 || strand.first < 0 || (size_t) strand.first + (size_t) strand.count > points.size())
@@ -254,8 +294,8 @@ void Scene::paint (juce::Graphics& g, juce::Rectangle<float> bounds, const Ink& 
         const float k = strand.width * 0.3f * 0.85f;
         for (int p = 1; p < strand.count; ++p)
         {
-            const auto a = points[(size_t) (strand.first + p - 1)] * s;
-            const auto b = points[(size_t) (strand.first + p)] * s;
+            const auto a = points[(size_t) (strand.first + p - 1)] * c.s;
+            const auto b = points[(size_t) (strand.first + p)] * c.s;
             light.line (a.x, a.y, b.x, b.y, fr * k, fgG * k, fb * k, k);
             if (strand.torn)
             {
@@ -266,9 +306,13 @@ void Scene::paint (juce::Graphics& g, juce::Rectangle<float> bounds, const Ink& 
             }
         }
     }
+}
 
-    // Floor lines from the nearest back: each hides what lies below it further away.
-    floorFront.assign ((size_t) W, (float) H + 1.0f);
+void Scene::lightFloorLines (const Canvas& c)
+{
+    // From the nearest back: each hides what lies below it further away.
+    const float fr = c.fg.getFloatRed(), fgG = c.fg.getFloatGreen(), fb = c.fg.getFloatBlue();
+    floorFront.assign ((size_t) c.W, (float) c.H + 1.0f);
     light.mask = floorFront.data();
     for (int i = (int) floorLines.size() - 1; i >= 0; --i)
     {
@@ -276,35 +320,21 @@ void Scene::paint (juce::Graphics& g, juce::Rectangle<float> bounds, const Ink& 
         const float k = (0.7f * (float) i / 24.0f + 0.3f) * 0.72f;
         for (size_t p = 1; p < line.size(); ++p)
         {
-            const auto a = line[p - 1] * s, b = line[p] * s;
+            const auto a = line[p - 1] * c.s, b = line[p] * c.s;
             light.line (a.x, a.y, b.x, b.y, fr * k, fgG * k, fb * k, k);
         }
-        lowerAlong (floorFront, line, s);
+        lowerAlong (floorFront, line, c.s);
         if (i > 0)
         {
             const auto& behind = floorLines[(size_t) i - 1];
             const float kc = 0.8f * k;
             for (size_t j = 0; j < line.size() && j < behind.size(); j += 3)
             {
-                const auto a = line[j] * s, b = behind[j] * s;
+                const auto a = line[j] * c.s, b = behind[j] * c.s;
                 light.line (a.x, a.y, b.x, b.y, fr * kc, fgG * kc, fb * kc, kc);
             }
         }
     }
     light.mask = nullptr;
-
-    light.composite (frameImage, wanted, ink.light, flashing, bg);
-
-    f.setColour (fg.withAlpha ((juce::uint8) 0x59));
-    f.fillRect (juce::Rectangle<float> (0.0f, horizon, w, 0.6f));
-
-    if (backdrop)
-        backdrop (f, { 0.0f, 0.0f, w, h });
-
-    scanlines (frameImage, wanted, s, h, juce::Colour (ink.light ? 0x1cffffffu : 0x38000000u));
-
-    // The frame on screen: snapped to whole pixels, never resampled for a fraction of one.
-    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    g.drawImageTransformed (frameImage, toPicture);
 }
 } // namespace oruk::anima
