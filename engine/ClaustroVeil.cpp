@@ -1,6 +1,9 @@
 // CORTEJO (a three-voice stereo ensemble) and MANTO (a spectral veil: magnitudes averaged over
 // seconds, resynthesised with jittered phases).
 //
+// MANTO's transform runs the butterflies of its wider stages side by side in SIMD lanes, each as
+// the scalar butterfly computes it.
+//
 // CORTEJO's voices read at least five milliseconds back, so a block's frames are all written
 // first; then, in Highway SIMD lanes along time, the voices' sines, each voice's delay and its
 // four-point read, and last the sums (in voice order) and the tone sample after sample. The
@@ -17,11 +20,38 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #ifndef ORUK_QUARIN_CLAUSTRO_VEIL_SHARED
 #define ORUK_QUARIN_CLAUSTRO_VEIL_SHARED
 namespace oruk::quarin::claustro
 {
+namespace
+{
+constexpr int kVeilSize = 2048;
+constexpr int kVeilBins = kVeilSize / 2;
+constexpr int kVeilHop = 512;
+constexpr int kVeilAhead = 1536;    // a frame is added this many samples ahead of the read
+constexpr int kVeilPieces = 6;       // a frame's work, spread one piece per 64 samples of the hop
+
+// One run of radix-2 butterflies: a += w b, b = a - w b, over half pairs.
+void butterflies (float* __restrict ar, float* __restrict ai, float* __restrict br, float* __restrict bi,
+                  const float* __restrict wr, const float* __restrict wi, float sign, int half) noexcept
+{
+    for (int j = 0; j < half; ++j)
+    {
+        const float cr = wr[j], ci = sign * wi[j];
+        const float tr = cr * br[j] - ci * bi[j];
+        const float ti = cr * bi[j] + ci * br[j];
+        const float xr = ar[j], xi = ai[j];
+        br[j] = xr - tr;
+        bi[j] = xi - ti;
+        ar[j] = xr + tr;
+        ai[j] = xi + ti;
+    }
+}
+} // namespace
+
 /** One chunk's ensemble settings, in samples. */
 struct EnsembleChunk
 {
@@ -124,6 +154,128 @@ void CortejoVoices (dsp::Ring& left, dsp::Ring& right, double* phase, float* ton
     }
 }
 
+
+/** The transform's stages from pairs of two on, over one block of kVeilSize: the butterflies of a
+    stage run side by side in lanes once a stage's half is a whole vector, as the scalar loop does. */
+void VeilStages (float* HWY_RESTRICT re, float* HWY_RESTRICT im, const float* HWY_RESTRICT twiddleRe,
+                 const float* HWY_RESTRICT twiddleIm, float sign)
+{
+    const hn::ScalableTag<float> d;
+    const int N = (int) hn::Lanes (d);
+    const auto signs = hn::Set (d, sign);
+    for (int half = 2; half < kVeilSize; half <<= 1)
+    {
+        const float* wr = twiddleRe + (half - 1);
+        const float* wi = twiddleIm + (half - 1);
+        for (int start = 0; start < kVeilSize; start += 2 * half)
+        {
+            float* ar = re + start;
+            float* ai = im + start;
+            float* br = re + start + half;
+            float* bi = im + start + half;
+            if (half < N)
+            {
+                butterflies (ar, ai, br, bi, wr, wi, sign, half);
+                continue;
+            }
+            for (int j = 0; j < half; j += N)
+            {
+                const auto cr = hn::LoadU (d, wr + j), ci = hn::Mul (signs, hn::LoadU (d, wi + j));
+                const auto vbr = hn::LoadU (d, br + j), vbi = hn::LoadU (d, bi + j);
+                const auto tr = hn::Sub (hn::Mul (cr, vbr), hn::Mul (ci, vbi));
+                const auto ti = hn::Add (hn::Mul (cr, vbi), hn::Mul (ci, vbr));
+                const auto xr = hn::LoadU (d, ar + j), xi = hn::LoadU (d, ai + j);
+                hn::StoreU (hn::Sub (xr, tr), d, br + j);
+                hn::StoreU (hn::Sub (xi, ti), d, bi + j);
+                hn::StoreU (hn::Add (xr, tr), d, ar + j);
+                hn::StoreU (hn::Add (xi, ti), d, ai + j);
+            }
+        }
+    }
+}
+
+/** A frame's new spectrum from its analysis in re/im: the magnitudes averaged in (a the share of
+    the old), each bin's analysed phase turned by its jitter draw times shimmer, the mirror image
+    above the middle bin. */
+void VeilSpectrum (float* HWY_RESTRICT re, float* HWY_RESTRICT im, float* HWY_RESTRICT mag, const float* HWY_RESTRICT jitter,
+                   const float* HWY_RESTRICT table, float a, float shimmer)
+{
+    const hn::ScalableTag<float> d;
+    const hn::RebindToSigned<decltype (d)> di;
+    const int N = (int) hn::Lanes (d);
+    const auto keep = hn::Set (d, a), take = hn::Set (d, 1.0f - a);
+    const auto infinity = hn::Set (d, std::numeric_limits<float>::infinity());
+    const auto magnitude = [&] (auto r, auto i) { return hn::Sqrt (hn::Add (hn::Mul (r, r), hn::Mul (i, i))); };
+    int j = 0;
+    for (; j + N <= kVeilBins + 1; j += N)
+    {
+        const auto m = hn::Add (hn::Mul (keep, hn::LoadU (d, mag + j)), hn::Mul (take, magnitude (hn::LoadU (d, re + j), hn::LoadU (d, im + j))));
+        hn::StoreU (hn::IfThenElseZero (hn::Lt (hn::Abs (m), infinity), m), d, mag + j);
+    }
+    for (; j <= kVeilBins; ++j)
+    {
+        const float m = a * mag[j] + (1.0f - a) * std::sqrt (re[j] * re[j] + im[j] * im[j]);
+        mag[j] = std::isfinite (m) ? m : 0.0f;
+    }
+
+    // The analysed phase turned by a random angle: rotate the unit phasor instead of going
+    // through atan2 and back. The jitter angle shimmer x pi x u in turns is shimmer x u / 2,
+    // within half a turn each way; the sine table holds one turn in `turn` steps.
+    constexpr int turn = kVeilSize * 2;
+    const float spread = shimmer * 0.5f * (float) turn;
+    const auto spreads = hn::Set (d, spread), turns = hn::Set (d, (float) turn);
+    const auto wrap = hn::Set (di, turn - 1), quarter = hn::Set (di, turn / 4), next = hn::Set (di, 1);
+    const auto one = hn::Set (d, 1.0f), zero = hn::Zero (d);
+    const auto read = [&] (auto at, auto t)
+    {
+        const auto y0 = hn::GatherIndex (d, table, at);
+        return hn::Add (y0, hn::Mul (hn::Sub (hn::GatherIndex (d, table, hn::Add (at, next)), y0), t));
+    };
+    j = 1;
+    for (; j + N <= kVeilBins; j += N)
+    {
+        const auto at = hn::Add (hn::Mul (spreads, hn::LoadU (d, jitter + j - 1)), turns);   // 0.5 .. 1.5 turns
+        const auto whole = hn::ConvertTo (di, at);
+        const auto t = hn::Sub (at, hn::ConvertTo (d, whole));
+        const auto sd = read (hn::And (whole, wrap), t);
+        const auto cd = read (hn::And (hn::Add (whole, quarter), wrap), t);
+        const auto r = hn::LoadU (d, re + j), i = hn::LoadU (d, im + j), m = hn::LoadU (d, mag + j);
+        const auto length = magnitude (r, i);
+        const auto usable = hn::And (hn::Gt (length, zero), hn::Lt (length, infinity));
+        const auto pr = hn::IfThenElse (usable, hn::Div (r, length), one);
+        const auto pi = hn::IfThenElseZero (usable, hn::Div (i, length));
+        const auto outRe = hn::Mul (m, hn::Sub (hn::Mul (pr, cd), hn::Mul (pi, sd)));
+        const auto outIm = hn::Mul (m, hn::Add (hn::Mul (pi, cd), hn::Mul (pr, sd)));
+        hn::StoreU (outRe, d, re + j);
+        hn::StoreU (outIm, d, im + j);
+        hn::StoreU (hn::Reverse (d, outRe), d, re + kVeilSize - j - N + 1);
+        hn::StoreU (hn::Reverse (d, hn::Neg (outIm)), d, im + kVeilSize - j - N + 1);
+    }
+    for (; j < kVeilBins; ++j)
+    {
+        const float at = spread * jitter[j - 1] + (float) turn;
+        const int i = (int) at;
+        const float t = at - (float) i;
+        const int si = i & (turn - 1), ci = (i + turn / 4) & (turn - 1);
+        const float sd = table[si] + (table[si + 1] - table[si]) * t;
+        const float cd = table[ci] + (table[ci + 1] - table[ci]) * t;
+        const float length = std::sqrt (re[j] * re[j] + im[j] * im[j]);
+        float pr = 1.0f, pi = 0.0f;
+        if (length > 0.0f && std::isfinite (length))
+        {
+            pr = re[j] / length;
+            pi = im[j] / length;
+        }
+        re[j] = mag[j] * (pr * cd - pi * sd);
+        im[j] = mag[j] * (pi * cd + pr * sd);
+        re[kVeilSize - j] = re[j];
+        im[kVeilSize - j] = -im[j];
+    }
+    re[0] = mag[0];
+    re[kVeilBins] = mag[kVeilBins];
+    im[0] = im[kVeilBins] = 0.0f;
+}
+
 } // namespace oruk::quarin::claustro::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
@@ -131,32 +283,9 @@ HWY_AFTER_NAMESPACE();
 namespace oruk::quarin::claustro
 {
 HWY_EXPORT (CortejoVoices);
+HWY_EXPORT (VeilStages);
+HWY_EXPORT (VeilSpectrum);
 
-namespace
-{
-constexpr int kVeilSize = 2048;
-constexpr int kVeilBins = kVeilSize / 2;
-constexpr int kVeilHop = 512;
-constexpr int kVeilAhead = 1536;    // a frame is added this many samples ahead of the read
-constexpr int kVeilPieces = 6;       // a frame's work, spread one piece per 64 samples of the hop
-
-// One run of radix-2 butterflies: a += w b, b = a - w b, over half pairs.
-void butterflies (float* __restrict ar, float* __restrict ai, float* __restrict br, float* __restrict bi,
-                  const float* __restrict wr, const float* __restrict wi, float sign, int half) noexcept
-{
-    for (int j = 0; j < half; ++j)
-    {
-        const float cr = wr[j], ci = sign * wi[j];
-        const float tr = cr * br[j] - ci * bi[j];
-        const float ti = cr * bi[j] + ci * br[j];
-        const float xr = ar[j], xi = ai[j];
-        br[j] = xr - tr;
-        bi[j] = xi - ti;
-        ar[j] = xr + tr;
-        ai[j] = xi + ti;
-    }
-}
-} // namespace
 
 void Cortejo::prepare (const Shared& chain)
 {
@@ -328,57 +457,20 @@ void Manto::transform (float* re, float* im, bool inverse) const
         re[i + 1] = r0 - re[i + 1];
         im[i + 1] = i0 - im[i + 1];
     }
-    const float sign = inverse ? -1.0f : 1.0f;
-    for (int half = 2; half < kVeilSize; half <<= 1)
-    {
-        const float* __restrict wr = twiddleRe.data() + (half - 1);
-        const float* __restrict wi = twiddleIm.data() + (half - 1);
-        for (int start = 0; start < kVeilSize; start += 2 * half)
-            butterflies (re + start, im + start, re + start + half, im + start + half, wr, wi, sign, half);
-    }
+    HWY_DYNAMIC_DISPATCH (VeilStages) (re, im, twiddleRe.data(), twiddleIm.data(), inverse ? -1.0f : 1.0f);
 }
 
 void Manto::spectrum (Shared& chain, int channel, float a, float shimmer, const float* jitter)
 {
     auto& c = veil[channel];
-    float* re = c.real.data();
-    float* im = c.imaginary.data();
-    float* mag = c.magnitude.data();
-    for (int j = 0; j <= kVeilBins; ++j)
+    float drawn[kVeilBins - 1];
+    if (jitter == nullptr)
     {
-        const float m = a * mag[j] + (1.0f - a) * std::sqrt (re[j] * re[j] + im[j] * im[j]);
-        mag[j] = std::isfinite (m) ? m : 0.0f;
+        for (float& u : drawn)
+            u = chain.draw();
+        jitter = drawn;
     }
-    // The analysed phase turned by a random angle: rotate the unit phasor instead of going
-    // through atan2 and back.
-    // The jitter angle shimmer x pi x u in turns is shimmer x u / 2, within half a turn each way.
-    constexpr int turn = kVeilSize * 2;
-    const float spread = shimmer * 0.5f * (float) turn;
-    const float* table = jitterSine.data();
-    for (int j = 1; j < kVeilBins; ++j)
-    {
-        const float u = jitter != nullptr ? jitter[j - 1] : chain.draw();
-        const float at = spread * u + (float) turn;    // 0.5 .. 1.5 turns
-        const int i = (int) at;
-        const float t = at - (float) i;
-        const int si = i & (turn - 1), ci = (i + turn / 4) & (turn - 1);
-        const float sd = table[si] + (table[si + 1] - table[si]) * t;
-        const float cd = table[ci] + (table[ci + 1] - table[ci]) * t;
-        const float length = std::sqrt (re[j] * re[j] + im[j] * im[j]);
-        float pr = 1.0f, pi = 0.0f;
-        if (length > 0.0f && std::isfinite (length))
-        {
-            pr = re[j] / length;
-            pi = im[j] / length;
-        }
-        re[j] = mag[j] * (pr * cd - pi * sd);
-        im[j] = mag[j] * (pi * cd + pr * sd);
-        re[kVeilSize - j] = re[j];
-        im[kVeilSize - j] = -im[j];
-    }
-    re[0] = mag[0];
-    re[kVeilBins] = mag[kVeilBins];
-    im[0] = im[kVeilBins] = 0.0f;
+    HWY_DYNAMIC_DISPATCH (VeilSpectrum) (c.real.data(), c.imaginary.data(), c.magnitude.data(), jitter, jitterSine.data(), a, shimmer);
 }
 
 void Manto::add (int channel, int start)
