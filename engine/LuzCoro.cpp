@@ -4,7 +4,7 @@
 // The pulses of a stretch run in SIMD lanes, sample after sample side by side, one slot after the
 // other: per lane the two table sines, the divide and the breath are exactly those of one sample
 // alone, and the slots are summed in slot order, so the samples are the same as a slot-by-slot loop
-// gives.
+// gives. The filters then run with left and right side by side and their stages skewed in time.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "engine/LuzCoro.cpp"
 #include <hwy/foreach_target.h> // IWYU pragma: keep
@@ -21,11 +21,10 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 /** For the first m samples of rows (rounded up to whole vectors, never past kSegment), the sums
     over the first `count` slots of each slot's tone (pulse plus breath) and breath, weighted by its
-    left and right gains. */
+    left and right gains, as pairs (left, right) per sample. */
 void CoroPulses (const CoroRows& rows, int count, int m, const float* HWY_RESTRICT left,
                  const float* HWY_RESTRICT right, float breathLevel, const float* HWY_RESTRICT pairs,
-                 float* HWY_RESTRICT toneL, float* HWY_RESTRICT toneR, float* HWY_RESTRICT airL,
-                 float* HWY_RESTRICT airR)
+                 float* HWY_RESTRICT tone, float* HWY_RESTRICT air)
 {
     const hn::ScalableTag<float> d;
     const hn::RebindToSigned<decltype (d)> di;
@@ -58,10 +57,90 @@ void CoroPulses (const CoroRows& rows, int count, int m, const float* HWY_RESTRI
             bL = hn::Add (bL, hn::Mul (breath, l));
             bR = hn::Add (bR, hn::Mul (breath, r));
         }
-        hn::Store (tL, d, toneL + b);
-        hn::Store (tR, d, toneR + b);
-        hn::Store (bL, d, airL + b);
-        hn::Store (bR, d, airR + b);
+        hn::StoreInterleaved2 (tL, tR, d, tone + 2 * b);
+        hn::StoreInterleaved2 (bL, bR, d, air + 2 * b);
+    }
+}
+
+/** CORO's filters over m samples, both channels, from and to pairs (left, right) per sample: the
+    tone through the source low-pass and the five formant low-passes, the breath through its
+    high-pass, mixed as scale * (vowel * formant + 0.05 * breath). `link` holds per channel the
+    source's state, then s1 and s2 of each formant stage and of the breath filter; `coefs` their a1,
+    a2 and a3, then the breath filter's damping; the states are put back after the stretch.
+
+    Each channel's links form a chain, each link bound by its own recursion. They run skewed, link g
+    on sample i - g at step i (the breath with the last), so the links of a step hear only what the
+    step before left and can all run at once; each link still sees its samples in order, so every
+    value is what a sample-by-sample pass gives. */
+void CoroFilters (float* HWY_RESTRICT link, const float* HWY_RESTRICT coefs, float sourceCoef, float vowel,
+                  float scale, const float* HWY_RESTRICT tone, const float* HWY_RESTRICT air, int m,
+                  float* HWY_RESTRICT out)
+{
+    const hn::CappedTag<float, 2> d;
+    const size_t N = hn::Lanes (d);
+    using V = hn::Vec<decltype (d)>;
+    const auto two = hn::Set (d, 2.0f), coef = hn::Set (d, sourceCoef), breathShare = hn::Set (d, 0.05f);
+    const auto vowelGain = hn::Set (d, vowel), gain = hn::Set (d, scale);
+    for (size_t c = 0; c < 2; c += N)
+    {
+        // Stages 0 to 4 are the formants, 5 the breath.
+        V source = hn::LoadU (d, link + c);
+        V s1[6], s2[6], a1[6], a2[6], a3[6], y[6];
+#pragma GCC unroll 6
+        for (int k = 0; k < 6; ++k)
+        {
+            s1[k] = hn::LoadU (d, link + 2 + 4 * k + c);
+            s2[k] = hn::LoadU (d, link + 4 + 4 * k + c);
+            a1[k] = hn::LoadU (d, coefs + 6 * k + c);
+            a2[k] = hn::LoadU (d, coefs + 6 * k + 2 + c);
+            a3[k] = hn::LoadU (d, coefs + 6 * k + 4 + c);
+        }
+        const V damping = hn::LoadU (d, coefs + 36 + c);
+        auto tick = [&] (int k, V x, V& bp)
+        {
+            const auto t = hn::Sub (x, s2[k]);
+            bp = hn::Add (hn::Mul (a1[k], s1[k]), hn::Mul (a2[k], t));
+            const auto lp = hn::Add (hn::Add (s2[k], hn::Mul (a2[k], s1[k])), hn::Mul (a3[k], t));
+            s1[k] = hn::Sub (hn::Mul (two, bp), s1[k]);
+            s2[k] = hn::Sub (hn::Mul (two, lp), s2[k]);
+            return lp;
+        };
+        auto step = [&] (int i, auto edge)
+        {
+            V bp;
+#pragma GCC unroll 5
+            for (int g = 5; g >= 1; --g)
+                if (! edge || (i >= g && i - g < m))
+                    y[g] = tick (g - 1, y[g - 1], bp);
+            if (! edge || i < m)
+            {
+                source = hn::Add (source, hn::Mul (coef, hn::Sub (hn::LoadU (d, tone + 2 * i + c), source)));
+                y[0] = source;
+            }
+            if (! edge || (i >= 5 && i - 5 < m))
+            {
+                const auto x = hn::LoadU (d, air + 2 * (i - 5) + c);
+                const auto lp = tick (5, x, bp);
+                const auto high = hn::Sub (hn::Sub (x, hn::Mul (damping, bp)), lp);
+                const auto mixed = hn::Mul (gain, hn::Add (hn::Mul (vowelGain, y[5]), hn::Mul (breathShare, high)));
+                hn::StoreU (mixed, d, out + 2 * (i - 5) + c);
+            }
+        };
+        const std::integral_constant<bool, true> edge;
+        const std::integral_constant<bool, false> steady;
+        int i = 0;
+        for (; i < std::min (5, m); ++i)
+            step (i, edge);
+        for (; i < m; ++i)
+            step (i, steady);
+        for (; i < m + 5; ++i)
+            step (i, edge);
+        hn::StoreU (source, d, link + c);
+        for (int k = 0; k < 6; ++k)
+        {
+            hn::StoreU (s1[k], d, link + 2 + 4 * k + c);
+            hn::StoreU (s2[k], d, link + 4 + 4 * k + c);
+        }
     }
 }
 
@@ -72,6 +151,7 @@ HWY_AFTER_NAMESPACE();
 namespace oruk::quarin::voice
 {
 HWY_EXPORT (CoroPulses);
+HWY_EXPORT (CoroFilters);
 
 void coroTick (Tick& t, const Call& c, const Engine::Voice& v, float f) noexcept
 {
@@ -114,23 +194,46 @@ void coroStep (Engine::Voice& v, const Call& c, Tick& t, uint32_t& rng, CoroRows
 
 void coro (Engine::Voice& v, const Call& c, const Tick& t, const CoroRows& rows, int m, float* outL, float* outR) noexcept
 {
-    alignas (64) float toneL[kSegment], toneR[kSegment], airL[kSegment], airR[kSegment];
-    HWY_DYNAMIC_DISPATCH (CoroPulses) (rows, c.count, m, t.slotLeft, t.slotRight, c.B, sinePairs().data(),
-                                       toneL, toneR, airL, airR);
+    alignas (64) float tone[2 * kSegment], air[2 * kSegment], out[2 * kSegment];
+    HWY_DYNAMIC_DISPATCH (CoroPulses) (rows, c.count, m, t.slotLeft, t.slotRight, c.B, sinePairs().data(), tone, air);
+    // Per channel: the source's state, then s1 and s2 of each formant stage and of the breath
+    // filter; their a1, a2 and a3, then the breath filter's damping.
+    alignas (16) float link[26], coefs[38];
+    auto stage = [&v] (int k, int ch) -> Svf&
+    {
+        if (k == 5)
+            return ch == 0 ? v.breathLeft : v.breathRight;
+        return (ch == 0 ? v.formantLeft : v.formantRight)[k];
+    };
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        link[ch] = v.sourceLp[ch];
+        for (int k = 0; k < 6; ++k)
+        {
+            const Svf& f = stage (k, ch);
+            link[2 + 4 * k + ch] = f.s1;
+            link[4 + 4 * k + ch] = f.s2;
+            coefs[6 * k + ch] = f.a1;
+            coefs[6 * k + 2 + ch] = f.a2;
+            coefs[6 * k + 4 + ch] = f.a3;
+        }
+        coefs[36 + ch] = stage (5, ch).k;
+    }
+    HWY_DYNAMIC_DISPATCH (CoroFilters) (link, coefs, v.sourceCoef, v.vowelGain, c.coroScale, tone, air, m, out);
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        v.sourceLp[ch] = link[ch];
+        for (int k = 0; k < 6; ++k)
+        {
+            Svf& f = stage (k, ch);
+            f.s1 = link[2 + 4 * k + ch];
+            f.s2 = link[4 + 4 * k + ch];
+        }
+    }
     for (int i = 0; i < m; ++i)
     {
-        v.sourceLp[0] += v.sourceCoef * (toneL[i] - v.sourceLp[0]);
-        v.sourceLp[1] += v.sourceCoef * (toneR[i] - v.sourceLp[1]);
-        float yL = v.sourceLp[0], yR = v.sourceLp[1];
-        for (int j = 0; j < 5; ++j)
-        {
-            yL = v.formantLeft[j].lowPass (yL);
-            yR = v.formantRight[j].lowPass (yR);
-        }
-        const float hL = v.breathLeft.highPass (airL[i]);
-        const float hR = v.breathRight.highPass (airR[i]);
-        outL[i] = c.coroScale * (v.vowelGain * yL + 0.05f * hL);
-        outR[i] = c.coroScale * (v.vowelGain * yR + 0.05f * hR);
+        outL[i] = out[2 * i];
+        outR[i] = out[2 * i + 1];
     }
 }
 
