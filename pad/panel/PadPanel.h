@@ -62,6 +62,16 @@ public:
     void refresh();
 
     void paintBar (juce::Graphics&, int axis);
+    /** The panel, its frame or title, the hint and the drive size's caption. */
+    void paintFrame (juce::Graphics&);
+    /** The square's well and its quarter lines. */
+    void paintSquare (juce::Graphics&);
+    /** The fading trail of the dot and, while the drive runs, its path. */
+    void paintTrail (juce::Graphics&);
+    /** Corner mode: a pull from the dot to each corner by its weight, and the corners' targets. */
+    void paintCornerPulls (juce::Graphics&, float x, float y);
+    /** Axis mode: the cross through the dot, the X and Y targets and their values by the dot. */
+    void paintAxisReadout (juce::Graphics&, float x, float y);
     void sayBar (int axis);
 
     // The menus, built from the engine's state at the moment of asking, and what their

@@ -322,6 +322,35 @@ void Panel::timerCallback()
 //==============================================================================
 void Panel::paint (juce::Graphics& g)
 {
+    paintFrame (g);
+    paintBar (g, 2);
+    paintBar (g, 3);
+    paintSquare (g);
+    paintTrail (g);
+
+    const float x = axisValue (0), y = axisValue (1);
+    g.setFont (style.makeFont (10.5f));
+    if (engine.isCorners())
+        paintCornerPulls (g, x, y);
+    else
+        paintAxisReadout (g, x, y);
+
+    const auto dot = dotAt (x, y);
+    g.setColour (engine.pressed ? style.accent : style.text);
+    g.fillEllipse (dot.x - 6.0f, dot.y - 6.0f, 12.0f, 12.0f);
+
+    if (! engine.isOn())
+    {
+        g.setColour (style.panel.withAlpha (0.7f));
+        g.fillRoundedRectangle (square.toFloat(), 3.0f);
+        g.setColour (style.dim);
+        g.setFont (style.makeFont (14.0f));
+        g.drawText ("PAD OFF  |  press ON", square, juce::Justification::centred, true);
+    }
+}
+
+void Panel::paintFrame (juce::Graphics& g)
+{
     const auto bounds = getLocalBounds().toFloat();
     const float w = bounds.getWidth(), h = bounds.getHeight();
     const bool corners = engine.isCorners();
@@ -357,10 +386,10 @@ void Panel::paint (juce::Graphics& g)
         g.drawText ("SIZE  " + juce::String (juce::roundToInt (engine.driveSize() * 100.0f)) + "%",
                     juce::Rectangle<int> (s.getX(), s.getY() - 16, s.getWidth(), 14), juce::Justification::centredLeft, true);
     }
+}
 
-    paintBar (g, 2);
-    paintBar (g, 3);
-
+void Panel::paintSquare (juce::Graphics& g)
+{
     const auto sq = square.toFloat();
     g.setColour (style.well);
     g.fillRoundedRectangle (sq, 3.0f);
@@ -376,7 +405,10 @@ void Panel::paint (juce::Graphics& g)
         const float hy = std::floor (in.getY() + in.getHeight() * (float) k / 4.0f);
         g.fillRect (juce::Rectangle<float> (in.getX(), hy, in.getWidth(), 1.0f));
     }
+}
 
+void Panel::paintTrail (juce::Graphics& g)
+{
     for (const auto& point : trail)
     {
         if (point.age >= 1.0f)
@@ -404,75 +436,65 @@ void Panel::paint (juce::Graphics& g)
         g.setColour (style.accent.withAlpha (0.25f));
         g.strokePath (path, juce::PathStrokeType (1.0f));
     }
+}
 
-    const float x = axisValue (0), y = axisValue (1);
+void Panel::paintCornerPulls (juce::Graphics& g, float x, float y)
+{
+    const auto in = inner();
     const auto dot = dotAt (x, y);
-    g.setFont (style.makeFont (10.5f));
     const auto labels = in.reduced (4.0f).toNearestInt();
-
-    if (corners)
+    const float weights[] = { (1.0f - x) * y, x * y, (1.0f - x) * (1.0f - y), x * (1.0f - y) };
+    const juce::Point<float> points[] = { in.getTopLeft(), in.getTopRight(), in.getBottomLeft(), in.getBottomRight() };
+    const juce::Justification places[] = { juce::Justification::topLeft, juce::Justification::topRight,
+                                            juce::Justification::bottomLeft, juce::Justification::bottomRight };
+    for (int i = 0; i < 4; ++i)
     {
-        const float weights[] = { (1.0f - x) * y, x * y, (1.0f - x) * (1.0f - y), x * (1.0f - y) };
-        const juce::Point<float> points[] = { in.getTopLeft(), in.getTopRight(), in.getBottomLeft(), in.getBottomRight() };
-        const juce::Justification places[] = { juce::Justification::topLeft, juce::Justification::topRight,
-                                                juce::Justification::bottomLeft, juce::Justification::bottomRight };
-        for (int i = 0; i < 4; ++i)
-        {
-            const float wt = weights[i];
-            g.setColour (style.accent.withAlpha (0.6f * wt + 0.08f));
-            g.drawLine (juce::Line<float> (dot, points[i]), 2.0f * wt + 1.0f);
-            g.setColour (style.text.withAlpha (0.6f * wt + 0.4f));
-            g.drawText (juce::String (kCornerLetters[i]) + (engine.cornerDown (i) ? " - " : " + ")
-                            + targetName (engine.cornerTarget (i)),
-                        labels, places[i], true);
-        }
+        const float wt = weights[i];
+        g.setColour (style.accent.withAlpha (0.6f * wt + 0.08f));
+        g.drawLine (juce::Line<float> (dot, points[i]), 2.0f * wt + 1.0f);
+        g.setColour (style.text.withAlpha (0.6f * wt + 0.4f));
+        g.drawText (juce::String (kCornerLetters[i]) + (engine.cornerDown (i) ? " - " : " + ")
+                        + targetName (engine.cornerTarget (i)),
+                    labels, places[i], true);
     }
-    else
-    {
-        g.setColour (style.text.withAlpha (0.18f));
-        g.fillRect (juce::Rectangle<float> (std::floor (dot.x), in.getY(), 1.0f, in.getHeight()));
-        g.fillRect (juce::Rectangle<float> (in.getX(), std::floor (dot.y), in.getWidth(), 1.0f));
+}
 
-        const int tx = engine.axisTarget (0), ty = engine.axisTarget (1);
-        g.setColour (style.dim);
-        g.drawText ("X  " + targetName (tx), labels, juce::Justification::bottomRight, true);
-        g.drawText ("Y  " + targetName (ty), labels, juce::Justification::topLeft, true);
+void Panel::paintAxisReadout (juce::Graphics& g, float x, float y)
+{
+    const auto in = inner();
+    const auto dot = dotAt (x, y);
+    const auto labels = in.reduced (4.0f).toNearestInt();
+    g.setColour (style.text.withAlpha (0.18f));
+    g.fillRect (juce::Rectangle<float> (std::floor (dot.x), in.getY(), 1.0f, in.getHeight()));
+    g.fillRect (juce::Rectangle<float> (in.getX(), std::floor (dot.y), in.getWidth(), 1.0f));
 
-        const auto valid = [this] (int t)
-        { return t >= 0 && t < (int) engine.setup.targets.size() && engine.setup.targets[(size_t) t] != nullptr; };
-        juce::StringArray parts;
-        if (valid (tx))
-            parts.add (targetName (tx) + " " + engine.valueText (tx, engine.setup.targets[(size_t) tx]->getValue()));
-        if (valid (ty))
-            parts.add (targetName (ty) + " " + engine.valueText (ty, engine.setup.targets[(size_t) ty]->getValue()));
+    const int tx = engine.axisTarget (0), ty = engine.axisTarget (1);
+    g.setColour (style.dim);
+    g.drawText ("X  " + targetName (tx), labels, juce::Justification::bottomRight, true);
+    g.drawText ("Y  " + targetName (ty), labels, juce::Justification::topLeft, true);
 
-        // One line when it fits the square, else X over Y.
-        const auto font = g.getCurrentFont();
-        const float room = in.getWidth() - 8.0f;
-        if (! parts.isEmpty() && font.getStringWidthFloat (parts.joinIntoString ("   ")) <= room)
-            parts = juce::StringArray (parts.joinIntoString ("   "));
-        float width = 0.0f;
-        for (const auto& part : parts)
-            width = std::max (width, font.getStringWidthFloat (part) + 1.0f);
-        const auto box = readoutBox (in, dot, std::min (width, room), 12.0f * (float) parts.size());
-        const bool right = box.getX() > dot.x;
-        g.setColour (style.text);
-        for (int i = 0; i < parts.size(); ++i)
-            g.drawFittedText (parts[i], box.withHeight (12.0f).translated (0.0f, 12.0f * (float) i).toNearestInt(),
-                              right ? juce::Justification::centredLeft : juce::Justification::centredRight, 1, 0.8f);
-    }
+    const auto valid = [this] (int t)
+    { return t >= 0 && t < (int) engine.setup.targets.size() && engine.setup.targets[(size_t) t] != nullptr; };
+    juce::StringArray parts;
+    if (valid (tx))
+        parts.add (targetName (tx) + " " + engine.valueText (tx, engine.setup.targets[(size_t) tx]->getValue()));
+    if (valid (ty))
+        parts.add (targetName (ty) + " " + engine.valueText (ty, engine.setup.targets[(size_t) ty]->getValue()));
 
-    g.setColour (engine.pressed ? style.accent : style.text);
-    g.fillEllipse (dot.x - 6.0f, dot.y - 6.0f, 12.0f, 12.0f);
-
-    if (! engine.isOn())
-    {
-        g.setColour (style.panel.withAlpha (0.7f));
-        g.fillRoundedRectangle (sq, 3.0f);
-        g.setColour (style.dim);
-        g.setFont (style.makeFont (14.0f));
-        g.drawText ("PAD OFF  |  press ON", square, juce::Justification::centred, true);
-    }
+    // One line when it fits the square, else X over Y.
+    const auto font = g.getCurrentFont();
+    const float room = in.getWidth() - 8.0f;
+    if (! parts.isEmpty() && font.getStringWidthFloat (parts.joinIntoString ("   ")) <= room)
+        parts = juce::StringArray (parts.joinIntoString ("   "));
+    float width = 0.0f;
+    for (const auto& part : parts)
+        width = std::max (width, font.getStringWidthFloat (part) + 1.0f);
+    const auto box = readoutBox (in, dot, std::min (width, room), 12.0f * (float) parts.size());
+    const bool right = box.getX() > dot.x;
+    g.setColour (style.text);
+    for (int i = 0; i < parts.size(); ++i)
+        g.drawFittedText (parts[i], box.withHeight (12.0f).translated (0.0f, 12.0f * (float) i).toNearestInt(),
+                          right ? juce::Justification::centredLeft : juce::Justification::centredRight, 1, 0.8f);
 }
 
 void Panel::paintBar (juce::Graphics& g, int axis)
