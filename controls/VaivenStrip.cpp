@@ -413,15 +413,44 @@ void VaivenStrip::paintLine (juce::Graphics& g)
 
 void VaivenStrip::paintPad (juce::Graphics& g)
 {
-    const auto& p = getPalette (currentSkin());
-    const float w = (float) getWidth();
-    const float s = (float) (std::min (getHeight(), 132) - 1);
-    const juce::Rectangle<float> square (0.5f, 0.5f, s, s);
-    const bool on = vaivenOn();
-    const auto map = [s] (float px, float py) { return juce::Point<float> (0.5f + s * px, 0.5f + s - s * py); };
+    const auto v = padView();
+    paintPadSquare (g, v);
+    paintCornerGlows (g, v);
+    paintTideLoop (g, v);
+    paintPadDots (g, v);
+    paintShoreRows (g, v);
+}
 
+VaivenStrip::PadView VaivenStrip::padView() const
+{
+    PadView v;
+    v.s = (float) (std::min (getHeight(), 132) - 1);
+    v.square = { 0.5f, 0.5f, v.s, v.s };
+    v.on = vaivenOn();
+    v.manualX = raw (pid::vaivenPadX);
+    v.manualY = raw (pid::vaivenPadY);
+    v.px = v.manualX;
+    v.py = v.manualY;
+    if (v.on)
+    {
+        v.px = processor.ferry.padNow[0].load (std::memory_order_relaxed);
+        v.py = processor.ferry.padNow[1].load (std::memory_order_relaxed);
+        v.strength = 1.0f;
+    }
+    const float px = v.px, py = v.py;
+    v.weights[0] = (1.0f - px) * (1.0f - py);
+    v.weights[1] = px * (1.0f - py);
+    v.weights[2] = (1.0f - px) * py;
+    v.weights[3] = px * py;
+    return v;
+}
+
+void VaivenStrip::paintPadSquare (juce::Graphics& g, const PadView& v)
+{
+    const auto& p = getPalette (currentSkin());
+    const float s = v.s;
     g.setColour (p[3].darker (0.4f));
-    g.fillRect (square);
+    g.fillRect (v.square);
 
     g.setColour (p.withAlpha (8, 0x12));
     for (int k = 1; k <= 7; ++k)
@@ -432,90 +461,97 @@ void VaivenStrip::paintPad (juce::Graphics& g)
     }
 
     g.setColour (p.withAlpha (8, 0x59));
-    g.drawRect (square, 0.8f);
+    g.drawRect (v.square, 0.8f);
+}
 
-    const float manualX = raw (pid::vaivenPadX), manualY = raw (pid::vaivenPadY);
-    float px = manualX, py = manualY, strength = 0.4f;
-    if (on)
-    {
-        px = processor.ferry.padNow[0].load (std::memory_order_relaxed);
-        py = processor.ferry.padNow[1].load (std::memory_order_relaxed);
-        strength = 1.0f;
-    }
-    const float weights[4] { (1.0f - px) * (1.0f - py), px * (1.0f - py), (1.0f - px) * py, px * py };
-    const juce::Point<float> corners[4] { { 0.5f, s + 0.5f }, { s + 0.5f, s + 0.5f }, { 0.5f, 0.5f }, { s + 0.5f, 0.5f } };
+void VaivenStrip::paintCornerGlows (juce::Graphics& g, const PadView& v)
+{
+    const auto& p = getPalette (currentSkin());
+    const juce::Point<float> corners[4] { { 0.5f, v.s + 0.5f }, { v.s + 0.5f, v.s + 0.5f }, { 0.5f, 0.5f }, { v.s + 0.5f, 0.5f } };
     const juce::Point<float> offsets[4] { { 10.0f, -9.0f }, { -10.0f, -9.0f }, { 10.0f, 9.0f }, { -10.0f, 9.0f } };
     const auto dimLetter = legible::reach (p[7], p[1], 5.0f);
 
     for (int c = 0; c < 4; ++c)
     {
-        const float glow = weights[c] * strength;
+        const float glow = v.weights[c] * v.strength;
         if (glow > 0.01f)
         {
             juce::ColourGradient gradient (withAlpha (p[9], 0.55f * glow), corners[c], p[9].withAlpha ((juce::uint8) 0),
-                                           corners[c].translated (0.6f * s, 0.0f), true);
+                                           corners[c].translated (0.6f * v.s, 0.0f), true);
             g.setGradientFill (gradient);
-            g.fillRect (square);
+            g.fillRect (v.square);
         }
         g.setFont (LookAndFeel::heading (11.0f));
         g.setColour (c == 0 || present (c) ? p[8] : dimLetter);
         const auto centre = corners[c] + offsets[c];
         g.drawText (corner (c), juce::Rectangle<float> (16.0f, 14.0f).withCentre (centre), juce::Justification::centred, false);
     }
+}
 
-    if (raw (pid::vaivenTide) > 0.5f)
+void VaivenStrip::paintTideLoop (juce::Graphics& g, const PadView& v)
+{
+    if (! (raw (pid::vaivenTide) > 0.5f))
+        return;
+    const auto& p = getPalette (currentSkin());
+    const juce::Point<float> centre (std::clamp (v.manualX, 0.3f, 0.7f), std::clamp (v.manualY, 0.3f, 0.7f));
+    const int shape = (int) raw (pid::vaivenTideShape);
+    static constexpr float loop[4][2] { { 0.0f, 0.0f }, { 1.0f, 0.0f }, { 1.0f, 1.0f }, { 0.0f, 1.0f } };
+    constexpr float twoPi = juce::MathConstants<float>::twoPi;
+    juce::Path path;
+    for (int k = 0; k <= 96; ++k)
     {
-        const juce::Point<float> centre (std::clamp (manualX, 0.3f, 0.7f), std::clamp (manualY, 0.3f, 0.7f));
-        const int shape = (int) raw (pid::vaivenTideShape);
-        static constexpr float loop[4][2] { { 0.0f, 0.0f }, { 1.0f, 0.0f }, { 1.0f, 1.0f }, { 0.0f, 1.0f } };
-        constexpr float twoPi = juce::MathConstants<float>::twoPi;
-        juce::Path path;
-        for (int k = 0; k <= 96; ++k)
+        const float t = (float) (k % 96) / 96.0f;
+        juce::Point<float> at;
+        if (shape == 1)
         {
-            const float t = (float) (k % 96) / 96.0f;
-            juce::Point<float> at;
-            if (shape == 1)
-            {
-                at = centre + juce::Point<float> (0.3f * std::sin (twoPi * t), 0.18f * std::sin (2.0f * twoPi * t));
-            }
-            else if (shape == 2 || shape == 3)
-            {
-                const int q = std::min ((int) std::floor (4.0f * t), 3);
-                at = { loop[q][0], loop[q][1] };
-                if (shape == 3)
-                {
-                    const float m = std::clamp (2.0f * (4.0f * t - (float) q - 0.5f), 0.0f, 1.0f);
-                    const float e = m * m * (3.0f - 2.0f * m);
-                    const int next = (q + 1) % 4;
-                    at += juce::Point<float> (loop[next][0] - loop[q][0], loop[next][1] - loop[q][1]) * e;
-                }
-            }
-            else
-            {
-                at = centre + juce::Point<float> (std::cos (twoPi * t), std::sin (twoPi * t)) * 0.3f;
-            }
-            const auto point = map (std::clamp (at.x, 0.0f, 1.0f), std::clamp (at.y, 0.0f, 1.0f));
-            if (k == 0)
-                path.startNewSubPath (point);
-            else
-                path.lineTo (point);
+            at = centre + juce::Point<float> (0.3f * std::sin (twoPi * t), 0.18f * std::sin (2.0f * twoPi * t));
         }
-        g.setColour (p.withAlpha (9, 0x59));
-        g.strokePath (path, juce::PathStrokeType (0.8f));
+        else if (shape == 2 || shape == 3)
+        {
+            const int q = std::min ((int) std::floor (4.0f * t), 3);
+            at = { loop[q][0], loop[q][1] };
+            if (shape == 3)
+            {
+                const float m = std::clamp (2.0f * (4.0f * t - (float) q - 0.5f), 0.0f, 1.0f);
+                const float e = m * m * (3.0f - 2.0f * m);
+                const int next = (q + 1) % 4;
+                at += juce::Point<float> (loop[next][0] - loop[q][0], loop[next][1] - loop[q][1]) * e;
+            }
+        }
+        else
+        {
+            at = centre + juce::Point<float> (std::cos (twoPi * t), std::sin (twoPi * t)) * 0.3f;
+        }
+        const auto point = v.at (std::clamp (at.x, 0.0f, 1.0f), std::clamp (at.y, 0.0f, 1.0f));
+        if (k == 0)
+            path.startNewSubPath (point);
+        else
+            path.lineTo (point);
     }
+    g.setColour (p.withAlpha (9, 0x59));
+    g.strokePath (path, juce::PathStrokeType (0.8f));
+}
 
-    const auto live = map (px, py);
+void VaivenStrip::paintPadDots (juce::Graphics& g, const PadView& v)
+{
+    const auto& p = getPalette (currentSkin());
+    const auto live = v.at (v.px, v.py);
     g.setColour (p.withAlpha (8, 0x40));
-    g.fillRect (0.5f, live.y, s, 0.6f);
-    g.fillRect (live.x, 0.5f, 0.6f, s);
+    g.fillRect (0.5f, live.y, v.s, 0.6f);
+    g.fillRect (live.x, 0.5f, 0.6f, v.s);
 
-    const auto manual = map (manualX, manualY);
+    const auto manual = v.at (v.manualX, v.manualY);
     g.setColour (p[7]);
     g.drawEllipse (manual.x - 6.0f, manual.y - 6.0f, 12.0f, 12.0f, 1.0f);
 
-    g.setColour (on ? p[9] : p[7]);
+    g.setColour (v.on ? p[9] : p[7]);
     g.fillEllipse (live.x - 4.5f, live.y - 4.5f, 9.0f, 9.0f);
+}
 
+void VaivenStrip::paintShoreRows (juce::Graphics& g, const PadView& v)
+{
+    const auto& p = getPalette (currentSkin());
+    const float w = (float) getWidth();
     const auto muted = mutedText (p);
     for (int r = 0; r < 4; ++r)
     {
@@ -526,10 +562,10 @@ void VaivenStrip::paintPad (juce::Graphics& g)
         g.setColour (p[2]);
         g.drawRoundedRectangle (row, 3.0f, 1.0f);
 
-        if (on && present (r))
+        if (v.on && present (r))
         {
-            g.setColour (withAlpha (p[9], 0.35f * weights[r] + 0.1f));
-            g.fillRect (161.0f, top + 1.0f, std::max (0.0f, (0.92f * weights[r] + 0.08f) * (w - 162.0f)), 17.0f);
+            g.setColour (withAlpha (p[9], 0.35f * v.weights[r] + 0.1f));
+            g.fillRect (161.0f, top + 1.0f, std::max (0.0f, (0.92f * v.weights[r] + 0.08f) * (w - 162.0f)), 17.0f);
         }
 
         g.setFont (LookAndFeel::heading (10.5f));

@@ -64,6 +64,33 @@ private:
     void paintLine (juce::Graphics& g);
     void paintPad (juce::Graphics& g);
 
+    /** What the pad's painters share: the square's side, where the puck is set and where
+        the ferry has it, and each corner's weight there. */
+    struct PadView
+    {
+        float s = 0.0f;
+        juce::Rectangle<float> square;
+        bool on = false;
+        float manualX = 0.0f, manualY = 0.0f;
+        float px = 0.0f, py = 0.0f;
+        /** The corners' glow: full while VAIVÉN runs, faint while it rests. */
+        float strength = 0.4f;
+        float weights[4] {};
+        /** A pad position (y up) in the square. */
+        juce::Point<float> at (float x, float y) const { return { 0.5f + s * x, 0.5f + s - s * y }; }
+    };
+    PadView padView() const;
+    /** The well, its eighth lines and its edge. */
+    void paintPadSquare (juce::Graphics& g, const PadView& v);
+    /** Each corner's glow by its weight and its letter, dimmed while its shore is empty. */
+    void paintCornerGlows (juce::Graphics& g, const PadView& v);
+    /** The loop the tide takes round the puck, while the tide is on. */
+    void paintTideLoop (juce::Graphics& g, const PadView& v);
+    /** The cross through the ferry's point, the puck's ring and the ferry's dot. */
+    void paintPadDots (juce::Graphics& g, const PadView& v);
+    /** The four rows beside the square: the knobs and shores X, Y, Z, lit by their weight. */
+    void paintShoreRows (juce::Graphics& g, const PadView& v);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VaivenStrip)
 };
 } // namespace oruk::quarin::ui
