@@ -75,6 +75,21 @@ q::Values presetValues (const std::string& name)
     return q::defaultValues();
 }
 
+/** The voices through the engine's group call where it has one, else one after another. */
+template <class E, class V>
+auto renderList (E& engine, V* const* list, int count, const q::Values& values, float* left, float* right, int)
+    -> decltype (engine.renderVoiceGroup (list, count, values, kSubBlock, left, right))
+{
+    engine.renderVoiceGroup (list, count, values, kSubBlock, left, right);
+}
+
+template <class E, class V>
+void renderList (E& engine, V* const* list, int count, const q::Values& values, float* left, float* right, long)
+{
+    for (int k = 0; k < count; ++k)
+        engine.renderVoice (*list[k], values, kSubBlock, left, right);
+}
+
 void reportRate (benchmark::State& state, double rate)
 {
     state.counters["realtime_x"] = benchmark::Counter ((double) state.iterations() * kSubBlock / rate,
@@ -95,19 +110,22 @@ void runCase (benchmark::State& state, const enginebench::Spec& spec)
 
     if (spec.voicePath)
     {
-        // The voices alone, rendered straight through renderVoice, so more notes than the engine's
+        // The voices alone, rendered straight through the voice calls, so more notes than the engine's
         // twelve slots can be measured. One silent sub-block publishes the sample first.
         engine->process (values, out, nullptr, none, transport);
         std::vector<q::Engine::Voice> voices ((size_t) spec.notes);
+        std::vector<q::Engine::Voice*> list;
         for (int k = 0; k < spec.notes; ++k)
+        {
             engine->startVoice (voices[(size_t) k], values, 40 + 2 * k, 100.0f / 127.0f);
+            list.push_back (&voices[(size_t) k]);
+        }
         float left[kSubBlock], right[kSubBlock];
         auto block = [&]
         {
             std::fill (left, left + kSubBlock, 0.0f);
             std::fill (right, right + kSubBlock, 0.0f);
-            for (auto& v : voices)
-                engine->renderVoice (v, values, kSubBlock, left, right);
+            renderList (*engine, list.data(), spec.notes, values, left, right, 0);
         };
         for (int i = 0; i < 200; ++i)
             block();

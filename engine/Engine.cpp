@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 #include "engine/Sines.h"
+#include "engine/VoiceShaping.h"
 #include "engine/dsp/Math.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ oruk::SpaceReverb::Params spaceParams (const Values& values) noexcept
 }
 } // namespace
 
-Engine::Engine()
+Engine::Engine() : group (std::make_unique<voice::VoiceGroup>())
 {
     sines(); // the table is built here, never on the audio thread
 }
@@ -385,9 +386,12 @@ void Engine::renderVoices (const Values& values, int n)
     if (std::abs (bendTarget - bend) > 1e-4f)
         bend += (bendTarget - bend) * 0.5f;
 
+    Voice* sounding[12];
+    int count = 0;
     for (auto& v : voices)
         if (v.active)
-            renderVoice (v, values, n, workLeft.data(), workRight.data());
+            sounding[count++] = &v;
+    renderVoiceGroup (sounding, count, values, n, workLeft.data(), workRight.data());
 }
 
 Claustro::Hearing Engine::hear (const Transport& transport)

@@ -13,11 +13,13 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace oruk::quarin
 {
 using dsp::Svf;
+namespace voice { struct VoiceGroup; }
 
 /** The sound engine: 12 voices, the CLAUSTRO chain, the ESPACIO reverb, the output stage, the meters
     and the input take recorder. prepare() runs before audio; process() and releaseLatched() run on the
@@ -123,6 +125,9 @@ public:
     void startVoice (Voice& voice, const Values& values, int note, float velocity);
     void controlUpdate (Voice& voice, const Values& values);
     void renderVoice (Voice& voice, const Values& values, int n, float* left, float* right);
+    /** Adds `count` voices to left and right, in the list's order, as renderVoice one after another
+        would; the stages after the sources run for many voices at once. */
+    void renderVoiceGroup (Voice* const* list, int count, const Values& values, int n, float* left, float* right);
 
     /** The output stage's soft clip: up to 0.8 unchanged, then a tanh knee toward 1. */
     static float softClip (float y) noexcept
@@ -213,6 +218,10 @@ private:
         the sound is within the floor, to skip from the next chunk. */
     void listenForSilence (int n, bool reverbRuns);
     bool anyVoiceActive() const noexcept;
+    /** A voice's envelope, sources and gain for n samples (at most one group chunk) into its lane of
+        the group, with its coefficient changes; true when the voice ended in the chunk (a waiting
+        note may have started in its place). */
+    bool sourcePass (Voice& v, const Values& values, int n, int lane);
 
     /** Reverb mix, output gain, DC blocker and soft clip into the outputs (either may be null). */
     void outputStage (const Values& values, bool reverbRuns, float* outLeft, float* outRight, int n);
@@ -224,6 +233,7 @@ private:
     bool quiet = false;                 // skipping: the chain's and the reverb's sound is zero
     int silentFor = 0;                  // samples of silence heard since the last look
     const Sample* current = nullptr;    // the sample of the sub-block being rendered, read once per sub-block
+    std::unique_ptr<voice::VoiceGroup> group; // the voices' lanes for one chunk
 };
 
 } // namespace oruk::quarin

@@ -4,6 +4,7 @@
 #include "engine/LuzCoro.h"
 #include "engine/Sines.h"
 #include "engine/VoiceParts.h"
+#include "engine/VoiceShaping.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,29 +92,27 @@ inline float readAt (const float* s, int len, double x) noexcept
             + (y1 - ym1) * 0.5f) * t + y0;
 }
 
-void clearFilters (Engine::Voice& v) noexcept
+/** The filters of the sources; with `shaping`, those of the stages after them too. */
+void clearFilters (Engine::Voice& v, bool shaping) noexcept
 {
     for (auto& f : v.formantLeft) f.clear();
     for (auto& f : v.formantRight) f.clear();
     for (auto& f : v.bandLeft) f.clear();
     for (auto& f : v.bandRight) f.clear();
-    for (auto& f : v.glassLeft) f.clear();
-    for (auto& f : v.glassRight) f.clear();
-    for (auto& f : v.celosiaLeft) f.clear();
-    for (auto& f : v.celosiaRight) f.clear();
     v.breathLeft.clear();
     v.breathRight.clear();
-    v.lightLeft.clear();
-    v.lightRight.clear();
-    v.lowCutLeft.clear();
-    v.lowCutRight.clear();
     v.sourceLp[0] = v.sourceLp[1] = 0.0f;
+    if (shaping)
+        for (int ch = 0; ch < 2; ++ch)
+            for (int k = 0; k < kShapingStages; ++k)
+                shapingStage (v, ch, k).clear();
 }
 
-/** After a non-finite result: nothing non-finite may stay in the voice's loops. */
-void scrub (Engine::Voice& v) noexcept
+/** After a non-finite result: nothing non-finite may stay in the voice's loops. Without `shaping`
+    the stages after the sources keep their states (their lanes cleared themselves). */
+void scrub (Engine::Voice& v, bool shaping = true) noexcept
 {
-    clearFilters (v);
+    clearFilters (v, shaping);
     auto fix = [] (float& x) { if (! std::isfinite (x)) x = 0.0f; };
     fix (v.envLevel);
     fix (v.filterEnv);
@@ -148,8 +147,8 @@ void setupCall (Call& c, const Engine& e, const Values& values, const Engine::Vo
     c.channels = sample != nullptr ? sample->audio.getNumChannels() : 0;
     // A sound without channels is silence: LA VOZ stays off.
     c.vozOn = values[pid::vozOn] >= 0.5f && sample != nullptr && c.len > 64 && c.channels > 0 && e.vozLevelNow > 0.0001f;
-    c.glassOn = values[pid::glassOn] >= 0.5f;
-    c.celosiaOn = values[pid::celosiaOn] >= 0.5f;
+    c.shaping.glass = values[pid::glassOn] >= 0.5f;
+    c.shaping.celosia = values[pid::celosiaOn] >= 0.5f;
 
     auto oneMinus = [sr] (float seconds, float floor, double divisor)
     {
@@ -167,8 +166,8 @@ void setupCall (Call& c, const Engine& e, const Values& values, const Engine::Vo
     c.stealLength = (int) (0.02 * sr);
     if (c.stealLength < 2)
         c.stealLength = 1;
-    c.depth = values[pid::depth];
-    c.dryFactor = 1.0f - 0.55f * c.depth;
+    c.shaping.depth = values[pid::depth];
+    c.shaping.dry = 1.0f - 0.55f * c.shaping.depth;
 
     c.model = (int) values[pid::model];
     c.count = unisonCount (values);
@@ -177,7 +176,7 @@ void setupCall (Call& c, const Engine& e, const Values& values, const Engine::Vo
     c.S = values[pid::spread];
     c.B = values[pid::breath];
     c.M = values[pid::motion];
-    c.celosiaType = std::clamp ((int) values[pid::celosiaType], 0, 4);
+    c.shaping.celosiaType = std::clamp ((int) values[pid::celosiaType], 0, 4);
 
     c.coroScale = 0.07f / std::sqrt ((float) c.count);
 
@@ -576,12 +575,119 @@ void Engine::controlUpdate (Voice& v, const Values& values)
 
 void Engine::renderVoice (Voice& v, const Values& values, int n, float* left, float* right)
 {
-    if (n <= 0 || ! v.active)
+    Voice* one[] = { &v };
+    renderVoiceGroup (one, 1, values, n, left, right);
+}
+
+void Engine::renderVoiceGroup (Voice* const* list, int count, const Values& values, int n, float* left, float* right)
+{
+    if (n <= 0 || count <= 0)
         return;
+    if (n > kGroupChunk)
+    {
+        // Longer than a chunk: voice after voice, each in chunks, as each voice alone would play.
+        for (int k = 0; k < count; ++k)
+            for (int done = 0; done < n; done += kGroupChunk)
+                renderVoiceGroup (list + k, 1, values, std::min (kGroupChunk, n - done), left + done, right + done);
+        return;
+    }
+
+    auto& g = *group;
+    const int width = shapeWidth();
+    for (int first = 0; first < count; first += kGroupLanes)
+    {
+        const int lanes = std::min (kGroupLanes, count - first);
+        std::fill (g.change, g.change + n, (uint16_t) 0);
+        std::fill (g.clearAfter, g.clearAfter + n, (uint16_t) 0);
+        g.faulted = 0;
+        bool ended[kGroupLanes] {};
+        bool any = false;
+        // The sources, voice after voice, so the random draws keep their order.
+        for (int l = 0; l < lanes; ++l)
+        {
+            any = any || list[first + l]->active;
+            ended[l] = sourcePass (*list[first + l], values, n, l);
+        }
+        if (! any)
+            continue;
+        // Lanes past the last voice in its vector run on silence.
+        for (int l = lanes; l < std::min (kGroupLanes, (lanes + width - 1) / width * width); ++l)
+        {
+            for (auto& channel : g.stage)
+                for (auto& st : channel)
+                    st.k[l] = st.a1[l] = st.a2[l] = st.a3[l] = st.s1[l] = st.s2[l] = 0.0f;
+            for (int j = 0; j < n; ++j)
+                g.x[0][j * kGroupLanes + l] = g.x[1][j * kGroupLanes + l] = g.gain[j * kGroupLanes + l] = 0.0f;
+        }
+
+        shapeGroup (g, g.shaping, lanes, n);
+
+        for (int j = 0; j < n; ++j)
+        {
+            float l = left[j], r = right[j];
+            for (int k = 0; k < lanes; ++k)
+            {
+                l += g.x[0][j * kGroupLanes + k];
+                r += g.x[1][j * kGroupLanes + k];
+            }
+            left[j] = l;
+            right[j] = r;
+        }
+        for (int l = 0; l < lanes; ++l)
+        {
+            if (ended[l])
+                continue;
+            auto& v = *list[first + l];
+            for (int ch = 0; ch < 2; ++ch)
+                for (int k = 0; k < kShapingStages; ++k)
+                {
+                    auto& f = shapingStage (v, ch, k);
+                    f.s1 = g.stage[ch][k].s1[l];
+                    f.s2 = g.stage[ch][k].s2[l];
+                }
+            // A stage that blew up cleared itself at once; what came before it is cleared now.
+            if ((g.faulted >> l) & 1u)
+                scrub (v, false);
+        }
+    }
+}
+
+bool Engine::sourcePass (Voice& v, const Values& values, int n, int lane)
+{
+    auto& work = *group;
+    const auto bit = (uint16_t) (1u << lane);
+    float* const outL = work.x[0];
+    float* const outR = work.x[1];
+    auto put = [lane] (int j) { return (size_t) j * kGroupLanes + (size_t) lane; };
+    auto silence = [&] (int from)
+    {
+        for (int j = from; j < n; ++j)
+            outL[put (j)] = outR[put (j)] = work.gain[put (j)] = 0.0f;
+    };
+    if (! v.active)
+    {
+        silence (0);
+        return true;
+    }
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int k = 0; k < kShapingStages; ++k)
+        {
+            const auto& f = shapingStage (v, ch, k);
+            auto& st = work.stage[ch][k];
+            st.k[lane] = f.k;
+            st.a1[lane] = f.a1;
+            st.a2[lane] = f.a2;
+            st.a3[lane] = f.a3;
+            st.s1[lane] = f.s1;
+            st.s2[lane] = f.s2;
+        }
+    work.tickCount[lane] = 0;
 
     const float* tab = sines().data();
     Call c;
     setupCall (c, *this, values, v, rate, current);
+    work.shaping = c.shaping;
     Tick t;
     computeTick (t, c, v, values, bend);
     const float luzLevel = luzLevelNow, vozLevel = vozLevelNow;
@@ -599,6 +705,18 @@ void Engine::renderVoice (Voice& v, const Values& values, int n, float* left, fl
             controlUpdate (v, values);
             v.controlCountdown = 32;
             computeTick (t, c, v, values, bend);
+            // The stages take the tick's coefficients from this sample on.
+            if (work.tickCount[lane] < kGroupTicks)
+            {
+                auto& tick = work.ticks[lane][work.tickCount[lane]++];
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int k = 0; k < kShapingStages; ++k)
+                    {
+                        const auto& f = shapingStage (v, ch, k);
+                        tick[ch][k] = { f.k, f.a1, f.a2, f.a3 };
+                    }
+                work.change[i] = (uint16_t) (work.change[i] | bit);
+            }
         }
         // From this sample up to the next control tick every model value stands still, so the
         // stretch is rendered stage by stage.
@@ -692,65 +810,29 @@ void Engine::renderVoice (Voice& v, const Values& values, int n, float* left, fl
 
         for (int j = 0; j < count; ++j)
         {
-            float x[2] = { luzLevel * luzL[j] + vozLevel * vozL[j], luzLevel * luzR[j] + vozLevel * vozR[j] };
-
-            if (c.glassOn)
-            {
-                for (int ch = 0; ch < 2; ++ch)
-                {
-                    Svf* glass = ch == 0 ? v.glassLeft : v.glassRight;
-                    const float wet = c.depth * (0.7f * glass[0].normBandPass (x[ch]) + 0.5f * glass[1].normBandPass (x[ch])
-                                                 + 0.35f * glass[2].normBandPass (x[ch]));
-                    float y = x[ch] * c.dryFactor + 1.5f * wet;
-                    y = (ch == 0 ? v.lightLeft : v.lightRight).lowPass (y);
-                    y = (ch == 0 ? v.lowCutLeft : v.lowCutRight).highPass (y);
-                    x[ch] = y;
-                }
-            }
-
-            if (c.celosiaOn)
-            {
+            if (c.shaping.celosia)
                 v.filterEnv += ((up[j] ? 1.0f : 0.0f) - v.filterEnv) * (up[j] ? c.filterAttack1 : c.filterRelease1);
-                float y[2];
-                for (int ch = 0; ch < 2; ++ch)
-                {
-                    Svf* st = ch == 0 ? v.celosiaLeft : v.celosiaRight;
-                    switch (c.celosiaType)
-                    {
-                        case 0: y[ch] = st[1].lowPass (st[0].lowPass (x[ch])); break;
-                        case 1: y[ch] = st[0].lowPass (x[ch]); break;
-                        case 2: y[ch] = 1.4f * st[0].normBandPass (x[ch]); break;
-                        case 3: y[ch] = st[0].highPass (x[ch]); break;
-                        default: y[ch] = st[0].notch (x[ch]); break;
-                    }
-                }
-                if (! std::isfinite (y[0]) || ! std::isfinite (y[1]))
-                {
-                    // The filter's own states are cleared, and so is every stage before it, which
-                    // may be where the fault came from.
-                    scrub (v);
-                    y[0] = y[1] = 0.0f;
-                }
-                x[0] = y[0];
-                x[1] = y[1];
-            }
-
-            if (! std::isfinite (x[0]) || ! std::isfinite (x[1]))
+            const int at = i + j;
+            const float x0 = luzLevel * luzL[j] + vozLevel * vozL[j], x1 = luzLevel * luzR[j] + vozLevel * vozR[j];
+            if (! std::isfinite (x0) || ! std::isfinite (x1))
             {
-                // A blown-up stage is cleared so the voice sounds again from the next stretch.
+                // The stages will give a non-finite sample here: they are cleared after it, and so is
+                // every stage before them, which may be where the fault came from.
                 scrub (v);
-                x[0] = x[1] = 0.0f;
+                work.clearAfter[at] = (uint16_t) (work.clearAfter[at] | bit);
             }
+            outL[put (at)] = x0;
+            outR[put (at)] = x1;
 
             float gain = env[j] * c.velocityGain * v.driftGain * fade[j];
             if (! std::isfinite (gain))
             {
                 // A broken envelope or drift would otherwise poison every voice sharing the buffer.
                 scrub (v);
+                work.clearAfter[at] = (uint16_t) (work.clearAfter[at] | bit);
                 gain = 0.0f;
             }
-            left[i + j] += x[0] * gain;
-            right[i + j] += x[1] * gain;
+            work.gain[put (at)] = gain;
 
             const float luzSum = std::abs (luzL[j]) + std::abs (luzR[j]);
             const float vozSum = std::abs (vozL[j]) + std::abs (vozR[j]);
@@ -762,14 +844,16 @@ void Engine::renderVoice (Voice& v, const Values& values, int n, float* left, fl
 
         if (end != going)
         {
+            silence (i + count);
             v.active = false;
             // A release that ends inside a steal fade still hands over to the waiting note.
             if (end == stolen ? v.pendingNote >= 0 : v.stealCountdown > 0 && v.pendingNote >= 0)
                 startVoice (v, values, v.pendingNote, v.pendingVelocity);
-            return;
+            return true;
         }
         i += m;
     }
+    return false;
 }
 
 } // namespace oruk::quarin

@@ -4,6 +4,7 @@
 // per-control-tick values, the random and phase helpers, and the five LA LUZ models, each in a file
 // of its own. Internal to the engine.
 #include "engine/Engine.h"
+#include "engine/VoiceShaping.h"
 #include "engine/dsp/Math.h"
 #include "engine/dsp/Xorshift.h"
 #include "model/ParamIndex.h"
@@ -118,14 +119,13 @@ struct Call
 {
     double sr;
     float srF;
-    bool luzOn, vozOn, glassOn, celosiaOn;
+    bool luzOn, vozOn;
+    Shaping shaping;
     float attack1, decay1, release1, filterAttack1, filterRelease1; // 1 - coefficient
     float sustain, velocityGain;
     int stealLength;
-    float depth, dryFactor;
     int model, count;
     float W, F, S, B, M;
-    int celosiaType;
 
     // Model constants.
     float coroScale;

@@ -236,4 +236,43 @@ TEST_P (PinnedWorstCase, EveryModuleOnMatchesThePinnedEngine)
 INSTANTIATE_TEST_SUITE_P (EveryModule, PinnedWorstCase, testing::Values (44100, 48000, 96000),
                           [] (const testing::TestParamInfo<int>& info) { return "at" + std::to_string (info.param); });
 
+// Each LA LUZ model at its largest unison with LA VOZ smearing, with the glass and each CELOSIA
+// type, CELOSIA alone and the glass alone: every arrangement of the stages after the sources.
+class PinnedStages : public testing::TestWithParam<int>
+{
+};
+
+TEST_P (PinnedStages, EveryStageArrangementMatchesThePinnedEngine)
+{
+    namespace pid = oruk::quarin::pid;
+    std::vector<std::string> names;
+    std::vector<presetrender::Values> values;
+    for (int model = 0; model < 5; ++model)
+        for (int type = -1; type < 5; ++type)
+        {
+            auto v = oruk::quarin::defaultValues();
+            v[pid::luzOn] = 1.0f;
+            v[pid::model] = (float) model;
+            v[pid::voices] = 8.0f;
+            v[pid::form] = 0.7f;
+            v[pid::vozOn] = 1.0f;
+            v[pid::vozMode] = 3.0f;
+            v[pid::density] = 1.0f;
+            v[pid::glassOn] = type != 4 ? 1.0f : 0.0f;
+            v[pid::depth] = 0.8f;
+            v[pid::celosiaOn] = type >= 0 ? 1.0f : 0.0f;
+            v[pid::celosiaType] = (float) std::max (type, 0);
+            v[pid::celosiaRes] = 0.7f;
+            v[pid::celosiaEnv] = 0.5f;
+            names.push_back ("model " + std::to_string (model) + ", CELOSIA "
+                             + (type >= 0 ? "type " + std::to_string (type) : std::string ("off"))
+                             + (type != 4 ? ", glass" : ""));
+            values.push_back (v);
+        }
+    expectMatchesPinned (names, values, (double) GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P (Voice, PinnedStages, testing::Values (48000, 96000),
+                          [] (const testing::TestParamInfo<int>& info) { return "at" + std::to_string (info.param); });
+
 } // namespace
