@@ -12,6 +12,7 @@
 using oruk::feel::Slider;
 using Knob = oruk::quarin::ui::Learnable<oruk::feel::Slider>;
 using Mods = juce::ModifierKeys;
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
@@ -509,7 +510,7 @@ TEST (KnobOnAParameter, WheelAndDragReachTheParameterInsideOneHostGesture)
     } gestures;
     processor.addListener (&gestures);
 
-    auto* model = processor.params[1];  // five voice models: four whole steps
+    auto* model = processor.params[pid::model];  // five voice models: four whole steps
     model->setValueNotifyingHost (model->convertTo0to1 (1.0f));
     {
         Knob knob;

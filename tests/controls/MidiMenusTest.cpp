@@ -9,6 +9,7 @@
 using oruk::MidiMap;
 using oruk::quarin::ui::makeMidiMenu;
 using oruk::quarin::ui::makeMidiMenuFor;
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
@@ -87,8 +88,8 @@ protected:
 //==============================================================================
 TEST_F (MidiMenuTest, UnlinkedTargetOffersOnlyLearn)
 {
-    const auto menu = makeMidiMenu (map(), describe, 5, sayer());
-    EXPECT_EQ (itemsOf (menu.menu), (std::vector<Item> { { 0, name (5) + "  |  MIDI", true },
+    const auto menu = makeMidiMenu (map(), describe, pid::breath, sayer());
+    EXPECT_EQ (itemsOf (menu.menu), (std::vector<Item> { { 0, name (pid::breath) + "  |  MIDI", true },
                                                          { 1, "MIDI LEARN" + kHint, false } }));
     EXPECT_TRUE (said.isEmpty());
 }
@@ -97,13 +98,13 @@ TEST_F (MidiMenuTest, TargetsAreNamedAsTheProcessorNamesThem)
 {
     EXPECT_EQ (itemsOf (makeMidiMenu (map(), describe, 118, {}).menu)[0].text, "WXYZ X  |  MIDI");
     EXPECT_EQ (itemsOf (makeMidiMenu (map(), describe, 100003, {}).menu)[0].text, "HOLD  |  MIDI");
-    EXPECT_EQ (itemsOf (makeMidiMenu (map(), describe, 1, {}).menu)[0].text, "MODEL  |  MIDI");
+    EXPECT_EQ (itemsOf (makeMidiMenu (map(), describe, pid::model, {}).menu)[0].text, "MODEL  |  MIDI");
 }
 
 TEST_F (MidiMenuTest, ANoteLinkShowsItsNoteAfterCC)
 {
-    ASSERT_TRUE (map().linkUser (MidiMap::Source::note, 2, 60, 20));
-    const auto items = itemsOf (makeMidiMenu (map(), describe, 20, {}).menu);
+    ASSERT_TRUE (map().linkUser (MidiMap::Source::note, 2, 60, pid::tint));
+    const auto items = itemsOf (makeMidiMenu (map(), describe, pid::tint, {}).menu);
     ASSERT_EQ (items.size(), 3u);
     EXPECT_EQ (items[2], (Item { 2, "FORGET MIDI  (CC 60, channel 2)", false }));
 }
@@ -111,50 +112,50 @@ TEST_F (MidiMenuTest, ANoteLinkShowsItsNoteAfterCC)
 TEST_F (MidiMenuTest, TheFirstOfTwoLinksIsShownAndForgettingRemovesBoth)
 {
     // A learned link takes its target away from both layers, so the controller map's comes second.
-    ASSERT_TRUE (map().linkUser (MidiMap::Source::cc, 9, 74, 33));
-    addControllerLink (1, 7, 33);
-    ASSERT_EQ (linksTo (33), 2);
+    ASSERT_TRUE (map().linkUser (MidiMap::Source::cc, 9, 74, pid::spaceType));
+    addControllerLink (1, 7, pid::spaceType);
+    ASSERT_EQ (linksTo (pid::spaceType), 2);
 
-    auto menu = makeMidiMenu (map(), describe, 33, sayer());
+    auto menu = makeMidiMenu (map(), describe, pid::spaceType, sayer());
     const auto items = itemsOf (menu.menu);
     ASSERT_EQ (items.size(), 3u);
     EXPECT_EQ (items[2].text, "FORGET MIDI  (CC 74, channel 9)") << "the user's link comes first";
 
     ASSERT_TRUE (map().defaultFile().deleteFile());
     menu.onResult (2);
-    EXPECT_EQ (linksTo (33), 0);
-    EXPECT_EQ (said, juce::StringArray ("MIDI  |  " + name (33) + "  |  FORGOTTEN"));
+    EXPECT_EQ (linksTo (pid::spaceType), 0);
+    EXPECT_EQ (said, juce::StringArray ("MIDI  |  " + name (pid::spaceType) + "  |  FORGOTTEN"));
     EXPECT_TRUE (map().defaultFile().existsAsFile()) << "the map is written at once";
 }
 
 TEST_F (MidiMenuTest, LearnArmsWithFreshCountersAndReplacesAnotherArmedTarget)
 {
-    map().learnTarget = 7;
+    map().learnTarget = pid::octave;
     map().midiBlocks = 11;
     map().keyHits = 4;
     map().learnHinted = true;
     map().learnSawKey = true;
     map().learnStartMs = 0;
 
-    auto menu = makeMidiMenu (map(), describe, 40, sayer());
+    auto menu = makeMidiMenu (map(), describe, pid::output, sayer());
     EXPECT_EQ (itemsOf (menu.menu).back(), (Item { 3, "CANCEL MIDI LEARN", false }))
         << "offered while learn is armed for another target";
 
     const auto before = juce::Time::getMillisecondCounter();
     menu.onResult (1);
-    EXPECT_EQ (map().learnTarget.load(), 40);
+    EXPECT_EQ (map().learnTarget.load(), pid::output);
     EXPECT_LE (map().learnStartMs - before, 1000u);
     EXPECT_EQ (map().midiBlocksAtLearn, 11);
     EXPECT_EQ (map().keyHitsAtLearn, 4);
     EXPECT_FALSE (map().learnHinted);
     EXPECT_FALSE (map().learnSawKey);
-    EXPECT_EQ (said, juce::StringArray ("MIDI LEARN  |  " + name (40) + "  |  MOVE A KNOB OR FADER ON YOUR CONTROLLER"));
+    EXPECT_EQ (said, juce::StringArray ("MIDI LEARN  |  " + name (pid::output) + "  |  MOVE A KNOB OR FADER ON YOUR CONTROLLER"));
 }
 
 TEST_F (MidiMenuTest, CancelDisarmsWhicheverTargetIsArmed)
 {
     map().learnTarget = 100001;
-    auto menu = makeMidiMenu (map(), describe, 12, sayer());
+    auto menu = makeMidiMenu (map(), describe, pid::scan, sayer());
     menu.onResult (3);
     EXPECT_EQ (map().learnTarget.load(), -1);
     EXPECT_EQ (said, juce::StringArray ("MIDI LEARN  |  CANCELLED"));
@@ -162,52 +163,52 @@ TEST_F (MidiMenuTest, CancelDisarmsWhicheverTargetIsArmed)
 
 TEST_F (MidiMenuTest, DismissedOrUnknownChoicesChangeNothing)
 {
-    ASSERT_TRUE (map().linkUser (MidiMap::Source::cc, 1, 20, 12));
-    map().learnTarget = 3;
-    auto one = makeMidiMenu (map(), describe, 12, sayer());
-    auto several = makeMidiMenuFor (map(), describe, { 12 }, "THE PAD", sayer());
+    ASSERT_TRUE (map().linkUser (MidiMap::Source::cc, 1, 20, pid::scan));
+    map().learnTarget = pid::voices;
+    auto one = makeMidiMenu (map(), describe, pid::scan, sayer());
+    auto several = makeMidiMenuFor (map(), describe, { pid::scan }, "THE PAD", sayer());
     for (int id : { 0, 4, 99 })
         one.onResult (id);
     for (int id : { 0, 1, 2, 99, 102, 103, 1000 })
         several.onResult (id);
-    EXPECT_EQ (map().learnTarget.load(), 3);
-    EXPECT_EQ (linksTo (12), 1);
+    EXPECT_EQ (map().learnTarget.load(), pid::voices);
+    EXPECT_EQ (linksTo (pid::scan), 1);
     EXPECT_TRUE (said.isEmpty());
 }
 
 TEST_F (MidiMenuTest, WithoutASayCallbackTheChoiceIsStillCarriedOut)
 {
-    ASSERT_TRUE (map().linkUser (MidiMap::Source::cc, 1, 20, 12));
-    makeMidiMenu (map(), describe, 12, {}).onResult (1);
-    EXPECT_EQ (map().learnTarget.load(), 12);
-    makeMidiMenu (map(), describe, 12, {}).onResult (2);
-    EXPECT_EQ (linksTo (12), 0);
-    makeMidiMenu (map(), describe, 12, {}).onResult (3);
+    ASSERT_TRUE (map().linkUser (MidiMap::Source::cc, 1, 20, pid::scan));
+    makeMidiMenu (map(), describe, pid::scan, {}).onResult (1);
+    EXPECT_EQ (map().learnTarget.load(), pid::scan);
+    makeMidiMenu (map(), describe, pid::scan, {}).onResult (2);
+    EXPECT_EQ (linksTo (pid::scan), 0);
+    makeMidiMenu (map(), describe, pid::scan, {}).onResult (3);
     EXPECT_EQ (map().learnTarget.load(), -1);
 }
 
 //==============================================================================
 TEST_F (MidiMenuTest, SeveralTargetsListLearnAndForgetByPosition)
 {
-    ASSERT_TRUE (map().linkUser (MidiMap::Source::cc, 3, 16, 52));
-    auto menu = makeMidiMenuFor (map(), describe, { 51, 52 }, "THE PAD", sayer());
+    ASSERT_TRUE (map().linkUser (MidiMap::Source::cc, 3, 16, pid::vaivenPadY));
+    auto menu = makeMidiMenuFor (map(), describe, { pid::vaivenPadX, pid::vaivenPadY }, "THE PAD", sayer());
     EXPECT_EQ (itemsOf (menu.menu),
                (std::vector<Item> { { 0, "THE PAD  |  MIDI", true },
-                                    { 100, "MIDI LEARN " + name (51) + kHint, false },
-                                    { 102, "MIDI LEARN " + name (52) + kHint, false },
-                                    { 103, "FORGET MIDI " + name (52) + "  (CC 16, channel 3)", false } }));
+                                    { 100, "MIDI LEARN " + name (pid::vaivenPadX) + kHint, false },
+                                    { 102, "MIDI LEARN " + name (pid::vaivenPadY) + kHint, false },
+                                    { 103, "FORGET MIDI " + name (pid::vaivenPadY) + "  (CC 16, channel 3)", false } }));
 
     menu.onResult (102);
-    EXPECT_EQ (map().learnTarget.load(), 52);
+    EXPECT_EQ (map().learnTarget.load(), pid::vaivenPadY);
     menu.onResult (100);
-    EXPECT_EQ (map().learnTarget.load(), 51);
+    EXPECT_EQ (map().learnTarget.load(), pid::vaivenPadX);
     menu.onResult (103);
-    EXPECT_EQ (linksTo (52), 0);
+    EXPECT_EQ (linksTo (pid::vaivenPadY), 0);
     menu.onResult (3);
     EXPECT_EQ (map().learnTarget.load(), -1);
-    EXPECT_EQ (said, (juce::StringArray { "MIDI LEARN  |  " + name (52) + "  |  MOVE A KNOB OR FADER ON YOUR CONTROLLER",
-                                          "MIDI LEARN  |  " + name (51) + "  |  MOVE A KNOB OR FADER ON YOUR CONTROLLER",
-                                          "MIDI  |  " + name (52) + "  |  FORGOTTEN",
+    EXPECT_EQ (said, (juce::StringArray { "MIDI LEARN  |  " + name (pid::vaivenPadY) + "  |  MOVE A KNOB OR FADER ON YOUR CONTROLLER",
+                                          "MIDI LEARN  |  " + name (pid::vaivenPadX) + "  |  MOVE A KNOB OR FADER ON YOUR CONTROLLER",
+                                          "MIDI  |  " + name (pid::vaivenPadY) + "  |  FORGOTTEN",
                                           "MIDI LEARN  |  CANCELLED" }));
 }
 
@@ -215,7 +216,7 @@ TEST_F (MidiMenuTest, AnEmptyTargetListShowsItsHeadingAndCancel)
 {
     EXPECT_EQ (itemsOf (makeMidiMenuFor (map(), describe, {}, "WXYZ", {}).menu),
                (std::vector<Item> { { 0, "WXYZ  |  MIDI", true } }));
-    map().learnTarget = 0;
+    map().learnTarget = pid::luzOn;
     EXPECT_EQ (itemsOf (makeMidiMenuFor (map(), describe, {}, "WXYZ", {}).menu),
                (std::vector<Item> { { 0, "WXYZ  |  MIDI", true }, { 3, "CANCEL MIDI LEARN", false } }));
 }

@@ -16,11 +16,10 @@
 using oruk::quarin::ui::HistoryPanel;
 using oruk::test::palette;
 using oruk::test::pixelIs;
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
-constexpr int kStart = 10, kLength = 11;
-
 // 526 x 72: waveform area (7, 6, 512, 60); bin i's bar at x = 8 + 2i, odd columns
 // stay clear of bars; the drag span is 514 pixels.
 constexpr int kW = 526, kH = 72;
@@ -38,13 +37,13 @@ struct SampleViewTest : public ::testing::Test
     {
         juce::LookAndFeel::setDefaultLookAndFeel (&look);
         view.setSize (kW, kH);
-        for (int i : { kStart, kLength })
+        for (int i : { pid::start, pid::length })
             processor.params[(size_t) i]->addListener (&gestures);
     }
 
     ~SampleViewTest() override
     {
-        for (int i : { kStart, kLength })
+        for (int i : { pid::start, pid::length })
             processor.params[(size_t) i]->removeListener (&gestures);
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     }
@@ -70,8 +69,8 @@ struct SampleViewTest : public ::testing::Test
 
     void setLoop (float start, float length)
     {
-        oruk::test::setPlain (processor, kStart, start);
-        oruk::test::setPlain (processor, kLength, length);
+        oruk::test::setPlain (processor, pid::start, start);
+        oruk::test::setPlain (processor, pid::length, length);
         processor.heardAt.store (juce::Time::getMillisecondCounter() - 5000u); // stale
         processor.flushParameterTree(); // filed now, so the history starts clean
         processor.undoManager.clearUndoHistory();
@@ -111,7 +110,7 @@ TEST_F (SampleViewTest, WithoutASampleAPressDoesNothingButADoubleClickStillAsksT
     EXPECT_FALSE (view.dragging);
     EXPECT_EQ (gestures.begun, 0);
     EXPECT_EQ (processor.undoManager.getCurrentTransactionName(), "BEFORE");
-    EXPECT_TRUE (oruk::test::close (plain (kStart), 0.3f));
+    EXPECT_TRUE (oruk::test::close (plain (pid::start), 0.3f));
 
     view.mouseDoubleClick (event (200, left(), 200, 2));
     EXPECT_EQ (loads, 1);
@@ -134,7 +133,7 @@ TEST_F (SampleViewTest, PopupClicksAreIgnored)
     }
     EXPECT_EQ (gestures.begun, 0);
     EXPECT_EQ (processor.undoManager.getCurrentTransactionName(), "BEFORE");
-    EXPECT_TRUE (oruk::test::close (plain (kStart), 0.3f));
+    EXPECT_TRUE (oruk::test::close (plain (pid::start), 0.3f));
 }
 
 TEST_F (SampleViewTest, APressSetsStartAtOnceAndADragKeepsItBelowTheEnd)
@@ -145,7 +144,7 @@ TEST_F (SampleViewTest, APressSetsStartAtOnceAndADragKeepsItBelowTheEnd)
     view.mouseDown (event (263, left(), 263)); // (263 - 6) / 514 = 0.5
     EXPECT_TRUE (view.dragging);
     EXPECT_EQ (gestures.begun, 2);
-    EXPECT_NEAR (plain (kStart), 0.5f, 1.0e-5f);
+    EXPECT_NEAR (plain (pid::start), 0.5f, 1.0e-5f);
     EXPECT_NEAR (view.lengthAtPress, 0.4f, 1.0e-5f);
     EXPECT_EQ (HistoryPanel::labelOf (processor.undoManager.getCurrentTransactionName()), "START  (THE WAVEFORM)");
 
@@ -153,15 +152,15 @@ TEST_F (SampleViewTest, APressSetsStartAtOnceAndADragKeepsItBelowTheEnd)
     for (auto step : { Step { 134.7f, 129.0f / 514.0f }, Step { 520.0f, 0.98f }, Step { 900.0f, 0.98f }, Step { 2.0f, 0.0f }, Step { 519.0f, 0.98f } })
     {
         view.mouseDrag (event (step.x, left(), 263));
-        EXPECT_NEAR (plain (kStart), step.start, 1.0e-5f) << "x " << step.x;
+        EXPECT_NEAR (plain (pid::start), step.start, 1.0e-5f) << "x " << step.x;
     }
-    EXPECT_NEAR (plain (kLength), 0.4f, 1.0e-5f) << "a plain drag leaves LENGTH";
+    EXPECT_NEAR (plain (pid::length), 0.4f, 1.0e-5f) << "a plain drag leaves LENGTH";
 
     view.mouseUp (event (519, juce::ModifierKeys(), 263));
     EXPECT_FALSE (view.dragging);
     EXPECT_EQ (gestures.ended, 2);
     view.mouseDrag (event (200, left(), 263)); // after the release a drag changes nothing
-    EXPECT_NEAR (plain (kStart), 0.98f, 1.0e-5f);
+    EXPECT_NEAR (plain (pid::start), 0.98f, 1.0e-5f);
 }
 
 TEST_F (SampleViewTest, ShiftDragSetsOnlyLengthFromThePressAndLettingGoOfShiftMovesStart)
@@ -171,20 +170,20 @@ TEST_F (SampleViewTest, ShiftDragSetsOnlyLengthFromThePressAndLettingGoOfShiftMo
 
     view.mouseDown (event (300, left (shift), 300));
     EXPECT_EQ (HistoryPanel::labelOf (processor.undoManager.getCurrentTransactionName()), "LENGTH  (THE WAVEFORM)");
-    EXPECT_NEAR (plain (kLength), 0.5f, 1.0e-5f) << "a shift press itself leaves LENGTH";
-    EXPECT_NEAR (plain (kStart), 0.2f, 1.0e-5f) << "and START";
+    EXPECT_NEAR (plain (pid::length), 0.5f, 1.0e-5f) << "a shift press itself leaves LENGTH";
+    EXPECT_NEAR (plain (pid::start), 0.2f, 1.0e-5f) << "and START";
 
     view.mouseDrag (event (351.4f, left (shift), 300)); // 51 pixels (rounded) of 514
-    EXPECT_NEAR (plain (kLength), 0.5f + 51.0f / 514.0f, 1.0e-5f);
+    EXPECT_NEAR (plain (pid::length), 0.5f + 51.0f / 514.0f, 1.0e-5f);
     view.mouseDrag (event (-500, left (shift), 300));
-    EXPECT_NEAR (plain (kLength), 0.02f, 1.0e-5f) << "never below 0.02";
+    EXPECT_NEAR (plain (pid::length), 0.02f, 1.0e-5f) << "never below 0.02";
     view.mouseDrag (event (2000, left (shift), 300));
-    EXPECT_NEAR (plain (kLength), 1.0f, 1.0e-5f);
-    EXPECT_NEAR (plain (kStart), 0.2f, 1.0e-5f);
+    EXPECT_NEAR (plain (pid::length), 1.0f, 1.0e-5f);
+    EXPECT_NEAR (plain (pid::start), 0.2f, 1.0e-5f);
 
     view.mouseDrag (event (58, left(), 300)); // shift let go: START follows the pointer
-    EXPECT_NEAR (plain (kStart), 52.0f / 514.0f, 1.0e-5f);
-    EXPECT_NEAR (plain (kLength), 1.0f, 1.0e-5f);
+    EXPECT_NEAR (plain (pid::start), 52.0f / 514.0f, 1.0e-5f);
+    EXPECT_NEAR (plain (pid::length), 1.0f, 1.0e-5f);
     view.mouseUp (event (58, juce::ModifierKeys(), 300));
     EXPECT_EQ (gestures.begun, 2);
     EXPECT_EQ (gestures.ended, 2);
@@ -203,20 +202,20 @@ TEST_F (SampleViewTest, ADragIsOneNamedUndoStep)
     view.mouseUp (event (220, juce::ModifierKeys(), 100));
     processor.flushParameterTree();
 
-    const float start = plain (kStart), length = plain (kLength);
+    const float start = plain (pid::start), length = plain (pid::length);
     EXPECT_NEAR (start, 154.0f / 514.0f, 1.0e-5f);
     EXPECT_NEAR (length, 0.5f + 120.0f / 514.0f, 1.0e-5f);
     ASSERT_TRUE (processor.undoManager.canUndo());
     EXPECT_EQ (HistoryPanel::labelOf (processor.undoManager.getUndoDescription()), "START  (THE WAVEFORM)");
 
     processor.undoManager.undo();
-    EXPECT_NEAR (plain (kStart), 0.2f, 1.0e-5f);
-    EXPECT_NEAR (plain (kLength), 0.5f, 1.0e-5f);
+    EXPECT_NEAR (plain (pid::start), 0.2f, 1.0e-5f);
+    EXPECT_NEAR (plain (pid::length), 0.5f, 1.0e-5f);
     EXPECT_FALSE (processor.undoManager.canUndo()) << "START and LENGTH went back together";
 
     processor.undoManager.redo();
-    EXPECT_NEAR (plain (kStart), start, 1.0e-5f);
-    EXPECT_NEAR (plain (kLength), length, 1.0e-5f);
+    EXPECT_NEAR (plain (pid::start), start, 1.0e-5f);
+    EXPECT_NEAR (plain (pid::length), length, 1.0e-5f);
 }
 
 TEST_F (SampleViewTest, EmptyStateTextOnlyWithoutAnOverview)
@@ -297,8 +296,8 @@ TEST_F (SampleViewTest, FreshHeardValuesShowTheLoopThatPlays)
     setLoop (0.25f, 0.5f); // the knobs: edges at 135 and 391
     const auto& pal = palette();
 
-    processor.heardValues[kStart].store (0.5f);  // what the engine plays: 263 ..
-    processor.heardValues[kLength].store (0.75f); // .. clamped to the end, 519
+    processor.heardValues[pid::start].store (0.5f);   // what the engine plays: 263 ..
+    processor.heardValues[pid::length].store (0.75f); // .. clamped to the end, 519
     processor.heardAt.store (juce::Time::getMillisecondCounter());
     auto image = oruk::test::snapshot (view);
     EXPECT_TRUE (pixelIs (image, 263, 30, pal[9]));

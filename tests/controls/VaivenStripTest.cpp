@@ -135,8 +135,8 @@ TEST_F (VaivenStripTest, FerryDragIsOneNamedUndoStepAndLeavesTheMoveBeforeItAlon
 
     // A knob move made just before the drag, not yet filed in the tree.
     processor.undoManager.beginNewTransaction (HistoryPanel::name ("A KNOB"));
-    setPlain (processor, 30, 0.7f);
-    const float knob = plain (30);
+    setPlain (processor, pid::drift, 0.7f);
+    const float knob = plain (pid::drift);
 
     press (39.0f, 50.0f);
     EXPECT_TRUE (strip.draggingFerry);
@@ -156,7 +156,7 @@ TEST_F (VaivenStripTest, FerryDragIsOneNamedUndoStepAndLeavesTheMoveBeforeItAlon
 
     ASSERT_TRUE (processor.undoManager.undo());
     EXPECT_NEAR (plain (pid::vaivenPos), 0.2f, 1.0e-4f);
-    EXPECT_EQ (plain (30), knob);
+    EXPECT_EQ (plain (pid::drift), knob);
     EXPECT_EQ (undoLabel(), "A KNOB");
 
     ASSERT_TRUE (processor.undoManager.redo());
@@ -468,8 +468,8 @@ TEST_F (VaivenStripTest, MyPresetsListsOnlyPresetFilesDirectlyInTheFolder)
 //==============================================================================
 TEST_F (VaivenStripTest, KnobsIntoAShoreAreOneNamedStepThatUndoes)
 {
-    setPlain (processor, 30, 0.61f);
-    setPlain (processor, 3, 6.0f);
+    setPlain (processor, pid::drift, 0.61f);
+    setPlain (processor, pid::voices, 6.0f);
     processor.flushParameterTree();
     const auto knobs = plainValues (processor);
     const int before = undoSteps();
@@ -498,8 +498,8 @@ TEST_F (VaivenStripTest, KnobsIntoAShoreAreOneNamedStepThatUndoes)
     EXPECT_FALSE (processor.shores[2].has_value());
     EXPECT_FALSE (processor.ferry.present[2]);
     // The knob moves before the shore steps stay.
-    EXPECT_TRUE (close (plain (30), knobs[30]));
-    EXPECT_TRUE (close (plain (3), 6.0f));
+    EXPECT_TRUE (close (plain (pid::drift), knobs[pid::drift]));
+    EXPECT_TRUE (close (plain (pid::voices), 6.0f));
 }
 
 TEST_F (VaivenStripTest, FactoryPresetIntoAShoreFromAPadCornerSaysTheShoreLetter)
@@ -525,10 +525,10 @@ TEST_F (VaivenStripTest, PresetFileIntoAShoreAndAFileThatIsNotOne)
 {
     auto folder = OrukQuarinProcessor::getUserPresetFolder();
     ASSERT_TRUE (folder.createDirectory());
-    setPlain (processor, 30, 0.33f);
+    setPlain (processor, pid::drift, 0.33f);
     const auto saved = plainValues (processor);
     ASSERT_TRUE (processor.makeStateTree().createXml()->writeTo (folder.getChildFile ("Marea alta.quarin")));
-    setPlain (processor, 30, 0.9f);
+    setPlain (processor, pid::drift, 0.9f);
     processor.flushParameterTree();
 
     const juce::Array<juce::File> files { folder.getChildFile ("Marea alta.quarin"), folder.getChildFile ("Broken.quarin") };
