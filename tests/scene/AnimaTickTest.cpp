@@ -9,6 +9,7 @@
 using oruk::anima::Meters;
 using oruk::quarin::ui::AnimaPane;
 using oruk::test::setPlain;
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
@@ -236,12 +237,12 @@ TEST (AnimaTick, StillIgnoresTheAnimationOfWhatSoundsAndOfModulesThatMoveByThems
         { "the echoes", [] (AnimaPane&, Meters& m) { m.claustro[12] = 0.3f; } },
         { "the bell", [] (AnimaPane&, Meters& m) { m.claustro[16] = 0.3f; } },
         { "a held petal", [] (AnimaPane& p, Meters&) { p.held[11] = 71; } },
-        { "CORTEJO", [&processor] (AnimaPane&, Meters&) { setPlain (processor, 73, 1.0f); } },
-        { "VELADORA", [&processor] (AnimaPane&, Meters&) { setPlain (processor, 106, 1.0f); } },
+        { "CORTEJO", [&processor] (AnimaPane&, Meters&) { setPlain (processor, pid::cortejoOn, 1.0f); } },
+        { "VELADORA", [&processor] (AnimaPane&, Meters&) { setPlain (processor, pid::veladoraOn, 1.0f); } },
     };
     for (const auto& c : cases)
     {
-        for (int index : { 73, 106 })
+        for (int index : { pid::cortejoOn, pid::veladoraOn })
             setPlain (processor, index, 0.0f);
         Ticker t;
         t.pane.processor = &processor;
@@ -259,7 +260,7 @@ TEST (AnimaTick, StillIgnoresTheAnimationOfWhatSoundsAndOfModulesThatMoveByThems
         EXPECT_TRUE (t.pane.moved) << c.what;
         t.pane.held[11] = -1;
     }
-    for (int index : { 73, 106 })
+    for (int index : { pid::cortejoOn, pid::veladoraOn })
         setPlain (processor, index, 0.0f);
 }
 
@@ -307,8 +308,8 @@ TEST (AnimaTick, HiddenViewNeitherPaintsNorCountsFramesButKeepsStepping)
 TEST (AnimaTick, SunFollowsTheHeardLightWhileFreshElseTheKnob)
 {
     OrukQuarinProcessor processor;
-    setPlain (processor, 22, 300.0f);
-    processor.heardValues[22] = 18000.0f;
+    setPlain (processor, pid::light, 300.0f);
+    processor.heardValues[pid::light] = 18000.0f;
     Ticker t;
     t.pane.processor = &processor;
 

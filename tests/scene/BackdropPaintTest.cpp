@@ -10,6 +10,8 @@
 #include <cmath>
 #include <functional>
 
+namespace pid = oruk::quarin::pid;
+
 namespace
 {
 using oruk::test::SkinScope;
@@ -118,8 +120,8 @@ TEST_F (Backdrop, GlassTurnsFromAmberToBlueWithTintAndDeepensWithDepth)
     };
     for (const auto& c : cases)
     {
-        set (20, c.tint);
-        set (21, c.depth);
+        set (pid::tint, c.tint);
+        set (pid::depth, c.depth);
         const auto glass = view.pane.glass (c.pitchClass, c.lit);
         SCOPED_TRACE (juce::String (c.tint) + " Hz, pitch class " + juce::String (c.pitchClass));
         EXPECT_EQ (glass.getAlpha(), 255);
@@ -129,20 +131,20 @@ TEST_F (Backdrop, GlassTurnsFromAmberToBlueWithTintAndDeepensWithDepth)
     }
 
     // Amber at the bottom of the range, blue at the top.
-    set (20, 200.0f);
+    set (pid::tint, 200.0f);
     const auto amber = view.pane.glass (0, 1.0f);
     EXPECT_GT (amber.getRed(), amber.getGreen());
     EXPECT_GT (amber.getGreen(), amber.getBlue());
-    set (20, 4000.0f);
+    set (pid::tint, 4000.0f);
     const auto blue = view.pane.glass (0, 1.0f);
     EXPECT_GT (blue.getBlue(), blue.getRed());
 }
 
 TEST_F (Backdrop, GlassFollowsTheHeardTintWhileItIsFresh)
 {
-    set (20, 200.0f);
-    processor.heardValues[20] = 4000.0f;
-    processor.heardValues[21] = 0.3f;
+    set (pid::tint, 200.0f);
+    processor.heardValues[pid::tint] = 4000.0f;
+    processor.heardValues[pid::depth] = 0.3f;
     processor.heardAt = juce::Time::getMillisecondCounter();
     EXPECT_LT (hueDistance (view.pane.glass (0, 1.0f).getHue(), 0.60f), 0.01f);
 
@@ -162,7 +164,7 @@ TEST_F (Backdrop, ASoundingPitchClassLightsItsPaneRoundTheCircleOfFifths)
     {
         SkinScope skin (c.skin);
         resize (c.width, c.height);
-        set (19, c.vidrio ? 1.0f : 0.0f);
+        set (pid::glassOn, c.vidrio ? 1.0f : 0.0f);
         const float alpha = 0.67f * (c.vidrio ? 1.0f : 0.45f);
         const float middle = 0.5f * (h0() + r1());
 
@@ -308,7 +310,7 @@ TEST_F (Backdrop, EchoesAreOnlyAFaintOutlineWhilePeregrinoIsOff)
     EXPECT_EQ (countNear (off, echoes, view.pane.ink.dark, 40), r.getWidth() * r.getHeight())
         << "nothing brighter than the faint outline";
 
-    set (81, 1.0f);
+    set (pid::peregrinoOn, 1.0f);
     EXPECT_GT (difference (render(), off, echoes), 0);
 
     // With no mix, no feedback and a silent meter only the first echo is drawn
@@ -316,15 +318,15 @@ TEST_F (Backdrop, EchoesAreOnlyAFaintOutlineWhilePeregrinoIsOff)
     const float walk = 0.5f, step = (0.5f + 0.12f * 3.0f) * R();
     const auto secondTop = around ({ cx() + 2.0f * step, cy() - R() * (1.0f + 0.16f * (walk + 0.3f)) }, 3.0f);
     const auto firstTop = around ({ cx() + step, cy() - R() * (1.0f + 0.08f * (walk + 0.3f)) }, 3.0f);
-    set (84, walk);
-    set (82, 3.0f);
+    set (pid::peregrinoWalk, walk);
+    set (pid::peregrinoTime, 3.0f);
     view.pane.meters.claustro[12] = 0.0f;
-    set (83, 0.95f);
+    set (pid::peregrinoFeedback, 0.95f);
     const auto many = render();
-    set (85, 0.0f);
-    set (83, 0.0f);
+    set (pid::peregrinoMix, 0.0f);
+    set (pid::peregrinoFeedback, 0.0f);
     const auto one = render();
-    set (81, 0.0f);
+    set (pid::peregrinoOn, 0.0f);
     const auto none = render();
     EXPECT_GT (difference (one, none, firstTop), 0);
     EXPECT_EQ (difference (one, none, secondTop), 0);
@@ -336,8 +338,8 @@ TEST_F (Backdrop, ObjectsMoveWithTheirMeters)
     auto& meters = view.pane.meters;
 
     // SUSURRO's first whisper reaches the top of the dome at half a turn of its phase.
-    set (90, 1.0f);
-    set (93, 1.0f);
+    set (pid::susurroOn, 1.0f);
+    set (pid::susurroMix, 1.0f);
     const juce::Point<float> domeTop (0.5f * W(), 0.66f * yF() - 0.63f * yF());
     meters.claustro[15] = 0.25f;
     const auto quarter = render();
@@ -346,7 +348,7 @@ TEST_F (Backdrop, ObjectsMoveWithTheirMeters)
     EXPECT_GT (pixel (half, domeTop).getBrightness(), pixel (quarter, domeTop).getBrightness() + 0.2f);
 
     // CAMPANARIO tolls rings under its bell only while its meter is above 0.02.
-    set (94, 1.0f);
+    set (pid::campanarioOn, 1.0f);
     view.pane.clock = 0.0f; // no swing
     const float tw = 0.04f * W(), th = 0.44f * H();
     const juce::Point<float> pivot (0.948f * W() + 0.5f * tw, yF() - th + 0.28f * th + 3.0f);
@@ -361,14 +363,14 @@ TEST_F (Backdrop, ObjectsMoveWithTheirMeters)
     // I is 20 px wide either side, U only 7.
     const juce::Point<float> mouth (0.83f * W(), 0.13f * H());
     const auto wideSide = juce::Rectangle<float> (mouth.x + 11.0f, mouth.y - 1.5f, 3.0f, 3.0f);
-    set (103, 0.0f);
+    set (pid::bocaVowel, 0.0f);
     meters.claustro[18] = 0.0f;
-    set (102, 1.0f);
+    set (pid::bocaOn, 1.0f);
     const auto u = render();
     meters.claustro[18] = 1.0f;
     const auto i = render();
     EXPECT_GT (difference (u, i, wideSide), 30);
-    set (102, 0.0f);
+    set (pid::bocaOn, 0.0f);
     const auto offWithEngineAtI = render();
     meters.claustro[18] = 0.0f;
     EXPECT_EQ (difference (offWithEngineAtI, render(), wideSide), 0);
@@ -376,7 +378,7 @@ TEST_F (Backdrop, ObjectsMoveWithTheirMeters)
 
 TEST_F (Backdrop, APluckedHarpStringTakesItsGlass)
 {
-    set (69, 1.0f);
+    set (pid::eolicaOn, 1.0f);
     auto& meters = view.pane.meters;
     // String 5 from the left is C; its middle, where it bulges most.
     const float x0 = 0.035f * W(), hw = std::max (30.0f, 0.4f * W() - 1.32f * R() - 12.0f - 0.035f * W());
@@ -397,7 +399,7 @@ TEST_F (Backdrop, APluckedHarpStringTakesItsGlass)
     EXPECT_LT (hueDistance (brightest.getHue(), view.pane.glass (0, 1.0f).getHue()), 0.06f);
 
     // Off, the meters do not reach the strings.
-    set (69, 0.0f);
+    set (pid::eolicaOn, 0.0f);
     const auto offPlucked = render();
     meters.claustro[0] = 0.0f;
     EXPECT_EQ (difference (offPlucked, render(), strip), 0);
@@ -423,13 +425,13 @@ TEST_F (Backdrop, TheLatticeTightensWithALowerCutoff)
         }
         return runs;
     };
-    set (110, 1.0f);
+    set (pid::celosiaOn, 1.0f);
     const float band = 0.8f * W() - (cx() - 0.3f * R());
-    set (112, 20000.0f); // 20 px
+    set (pid::celosiaCutoff, 20000.0f); // 20 px
     const int wide = crossings (render());
-    set (112, 20.0f); // 4 px
+    set (pid::celosiaCutoff, 20.0f); // 4 px
     const int dense = crossings (render());
-    set (112, 632.456f); // half way on the logarithmic scale: 12 px
+    set (pid::celosiaCutoff, 632.456f); // half way on the logarithmic scale: 12 px
     const int middle = crossings (render());
     EXPECT_NEAR (wide, band / 20.0f, 2.0f);
     EXPECT_NEAR (middle, band / 12.0f, 2.0f);
@@ -438,8 +440,8 @@ TEST_F (Backdrop, TheLatticeTightensWithALowerCutoff)
 
 TEST_F (Backdrop, TheArchWidensAsRespiroBreathes)
 {
-    set (98, 1.0f);
-    set (100, 1.0f);
+    set (pid::respiroOn, 1.0f);
+    set (pid::respiroDepth, 1.0f);
     const int y = (int) (cy() + 0.6f * R());
     const auto column = [this, y] (const juce::Image& image)
     {
@@ -464,17 +466,17 @@ TEST_F (Backdrop, TheArchWidensAsRespiroBreathes)
 
 TEST_F (Backdrop, TheFallingLightReachesTheFloorWithALongDecayAndPoolsThere)
 {
-    set (32, 1.0f);
-    set (37, 1.0f);
+    set (pid::spaceOn, 1.0f);
+    set (pid::spaceMix, 1.0f);
     view.pane.levels[0] = 1.0f;
     const float yB = yF() + 0.6f * (H() - yF());
     const auto poolEnd = around ({ cx() + 2.7f * R(), yB }, 1.5f);
 
-    set (35, 30.0f);
+    set (pid::spaceDecay, 30.0f);
     const auto far = render();
-    set (35, 20.0f); // reach 0.936: no pool
+    set (pid::spaceDecay, 20.0f); // reach 0.936: no pool
     const auto shorter = render();
-    set (35, 0.5f); // 35 % of the way
+    set (pid::spaceDecay, 0.5f); // 35 % of the way
     const auto near = render();
 
     EXPECT_GT (difference (far, shorter, poolEnd), 60);
@@ -491,14 +493,14 @@ TEST_F (Backdrop, TheFallingLightReachesTheFloorWithALongDecayAndPoolsThere)
 
 TEST_F (Backdrop, MotesFallWithTheirTrailsAboveWhenRiseIsNegative)
 {
-    set (77, 1.0f);
-    set (80, 1.0f);
-    set (79, 1.0f);
+    set (pid::ascensionOn, 1.0f);
+    set (pid::ascensionMix, 1.0f);
+    set (pid::ascensionHeight, 1.0f);
     view.pane.clock = 3.0f;
     // The trail of mote 0 lies below it while rising and above it while falling.
     const auto trailSide = [this] (float rise)
     {
-        set (78, rise);
+        set (pid::ascensionRise, rise);
         const auto image = render();
         const float v = (0.5f * rise * rise + 0.04f) * (rise < 0.0f ? -1.0f : 1.0f);
         const float y0 = cy() - (0.2f + 0.7f * 1.0f) * R();
@@ -523,7 +525,8 @@ TEST_F (Backdrop, EchoesAndMotesShowAFaintOutlineWhileTheirModulesAreOff)
         int onSwitch;
         bool (*hit) (juce::Point<float>, float, float, float);
     };
-    const Case cases[] = { { "echoes", 81, oruk::anima::shapes::echoes }, { "motes", 77, oruk::anima::shapes::motes } };
+    const Case cases[] = { { "echoes", pid::peregrinoOn, oruk::anima::shapes::echoes },
+                           { "motes", pid::ascensionOn, oruk::anima::shapes::motes } };
     const auto outlines = [this]
     {
         juce::Image image (juce::Image::ARGB, view.getWidth(), view.getHeight(), true);
@@ -531,8 +534,8 @@ TEST_F (Backdrop, EchoesAndMotesShowAFaintOutlineWhileTheirModulesAreOff)
         oruk::anima::backdrop::paintSleeping (view.pane, g);
         return image;
     };
-    set (81, 1.0f);
-    set (77, 1.0f);
+    set (pid::peregrinoOn, 1.0f);
+    set (pid::ascensionOn, 1.0f);
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);

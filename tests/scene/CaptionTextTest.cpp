@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using oruk::test::setPlain;
+namespace pid = oruk::quarin::pid;
 
 TEST (PictureCaption, NamesTheModelTheVoiceAndTheSoundingPitchClasses)
 {
@@ -13,12 +14,12 @@ TEST (PictureCaption, NamesTheModelTheVoiceAndTheSoundingPitchClasses)
     processor.heardAt = juce::Time::getMillisecondCounter() - 5000u;
     oruk::anima::Meters meters;
 
-    setPlain (processor, 0, 0.0f);
+    setPlain (processor, pid::luzOn, 0.0f);
     EXPECT_EQ (oruk::anima::captionText (meters, processor), "LUZ OFF   SILENCE");
 
-    setPlain (processor, 0, 1.0f);
-    setPlain (processor, 1, 0.0f);
-    setPlain (processor, 8, 1.0f);
+    setPlain (processor, pid::luzOn, 1.0f);
+    setPlain (processor, pid::model, 0.0f);
+    setPlain (processor, pid::vozOn, 1.0f);
     meters.hasSample = true;
     meters.levels[0] = 0.5f;
     meters.levels[4] = 0.06f;
@@ -30,18 +31,18 @@ TEST (PictureCaption, NamesTheModelTheVoiceAndTheSoundingPitchClasses)
     meters.hasSample = false;
     EXPECT_EQ (oruk::anima::captionText (meters, processor), "CORO   C E G");
     meters.hasSample = true;
-    setPlain (processor, 8, 0.0f);
+    setPlain (processor, pid::vozOn, 0.0f);
     EXPECT_EQ (oruk::anima::captionText (meters, processor), "CORO   C E G");
 
     // The model the last block played while it is fresh; out of the list, no name.
-    setPlain (processor, 1, 4.0f);
+    setPlain (processor, pid::model, 4.0f);
     EXPECT_EQ (oruk::anima::captionText (meters, processor), "HALO   C E G");
-    processor.heardValues[1] = 1.0f;
+    processor.heardValues[pid::model] = 1.0f;
     processor.heardAt = juce::Time::getMillisecondCounter();
     EXPECT_EQ (oruk::anima::captionText (meters, processor), juce::String::fromUTF8 ("\xc3\x93RGANO   C E G"));
-    processor.heardValues[1] = 7.0f;
+    processor.heardValues[pid::model] = 7.0f;
     EXPECT_EQ (oruk::anima::captionText (meters, processor), "   C E G");
-    processor.heardValues[1] = -1.0f;
+    processor.heardValues[pid::model] = -1.0f;
     EXPECT_EQ (oruk::anima::captionText (meters, processor), "   C E G");
 }
 

@@ -2,6 +2,7 @@
 #include "WindowFixture.h"
 
 using oruk::test::WindowFixture;
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
@@ -14,17 +15,17 @@ struct Spot
 };
 
 const Spot kSpots[] = {
-    { { 0.83f * 576.0f, 0.13f * 282.0f }, 102, "BOCA", "lips" },
-    { { 0.835f * 576.0f, 0.86f * 282.0f - 12.0f }, 106, "VELADORA", "candle" },
-    { { 557.0f, 180.0f }, 94, "CAMPANARIO", "tower" },
-    { { 0.4f * 576.0f - 1.32f * 0.31f * 282.0f, 150.0f }, 98, "RESPIRO", "arch" },
-    { { 288.0f, 0.03f * 0.86f * 282.0f }, 90, "SUSURRO", "dome" },
-    { { 100.0f, 235.0f }, 86, "MANTO", "mist" },
-    { { 300.0f, 240.0f }, 110, "CELOS\xc3\x8d" "A", "lattice" },
-    { { 60.0f, 150.0f }, 69, "E\xc3\x93LICA", "harp" },
-    { { 0.4f * 576.0f, 0.38f * 282.0f + 1.08f * 0.31f * 282.0f }, 73, "CORTEJO", "frame" },
-    { { 0.4f * 576.0f, 1.0f }, 77, "ASCENSI\xc3\x93N", "motes" },
-    { { 400.0f, 60.0f }, 81, "PEREGRINO", "echoes" },
+    { { 0.83f * 576.0f, 0.13f * 282.0f }, pid::bocaOn, "BOCA", "lips" },
+    { { 0.835f * 576.0f, 0.86f * 282.0f - 12.0f }, pid::veladoraOn, "VELADORA", "candle" },
+    { { 557.0f, 180.0f }, pid::campanarioOn, "CAMPANARIO", "tower" },
+    { { 0.4f * 576.0f - 1.32f * 0.31f * 282.0f, 150.0f }, pid::respiroOn, "RESPIRO", "arch" },
+    { { 288.0f, 0.03f * 0.86f * 282.0f }, pid::susurroOn, "SUSURRO", "dome" },
+    { { 100.0f, 235.0f }, pid::mantoOn, "MANTO", "mist" },
+    { { 300.0f, 240.0f }, pid::celosiaOn, "CELOS\xc3\x8d" "A", "lattice" },
+    { { 60.0f, 150.0f }, pid::eolicaOn, "E\xc3\x93LICA", "harp" },
+    { { 0.4f * 576.0f, 0.38f * 282.0f + 1.08f * 0.31f * 282.0f }, pid::cortejoOn, "CORTEJO", "frame" },
+    { { 0.4f * 576.0f, 1.0f }, pid::ascensionOn, "ASCENSI\xc3\x93N", "motes" },
+    { { 400.0f, 60.0f }, pid::peregrinoOn, "PEREGRINO", "echoes" },
 };
 
 class HotSpots : public WindowFixture
@@ -33,7 +34,7 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        set (22, 18000.0f);
+        set (pid::light, 18000.0f);
         for (const auto& s : kSpots)
             set (s.onSwitch, 0.0f);
         processor.flushParameterTree();
@@ -66,13 +67,13 @@ TEST_F (HotSpots, TheSwitchStaysInItsOwnStepWhenAnotherStepOpensAtOnce)
     // The editor opens its own unnamed step right after the picture's press.
     click (kSpots[0].at);
     processor.undoManager.beginNewTransaction();
-    set (37, 0.9f);
+    set (pid::spaceMix, 0.9f);
     processor.flushParameterTree();
     processor.undoManager.undo();
-    EXPECT_FLOAT_EQ (plain (102), 1.0f);
-    EXPECT_NE (plain (37), 0.9f);
+    EXPECT_FLOAT_EQ (plain (pid::bocaOn), 1.0f);
+    EXPECT_NE (plain (pid::spaceMix), 0.9f);
     processor.undoManager.undo();
-    EXPECT_FLOAT_EQ (plain (102), 0.0f);
+    EXPECT_FLOAT_EQ (plain (pid::bocaOn), 0.0f);
 }
 
 TEST_F (HotSpots, ModuleAlreadyOnLetsThePressReachTheZone)
@@ -88,9 +89,9 @@ TEST_F (HotSpots, ModuleAlreadyOnLetsThePressReachTheZone)
         EXPECT_TRUE (said.isEmpty());
     }
     // ... and a drag then turns the object's knob.
-    set (104, 0.0f);
+    set (pid::bocaMove, 0.0f);
     stroke (kSpots[0].at, { 0.0f, -141.0f });
-    EXPECT_FLOAT_EQ (plain (104), 1.0f);
+    EXPECT_FLOAT_EQ (plain (pid::bocaMove), 1.0f);
     EXPECT_EQ (lastStepLabel(), "MOVE");
 }
 
@@ -101,5 +102,5 @@ TEST_F (HotSpots, RightClickOnAnOffModuleOpensItsMenuInstead)
     down (kSpots[0].at, right());
     up (kSpots[0].at);
     EXPECT_EQ (asked, 1);
-    EXPECT_FLOAT_EQ (plain (102), 0.0f);
+    EXPECT_FLOAT_EQ (plain (pid::bocaOn), 0.0f);
 }

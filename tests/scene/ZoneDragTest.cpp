@@ -4,6 +4,7 @@
 
 using oruk::test::GestureCount;
 using oruk::test::WindowFixture;
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
@@ -19,7 +20,7 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        set (22, 18000.0f); // the sun out of the candle's way
+        set (pid::light, 18000.0f); // the sun out of the candle's way
         // The modules on, so presses reach the zones instead of switching modules on.
         for (int module : { 69, 73, 77, 81, 86, 90, 94, 98, 102, 106, 110 })
             set (module, 1.0f);
@@ -46,33 +47,33 @@ TEST_F (ZoneDrag, LawsTurnMovementIntoValues)
     const float span = 0.62f * hz * H;
     const Case cases[] = {
         // Knob zones: one span crosses the whole range; right and up raise.
-        { "lips MOVE full span up", kLips, 104, 0.0f, { 0.0f, -141.0f }, 1.0f },
-        { "lips MOVE beyond", kLips, 104, 0.0f, { 0.0f, -400.0f }, 1.0f },
-        { "lips MOVE down", kLips, 104, 1.0f, { 0.0f, 70.0f }, 1.0f - 70.0f / 141.0f },
-        { "lips VOWEL right", kLips, 103, 0.0f, { 86.0f, 0.0f }, 86.0f / (0.3f * 576.0f) },
-        { "echoes REPEAT full span", kEchoes, 83, 0.0f, { 0.0f, -198.0f }, 0.95f },
-        { "harp BRIGHT left to nothing", kHarp, 71, 0.5f, { -200.0f, 0.0f }, 0.0f },
+        { "lips MOVE full span up", kLips, pid::bocaMove, 0.0f, { 0.0f, -141.0f }, 1.0f },
+        { "lips MOVE beyond", kLips, pid::bocaMove, 0.0f, { 0.0f, -400.0f }, 1.0f },
+        { "lips MOVE down", kLips, pid::bocaMove, 1.0f, { 0.0f, 70.0f }, 1.0f - 70.0f / 141.0f },
+        { "lips VOWEL right", kLips, pid::bocaVowel, 0.0f, { 86.0f, 0.0f }, 86.0f / (0.3f * 576.0f) },
+        { "echoes REPEAT full span", kEchoes, pid::peregrinoFeedback, 0.0f, { 0.0f, -198.0f }, 0.95f },
+        { "harp BRIGHT left to nothing", kHarp, pid::eolicaBright, 0.5f, { -200.0f, 0.0f }, 0.0f },
         // The sun multiplies LIGHT by 60 per 0.62 of the horizon's height.
-        { "sun up", {}, 22, 300.0f, { 0.0f, -150.0f }, 300.0f * std::pow (60.0f, 150.0f / span) },
-        { "sun down", {}, 22, 18000.0f, { 0.0f, 150.0f }, 18000.0f * std::pow (60.0f, -150.0f / span) },
-        { "sun up past the top", {}, 22, 3000.0f, { 0.0f, -300.0f }, 18000.0f },
+        { "sun up", {}, pid::light, 300.0f, { 0.0f, -150.0f }, 300.0f * std::pow (60.0f, 150.0f / span) },
+        { "sun down", {}, pid::light, 18000.0f, { 0.0f, 150.0f }, 18000.0f * std::pow (60.0f, -150.0f / span) },
+        { "sun up past the top", {}, pid::light, 3000.0f, { 0.0f, -300.0f }, 18000.0f },
         // The heart: DEPTH adds 1 per 0.496 H up; TINT times 20 per 0.6 W right.
-        { "heart DEPTH", { cx, cy }, 21, 0.5f, { 0.0f, -35.0f }, 0.5f + 35.0f / (0.31f * H * 1.6f) },
-        { "heart DEPTH full", { cx, cy }, 21, 0.0f, { 0.0f, -140.0f }, 1.0f },
-        { "heart TINT", { cx, cy }, 20, 200.0f, { 173.0f, 1.0f }, 200.0f * std::pow (20.0f, 173.0f / (0.6f * W)) },
-        { "heart TINT floor", { cx, cy }, 20, 400.0f, { -400.0f, 0.0f }, 200.0f },
+        { "heart DEPTH", { cx, cy }, pid::depth, 0.5f, { 0.0f, -35.0f }, 0.5f + 35.0f / (0.31f * H * 1.6f) },
+        { "heart DEPTH full", { cx, cy }, pid::depth, 0.0f, { 0.0f, -140.0f }, 1.0f },
+        { "heart TINT", { cx, cy }, pid::tint, 200.0f, { 173.0f, 1.0f }, 200.0f * std::pow (20.0f, 173.0f / (0.6f * W)) },
+        { "heart TINT floor", { cx, cy }, pid::tint, 400.0f, { -400.0f, 0.0f }, 200.0f },
         // The falling light: SPACE MIX adds 1 per 0.45 H up; SPACE DECAY times 60 per 0.5 W.
-        { "shafts MIX", kShafts, 37, 0.2f, { 0.0f, -30.0f }, 0.2f + 30.0f / (0.45f * H) },
-        { "shafts DECAY", kShafts, 35, 0.5f, { 150.0f, 0.0f }, 0.5f * std::pow (60.0f, 150.0f / (0.5f * W)) },
+        { "shafts MIX", kShafts, pid::spaceMix, 0.2f, { 0.0f, -30.0f }, 0.2f + 30.0f / (0.45f * H) },
+        { "shafts DECAY", kShafts, pid::spaceDecay, 0.5f, { 150.0f, 0.0f }, 0.5f * std::pow (60.0f, 150.0f / (0.5f * W)) },
         // The sky: ATTACK times 4000 per 0.9 H up, from at least 0.005 s.
-        { "sky whole range", kSky, 25, 0.005f, { 0.0f, -254.0f }, 20.0f },
-        { "sky down", kSky, 25, 1.0f, { 0.0f, 127.0f }, std::pow (4000.0f, -127.0f / (0.9f * H)) },
+        { "sky whole range", kSky, pid::attack, 0.005f, { 0.0f, -254.0f }, 20.0f },
+        { "sky down", kSky, pid::attack, 1.0f, { 0.0f, 127.0f }, std::pow (4000.0f, -127.0f / (0.9f * H)) },
     };
     for (const auto& c : cases)
     {
         set (c.index, c.start);
         if (c.index != 22)
-            set (22, 18000.0f);
+            set (pid::light, 18000.0f);
         const auto at = c.index == 22 ? juce::Point<float> { 0.88f * W, hz * H - 4.0f - 0.62f * hz * H * std::log (c.start / 300.0f) / std::log (60.0f) }
                                       : c.at;
         ASSERT_NE (pane().zoneAt (at), nullptr) << c.what;
@@ -83,19 +84,19 @@ TEST_F (ZoneDrag, LawsTurnMovementIntoValues)
 
 TEST_F (ZoneDrag, OffsetsAreWholePixelsAndShiftMovesAQuarter)
 {
-    set (104, 0.0f);
+    set (pid::bocaMove, 0.0f);
     stroke (kLips, { 0.0f, -70.4f }); // 70 px
-    EXPECT_TRUE (near (plain (104), 70.0f / 141.0f));
+    EXPECT_TRUE (near (plain (pid::bocaMove), 70.0f / 141.0f));
 
-    set (104, 0.0f);
+    set (pid::bocaMove, 0.0f);
     stroke (kLips, { 0.0f, -100.0f }, left (juce::ModifierKeys::shiftModifier));
-    EXPECT_TRUE (near (plain (104), 25.0f / 141.0f));
+    EXPECT_TRUE (near (plain (pid::bocaMove), 25.0f / 141.0f));
 }
 
 TEST_F (ZoneDrag, KnobZoneWaitsFivePixelsThenKeepsTheAxisItChose)
 {
-    set (103, 0.5f);
-    set (104, 0.5f);
+    set (pid::bocaVowel, 0.5f);
+    set (pid::bocaMove, 0.5f);
     processor.flushParameterTree();
     const auto before = processor.undoManager.getUndoDescription();
 
@@ -104,44 +105,44 @@ TEST_F (ZoneDrag, KnobZoneWaitsFivePixelsThenKeepsTheAxisItChose)
     EXPECT_FALSE (pane().touch.begun);
     EXPECT_EQ (pane().touch.drag.axis, 0);
     EXPECT_EQ (lastStepLabel(), oruk::quarin::ui::HistoryPanel::labelOf (before));
-    EXPECT_FLOAT_EQ (plain (104), 0.5f);
+    EXPECT_FLOAT_EQ (plain (pid::bocaMove), 0.5f);
 
     dragTo (kLips + juce::Point<float> (30.0f, -4.0f)); // sideways: |dx| > 1.4 |dy|
     EXPECT_EQ (pane().touch.drag.axis, 2);
     dragTo (kLips + juce::Point<float> (30.0f, -100.0f));
     up (kLips + juce::Point<float> (30.0f, -100.0f));
-    EXPECT_TRUE (near (plain (103), 0.5f + 30.0f / (0.3f * W)));
-    EXPECT_FLOAT_EQ (plain (104), 0.5f);
+    EXPECT_TRUE (near (plain (pid::bocaVowel), 0.5f + 30.0f / (0.3f * W)));
+    EXPECT_FLOAT_EQ (plain (pid::bocaMove), 0.5f);
     EXPECT_EQ (lastStepLabel(), "MOUTH VOWEL");
 }
 
 TEST_F (ZoneDrag, DiagonalWithinTheRatioIsUpDown)
 {
-    set (103, 0.5f);
-    set (104, 0.5f);
+    set (pid::bocaVowel, 0.5f);
+    set (pid::bocaMove, 0.5f);
     stroke (kLips, { 6.0f, -5.0f }); // 6 is not more than 1.4 x 5
-    EXPECT_FLOAT_EQ (plain (103), 0.5f);
-    EXPECT_TRUE (near (plain (104), 0.5f + 5.0f / 141.0f));
+    EXPECT_FLOAT_EQ (plain (pid::bocaVowel), 0.5f);
+    EXPECT_TRUE (near (plain (pid::bocaMove), 0.5f + 5.0f / 141.0f));
 }
 
 TEST_F (ZoneDrag, OneAxisZonesWaitTwoPixels)
 {
-    set (25, 1.0f);
+    set (pid::attack, 1.0f);
     down (kSky);
     dragTo (kSky + juce::Point<float> (1.0f, -1.0f));
     EXPECT_FALSE (pane().touch.begun);
     dragTo (kSky + juce::Point<float> (50.0f, 0.0f)); // sideways moves nothing on the sky
     EXPECT_TRUE (pane().touch.begun);
     EXPECT_EQ (pane().touch.drag.axis, 1);
-    EXPECT_TRUE (near (plain (25), 1.0f));
+    EXPECT_TRUE (near (plain (pid::attack), 1.0f));
     up (kSky);
 }
 
 TEST_F (ZoneDrag, OneGesturePerParameterPerTouchAndTheReadoutFollows)
 {
-    auto& param = *processor.params[104];
+    auto& param = *processor.params[pid::bocaMove];
     GestureCount gestures (param);
-    set (104, 0.2f);
+    set (pid::bocaMove, 0.2f);
 
     down (kLips);
     EXPECT_TRUE (pane().shownLabel.isEmpty());
@@ -166,7 +167,7 @@ TEST_F (ZoneDrag, OneGesturePerParameterPerTouchAndTheReadoutFollows)
 
 TEST_F (ZoneDrag, SetKnobBeginsEachParameterOnceAndKeepsTheCaptionWhileTheLabelStays)
 {
-    GestureCount a (*processor.params[20]), b (*processor.params[21]);
+    GestureCount a (*processor.params[pid::tint]), b (*processor.params[pid::depth]);
     auto& touch = pane().touch;
     pane().setKnob (touch, "TINT", 20, 800.0f);
     pane().setKnob (touch, "TINT", 20, 900.0f);
@@ -176,8 +177,8 @@ TEST_F (ZoneDrag, SetKnobBeginsEachParameterOnceAndKeepsTheCaptionWhileTheLabelS
     EXPECT_EQ (b.begun, 1);
     EXPECT_EQ (touch.gestures.size(), 2);
     EXPECT_EQ (pane().shownLabel, "DEPTH");
-    EXPECT_TRUE (near (plain (20), 900.0f));
-    EXPECT_TRUE (near (plain (21), 0.75f));
+    EXPECT_TRUE (near (plain (pid::tint), 900.0f));
+    EXPECT_TRUE (near (plain (pid::depth), 0.75f));
     for (auto* p : touch.gestures)
         p->endChangeGesture();
     touch.gestures.clear();
@@ -216,21 +217,21 @@ TEST_F (ZoneDrag, CaptionDeciphersAgainAtEachPressAndWhenTheLabelChanges)
 
 TEST_F (ZoneDrag, EachDragIsOneUndoStepNamedAfterWhatItTurns)
 {
-    set (83, 0.1f);
-    set (21, 0.1f);
+    set (pid::peregrinoFeedback, 0.1f);
+    set (pid::depth, 0.1f);
     processor.flushParameterTree();
 
     stroke (kEchoes, { 0.0f, -50.0f });
     EXPECT_EQ (lastStepLabel(), "REPEAT");
-    const float afterEchoes = plain (83);
+    const float afterEchoes = plain (pid::peregrinoFeedback);
     stroke ({ cx, cy }, { 0.0f, -30.0f });
     EXPECT_EQ (lastStepLabel(), "DEPTH");
 
     processor.undoManager.undo();
-    EXPECT_TRUE (near (plain (21), 0.1f));
-    EXPECT_TRUE (near (plain (83), afterEchoes));
+    EXPECT_TRUE (near (plain (pid::depth), 0.1f));
+    EXPECT_TRUE (near (plain (pid::peregrinoFeedback), afterEchoes));
     processor.undoManager.undo();
-    EXPECT_TRUE (near (plain (83), 0.1f));
+    EXPECT_TRUE (near (plain (pid::peregrinoFeedback), 0.1f));
 }
 
 TEST_F (ZoneDrag, DragsWithoutAZoneOrWithThePopupButtonChangeNothing)
@@ -245,66 +246,66 @@ TEST_F (ZoneDrag, DragsWithoutAZoneOrWithThePopupButtonChangeNothing)
 
 TEST_F (ZoneDrag, WheelNotchIsOneUpDownStep)
 {
-    auto& attack = *processor.params[25];
+    auto& attack = *processor.params[pid::attack];
     GestureCount gestures (attack);
-    set (25, 1.0f);
+    set (pid::attack, 1.0f);
     processor.flushParameterTree();
 
     const auto start = juce::Time::getCurrentTime();
     wheelAt (start, kSky, 0.5f); // up: slower light, like a 30 px drag upwards
-    EXPECT_TRUE (near (plain (25), std::pow (4000.0f, 30.0f / (0.9f * H))));
+    EXPECT_TRUE (near (plain (pid::attack), std::pow (4000.0f, 30.0f / (0.9f * H))));
     EXPECT_EQ (gestures.begun, 1);
     EXPECT_EQ (gestures.ended, 1);
     EXPECT_EQ (lastStepLabel(), "ATTACK");
     EXPECT_TRUE (pane().touch.text.isEmpty());
     EXPECT_TRUE (pane().shownLabel.isEmpty());
 
-    const float afterFirst = plain (25);
+    const float afterFirst = plain (pid::attack);
     // Half a second later: a burst of its own.
     wheelAt (start + juce::RelativeTime::milliseconds (500), kSky, -1.0f,
              juce::ModifierKeys (juce::ModifierKeys::shiftModifier)); // down, a quarter
-    EXPECT_TRUE (near (plain (25), afterFirst * std::pow (4000.0f, -15.0f / (0.9f * H))));
+    EXPECT_TRUE (near (plain (pid::attack), afterFirst * std::pow (4000.0f, -15.0f / (0.9f * H))));
     processor.flushParameterTree();
     processor.undoManager.undo();
-    EXPECT_TRUE (near (plain (25), afterFirst));
+    EXPECT_TRUE (near (plain (pid::attack), afterFirst));
 }
 
 // A trackpad swipe is many wheel steps: one burst (steps less than 400 ms apart on one
 // zone) is one undo step, so HISTORY shows one ATTACK, not five.
 TEST_F (ZoneDrag, AWheelBurstIsOneUndoStep)
 {
-    set (25, 1.0f);
+    set (pid::attack, 1.0f);
     processor.flushParameterTree();
     processor.undoManager.clearUndoHistory();
-    const float before = plain (25);
+    const float before = plain (pid::attack);
 
     const auto start = juce::Time::getCurrentTime();
     for (int i = 0; i < 5; ++i)
         wheelAt (start + juce::RelativeTime::milliseconds (60 * i), kSky, 0.25f);
     processor.flushParameterTree();
     EXPECT_EQ (lastStepLabel(), "ATTACK");
-    const float afterBurst = plain (25);
+    const float afterBurst = plain (pid::attack);
     EXPECT_GT (afterBurst, before);
 
     // After a pause, the next notch is a step of its own; undo takes back that notch, then
     // the whole burst at once.
     wheelAt (start + juce::RelativeTime::milliseconds (60 * 4 + 450), kSky, 0.25f);
     processor.flushParameterTree();
-    EXPECT_GT (plain (25), afterBurst);
+    EXPECT_GT (plain (pid::attack), afterBurst);
     processor.undoManager.undo();
-    EXPECT_TRUE (near (plain (25), afterBurst));
+    EXPECT_TRUE (near (plain (pid::attack), afterBurst));
     processor.undoManager.undo();
-    EXPECT_TRUE (near (plain (25), before));
+    EXPECT_TRUE (near (plain (pid::attack), before));
     EXPECT_FALSE (processor.undoManager.canUndo());
 }
 
 TEST_F (ZoneDrag, WheelTakesTheUpDownAxisOfAKnobZone)
 {
-    set (103, 0.5f);
-    set (104, 0.5f);
+    set (pid::bocaVowel, 0.5f);
+    set (pid::bocaMove, 0.5f);
     wheel (kLips, 1.0f);
-    EXPECT_FLOAT_EQ (plain (103), 0.5f);
-    EXPECT_TRUE (near (plain (104), 0.5f + 60.0f / 141.0f));
+    EXPECT_FLOAT_EQ (plain (pid::bocaVowel), 0.5f);
+    EXPECT_TRUE (near (plain (pid::bocaMove), 0.5f + 60.0f / 141.0f));
     EXPECT_EQ (lastStepLabel(), "MOVE");
 }
 
@@ -321,14 +322,14 @@ TEST_F (ZoneDrag, WheelOverThePetalsOrOutsideDoesNothing)
 
 TEST_F (ZoneDrag, DoubleClickTogglesHoldOnAnyZoneButThePetals)
 {
-    const float hold = plain (41);
+    const float hold = plain (pid::hold);
     doubleClick ({ cx, cy });
-    EXPECT_NE (plain (41), hold);
+    EXPECT_NE (plain (pid::hold), hold);
     doubleClick (kSky);
-    EXPECT_EQ (plain (41), hold);
+    EXPECT_EQ (plain (pid::hold), hold);
     doubleClick (petal (2, kMid));
     doubleClick ({ -10.0f, -10.0f });
-    EXPECT_EQ (plain (41), hold);
+    EXPECT_EQ (plain (pid::hold), hold);
 }
 
 TEST_F (ZoneDrag, RightClickAsksForTheUpDownParameterOfTheObject)

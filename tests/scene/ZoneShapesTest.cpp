@@ -2,6 +2,7 @@
 #include "WindowFixture.h"
 
 using oruk::test::WindowFixture;
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
@@ -17,7 +18,7 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        set (22, 18000.0f); // the sun at its highest, clear of the candle
+        set (pid::light, 18000.0f); // the sun at its highest, clear of the candle
     }
 };
 } // namespace
@@ -112,13 +113,13 @@ TEST_F (ZoneShapes, SunFollowsTheLightHeardOrSet)
     const juce::Point<float> low { 0.88f * W, hz * H - 4.0f - 30.0f };
     EXPECT_EQ (zoneNameAt (high), "sun");
 
-    set (22, 300.0f); // at 300 Hz or less the sun sits 4 px above the horizon
+    set (pid::light, 300.0f); // at 300 Hz or less the sun sits 4 px above the horizon
     EXPECT_NE (zoneNameAt (high), "sun");
     EXPECT_EQ (zoneNameAt (low), "sun");
     EXPECT_NE (zoneNameAt ({ low.x, low.y - 0.1f * H - 10.0f }), "sun");
 
     // A fresh heard value wins over the knob.
-    processor.heardValues[22] = 18000.0f;
+    processor.heardValues[pid::light] = 18000.0f;
     processor.heardAt = juce::Time::getMillisecondCounter();
     EXPECT_EQ (zoneNameAt (high), "sun");
     processor.heardAt = juce::Time::getMillisecondCounter() - 400u;
