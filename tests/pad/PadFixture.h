@@ -19,6 +19,7 @@
 
 namespace padtest
 {
+namespace pid = oruk::quarin::pid;
 
 /** Change gestures per parameter index as the host sees them. */
 struct GestureLog
@@ -162,15 +163,15 @@ void FakeParameter::beginChangeGesture() { host.gestures.begun.push_back (index)
 
 void FakeParameter::endChangeGesture() { host.gestures.ended.push_back (index); }
 
-/** The steerable table indices: continuous, not TUNE, outside 42..53, LFO depths only. */
+/** The steerable table indices: continuous, not TUNE, outside VAIVÉN ON .. MIX LOCK, LFO depths only. */
 inline std::vector<int> steerableIndices()
 {
     std::vector<int> list;
     for (int i = 0; i < oruk::quarin::kNumParams; ++i)
     {
-        if (oruk::quarin::getParamSpec (i).kind != 0 || i == 18 || (i >= 42 && i <= 53))
+        if (oruk::quarin::getParamSpec (i).kind != 0 || i == pid::vozTune || (i >= pid::vaivenOn && i <= pid::mixLock))
             continue;
-        if (i >= 54 && i <= 68 && i != 58 && i != 63 && i != 68)
+        if (i >= pid::lfo1On && i <= pid::lfo3Depth && i != pid::lfo1Depth && i != pid::lfo2Depth && i != pid::lfo3Depth)
             continue;
         list.push_back (i);
     }

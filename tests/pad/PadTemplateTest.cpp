@@ -7,6 +7,7 @@
 using padtest::PadRig;
 using padtest::pump;
 using oruk::pad::Template;
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
@@ -65,7 +66,8 @@ TEST (PadTemplates, FactoryListInMenuOrder)
     nearFar.corner = { { "spaceMix", "spaceDecay", "light", "width" } };
     nearFar.down = { { false, false, true, false } };
     expectSame (list[8], nearFar);
-    expectSame (list[9], oruk::pad::makeCornerTemplate ("BREATH AND STONE", { { { 5, false }, { 24, false }, { 34, false }, { 30, false } } }));
+    expectSame (list[9], oruk::pad::makeCornerTemplate ("BREATH AND STONE", { { { pid::breath, false }, { pid::lowCut, false },
+                                                                                { pid::spaceSize, false }, { pid::drift, false } } }));
     EXPECT_EQ (list[9].corner[1], "lowCut");
     EXPECT_EQ (list[4].axis[3], "density");
 }
