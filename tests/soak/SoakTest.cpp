@@ -16,7 +16,7 @@ constexpr int kBlock = 512;
 
 /** Parameters a host automates at random here: everything except HOLD, which would
     latch notes past the end, and the pad and VAIVÉN block the tide runs itself. */
-bool automatable (int index) { return index != pid::hold && (index < 42 || index > 53); }
+bool automatable (int index) { return index != pid::hold && (index < pid::vaivenOn || index > pid::mixLock); }
 } // namespace
 
 TEST (Soak, TenMinutesOfRandomPlayStayFiniteClippedAndEndSilent)
