@@ -16,6 +16,7 @@
 #include <thread>
 
 using hostrig::Format;
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
@@ -247,7 +248,8 @@ TEST_P (PluginHost, RestoresASavedStateByteForByte)
     for (auto* p : params)
         values.push_back (p->getValue());
 
-    for (int i : { 2, 34, 56, 112, 119 })
+    const int moved[] = { pid::form, pid::spaceSize, pid::lfo1Rate, pid::celosiaCutoff, pid::count + 1 }; // the last: WXYZ Y
+    for (int i : moved)
         hostrig::automate (*params[(size_t) i], 1.0f - params[(size_t) i]->getValue());
     hostrig::render (*plugin, 512, 4096, {});
     EXPECT_NE (hostrig::saveState (*plugin), saved);
@@ -277,16 +279,16 @@ TEST_P (PluginHost, TheHostTransportDrivesTheLfoClock)
         if (plugin == nullptr)
             return hostrig::Heard {};
         const auto set = [&] (int index, float plain) { setPlain (*plugin, index, plain); };
-        set (110, 1.0f);    // CELOSÍA on
-        set (111, 0.0f);    // LOW 24
-        set (112, 600.0f);  // CUTOFF
-        set (113, 0.0f);    // RESONANCE
-        set (114, 0.0f);    // FILTER ENV
-        set (54, 1.0f);     // LFO 1 on
-        set (55, 2.0f);     // SQUARE
-        set (56, 6.0f);     // two beats
-        set (57, 30.0f);    // CUTOFF
-        set (58, oruk::quarin::getParamSpec (58).max);
+        set (pid::celosiaOn, 1.0f);
+        set (pid::celosiaType, 0.0f);  // LOW 24
+        set (pid::celosiaCutoff, 600.0f);
+        set (pid::celosiaRes, 0.0f);
+        set (pid::celosiaEnv, 0.0f);
+        set (pid::lfo1On, 1.0f);
+        set (pid::lfo1Wave, 2.0f);     // SQUARE
+        set (pid::lfo1Rate, 6.0f);     // two beats
+        set (pid::lfo1Target, 30.0f);  // CUTOFF
+        set (pid::lfo1Depth, oruk::quarin::getParamSpec (pid::lfo1Depth).max);
         hostrig::HostClock clock;
         clock.rate = rate;
         clock.ppq = startPpq;
