@@ -17,6 +17,8 @@
 #include <ctime>
 #include <thread>
 
+namespace pid = oruk::quarin::pid;
+
 namespace
 {
 constexpr double kRate = 48000.0;
@@ -54,7 +56,8 @@ struct Rig
         processor.setPlayConfigDetails (2, 2, kRate, kBlock);
         processor.prepareToPlay (kRate, kBlock);
         if (sound == modules)
-            for (int index : { 73, 77, 86, 90, 98, 102, 106 })
+            for (int index : { pid::cortejoOn, pid::ascensionOn, pid::mantoOn, pid::susurroOn, pid::respiroOn,
+                               pid::bocaOn, pid::veladoraOn })
             {
                 auto* p = processor.params[(size_t) index];
                 p->setValueNotifyingHost (p->convertTo0to1 (1.0f));

@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace pid = oruk::quarin::pid;
+
 namespace
 {
 constexpr double kRate = 48000.0;
@@ -45,7 +47,7 @@ void processBlock512Busy (benchmark::State& state)
     processor.prepareToPlay (kRate, kBlock);
     for (int k = 0; k < 3; ++k)
     {
-        auto* on = processor.params[(size_t) (54 + 5 * k)];
+        auto* on = processor.params[(size_t) (pid::lfo1On + 5 * k)];
         on->setValueNotifyingHost (1.0f);
     }
     processor.midiSettings.channel = 1;
