@@ -142,7 +142,7 @@ TEST (ClaustroFrame, AllModulesStayBoundedWithLoudInputAtEveryExtreme)
         for (int extreme = 0; extreme < 2; ++extreme)
         {
             Rig rig (c.rate);
-            for (int i = 69; i <= 109; ++i)
+            for (int i = pid::eolicaOn; i <= pid::veladoraGlow; ++i)
                 rig.set (i, extreme == 0 ? getParamSpec (i).min : getParamSpec (i).max);
             for (const auto& m : modules())
                 rig.set (m.on, 1.0f);

@@ -203,7 +203,7 @@ TEST (EngineVoice, LevelsThroughTheOutputStage)
         SCOPED_TRACE (c.name);
         auto values = base;
         values[(size_t) c.index] = c.value;
-        const double expected = c.index == 40 ? c.ratio / std::pow (10.0, -0.3) : c.ratio;
+        const double expected = c.index == pid::output ? c.ratio / std::pow (10.0, -0.3) : c.ratio;
         Harness h (kRate);
         const auto out = h.run (values, (int) (1.0 * kRate), { { 0, on (69, 100) } });
         EXPECT_NEAR (windowRms (out, 0.8, 0.2) / refRms, expected, 1e-4);
