@@ -141,7 +141,7 @@ TEST (FerryModes, FollowTheTableKinds)
     for (int i = 0; i < kNumParams; ++i)
     {
         const int kind = oruk::quarin::getParamSpec (i).kind;
-        const int expected = (i == 17 || (i >= 38 && i <= 68)) ? 0 : (kind == 0 ? 1 : 2);
+        const int expected = (i == pid::root || (i >= pid::luzLevel && i <= pid::lfo3Depth)) ? 0 : (kind == 0 ? 1 : 2);
         EXPECT_EQ (ferry.modes[(size_t) i], expected) << "parameter " << i;
     }
 }

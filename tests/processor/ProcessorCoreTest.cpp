@@ -363,7 +363,7 @@ TEST (ProcessorCore, LoadingABankPresetKeepsThePerformanceSettings)
     EXPECT_NEAR (plainOf (p, pid::luzLevel), preset.values[pid::luzLevel], 1.0e-6f);
     for (int i = 0; i < oruk::quarin::kNumParams; ++i)
     {
-        if (i == 17 || (i >= 41 && i <= 53))
+        if (i == pid::root || (i >= pid::hold && i <= pid::mixLock))
             continue;
         auto* param = p.params[(size_t) i];
         // The preset's value as the parameter holds it (limited to its range, whole for steps).

@@ -340,7 +340,7 @@ TEST (ProcessorMidiMap, MapHoldsTheTableParametersThenThePadAxes)
         EXPECT_EQ (p.midiMap->params[(size_t) i], p.params[(size_t) i]);
     const char* axes[] = { "padX", "padY", "padZ", "padW" };
     for (int a = 0; a < 4; ++a)
-        EXPECT_EQ (p.midiMap->params[(size_t) (118 + a)], p.apvts.getParameter (axes[a]));
+        EXPECT_EQ (p.midiMap->params[(size_t) (pid::count + a)], p.apvts.getParameter (axes[a]));
     EXPECT_EQ (p.midiMap->folder, "ORUK QUARIN");
     EXPECT_TRUE (p.midiMap->getLinks().empty());
 }

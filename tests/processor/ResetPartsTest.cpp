@@ -206,7 +206,7 @@ TEST (Reset, NamesWithNothingToDoLeaveNoStep)
     {
         OrukQuarinProcessor p;
         everythingAwayFromDefault (p);
-        for (int i = 19; i <= 37; ++i)   // VIDRIO, ALIENTO, ESPACIO at their defaults
+        for (int i = pid::glassOn; i <= pid::spaceMix; ++i) // VIDRIO, ALIENTO, ESPACIO at their defaults
             setPlain (p, i, getParamSpec (i).def);
         settle (p);
         p.undoManager.clearUndoHistory();
