@@ -74,7 +74,7 @@ TEST_F (ZoneDrag, LawsTurnMovementIntoValues)
         set (c.index, c.start);
         if (c.index != 22)
             set (pid::light, 18000.0f);
-        const auto at = c.index == 22 ? juce::Point<float> { 0.88f * W, hz * H - 4.0f - 0.62f * hz * H * std::log (c.start / 300.0f) / std::log (60.0f) }
+        const auto at = c.index == pid::light ? juce::Point<float> { 0.88f * W, hz * H - 4.0f - 0.62f * hz * H * std::log (c.start / 300.0f) / std::log (60.0f) }
                                       : c.at;
         ASSERT_NE (pane().zoneAt (at), nullptr) << c.what;
         stroke (at, c.move);
