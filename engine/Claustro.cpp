@@ -4,10 +4,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace oruk::quarin
 {
 using namespace claustro;
+
+ExpTable::ExpTable() noexcept
+{
+    for (int i = 0; i < 32; ++i)
+    {
+        const double v = std::exp2 (i / 32.0);
+        std::memcpy (&bits[i], &v, sizeof v);
+        bits[i] -= (std::uint64_t) i << 47;
+    }
+}
+
+const ExpTable claustro::kExpTable;
 
 namespace
 {

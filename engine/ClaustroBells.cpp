@@ -3,12 +3,14 @@
 //
 // The sixteen partials' resonators run side by side in Highway SIMD lanes, each lane computing its
 // partial exactly as alone; the strike before them and the sums over the partials after them stay
-// sample by sample in partial order, so the samples are the same on every target.
+// sample by sample in partial order, and the saturation of the sums runs in lanes (the library's exp
+// computed the library's way), so the samples are the same on every target.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "engine/ClaustroBells.cpp"
 #include <hwy/foreach_target.h> // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include "engine/ClaustroLanes.h"
 #include "engine/ClaustroModules.h"
 
 #include <algorithm>
@@ -61,6 +63,16 @@ void CampanarioPartials (Campanario::Partials& s, const float* excite, int struc
     }
 }
 
+/** tanhOr0 of n values in place, lane by lane; the buffer has room for whole vectors past n. */
+void SaturateLanes (float* x, int n)
+{
+    const hn::ScalableTag<double> dd;
+    const hn::Rebind<float, decltype (dd)> df;
+    const int N = (int) hn::Lanes (dd);
+    for (int i = 0; i < n; i += N)
+        hn::StoreU (tanhLanes (dd, hn::LoadU (df, x + i)), df, x + i);
+}
+
 } // namespace oruk::quarin::claustro::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
@@ -68,6 +80,9 @@ HWY_AFTER_NAMESPACE();
 namespace oruk::quarin::claustro
 {
 HWY_EXPORT (CampanarioPartials);
+HWY_EXPORT (SaturateLanes);
+
+void saturate (float* x, int n) { HWY_DYNAMIC_DISPATCH (SaturateLanes) (x, n); }
 
 namespace
 {
@@ -183,6 +198,7 @@ void Campanario::process (Shared& chain, const Values& v, float* l, float* r, in
     }
     float excite[kBlock];
     alignas (64) float partial[kBlock * kPartials];
+    alignas (64) float wet[2 * kBlock] = {};   // left then right, saturated in lanes
     float peak = 0.0f;
     for (int start = 0; start < n; start += kBlock)
     {
@@ -205,8 +221,6 @@ void Campanario::process (Shared& chain, const Values& v, float* l, float* r, in
 
         for (int j = 0; j < m; ++j)
         {
-            const int i = start + j;
-            const Blend& blend = gate.glideBlend (chain.mixRate);
             const float* y = partial + j * kPartials;
             float sumL = 0.0f, sumR = 0.0f;
             for (int p = 0; p < kPartials; ++p)
@@ -214,8 +228,15 @@ void Campanario::process (Shared& chain, const Values& v, float* l, float* r, in
                 sumL += toLeft[p] * y[p];
                 sumR += toRight[p] * y[p];
             }
-            const float wetL = tanhOr0 (sumL);
-            const float wetR = tanhOr0 (sumR);
+            wet[j] = sumL;
+            wet[kBlock + j] = sumR;
+        }
+        saturate (wet, kBlock + m);
+        for (int j = 0; j < m; ++j)
+        {
+            const int i = start + j;
+            const Blend& blend = gate.glideBlend (chain.mixRate);
+            const float wetL = wet[j], wetR = wet[kBlock + j];
             peak = std::max (peak, std::max (std::abs (wetL), std::abs (wetR)));
             l[i] = l[i] * blend.dry + wetL * blend.wet;
             r[i] = r[i] * blend.dry + wetR * blend.wet;

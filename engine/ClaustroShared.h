@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace oruk::quarin::claustro
 {
@@ -57,7 +58,20 @@ inline float tanhOf (float x) noexcept
     return std::copysign (1.0f - 2.0f / (std::exp (2.0f * a) + 1.0f), x);
 }
 
+/** 2^(i/32) as its double's bits, less i in the exponent's place: the table of the C library's
+    expf, for the lanes' twin of std::exp (ClaustroLanes.h). */
+struct ExpTable
+{
+    std::uint64_t bits[32];
+    ExpTable() noexcept;
+};
+extern const ExpTable kExpTable;
+
 inline float tanhOr0 (float x) noexcept { return std::isfinite (x) ? tanhOf (x) : 0.0f; }
+
+/** tanhOr0 of n values in place, side by side in SIMD lanes, the same floats as one by one;
+    x has room for whole vectors past n (a multiple of 16 floats). */
+void saturate (float* x, int n);
 
 /** Zeroes the non-finite samples of a chunk; false for an empty chunk, which a module skips. */
 inline bool cleanChunk (float* left, float* right, int n) noexcept

@@ -7,7 +7,10 @@
 #include <hwy/targets.h>
 
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <limits>
+#include <vector>
 
 using namespace claustrotest;
 
@@ -45,4 +48,41 @@ TEST (ClaustroDispatch, EveryTargetRendersTheSameSamples)
     }
     hwy::SetSupportedTargetsForTest (0);
     std::printf ("%zu targets compared\n", targets.size());
+}
+
+// The saturation in lanes gives the very floats of tanhOr0 on every target: a sweep through the
+// whole range where it bends (every 977th float from 0 to 10, both signs) and its edges (the series
+// and the flat ends, zeros, subnormals, infinities, not-a-number).
+TEST (ClaustroDispatch, TheSaturationInLanesIsTanhOr0OnEveryTarget)
+{
+    std::vector<float> values = { 0.0f, -0.0f, 1.0e-45f, -1.0e-38f, 0.0625f, -0.0625f, std::nextafter (0.0625f, 0.0f),
+                                  9.0f, -9.0f, std::nextafter (9.0f, 0.0f), 9.5f, 1.0e30f, -1.0e30f,
+                                  std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                                  std::numeric_limits<float>::quiet_NaN() };
+    for (std::uint32_t bits = 0;; bits += 977)
+    {
+        float x;
+        std::memcpy (&x, &bits, sizeof x);
+        if (! (x <= 10.0f))
+            break;
+        values.push_back (x);
+        values.push_back (-x);
+    }
+    values.resize ((values.size() + 15) / 16 * 16, 0.5f);
+    for (const int64_t target : hwy::SupportedAndGeneratedTargets())
+    {
+        SCOPED_TRACE (hwy::TargetName (target));
+        hwy::SetSupportedTargetsForTest (target);
+        auto shaped = values;
+        oruk::quarin::claustro::saturate (shaped.data(), (int) shaped.size());
+        size_t wrong = 0;
+        for (size_t i = 0; i < values.size(); ++i)
+        {
+            const float want = oruk::quarin::claustro::tanhOr0 (values[i]);
+            if (std::memcmp (&want, &shaped[i], sizeof want) != 0 && wrong++ < 5)
+                ADD_FAILURE() << "tanh of " << values[i] << ": " << shaped[i] << " against " << want;
+        }
+        EXPECT_EQ (wrong, 0u) << "of " << values.size();
+    }
+    hwy::SetSupportedTargetsForTest (0);
 }
