@@ -105,119 +105,100 @@ void Page::resized()
         build ((float) getWidth(), (float) getHeight());
 }
 
-void Page::build (float width, float height)
+namespace
 {
-    if (! (width > 0 && height > 0))
-        return;
+/** The page laid out top down in one column: each item goes in at the pen, which moves
+    down past it; every item takes the next place in the fade-in. */
+struct Column
+{
+    std::vector<Page::Item>& items;
+    float width, column, left;
+    float pen = 0, order = 0;
 
-    const float usable = height - 30;
-    const float column = std::min (1100.0f, width - 80);
-    const float left = (width - column) / 2;
+    /** A line across the column, or centred at maxWidth when that is narrower. */
+    void add (const juce::String& text, const juce::Font& font, float h, Page::Style style, float maxWidth)
+    {
+        Page::Item item;
+        item.text = text;
+        item.font = font;
+        item.w = maxWidth > 0 && maxWidth <= column ? maxWidth : column;
+        item.x = (width - item.w) / 2;
+        item.y = pen;
+        item.h = h;
+        item.style = style;
+        item.order = order++;
+        items.push_back (item);
+        pen += h;
+    }
+};
 
+/** Names side by side, each row centred in the column and wrapped where the next name
+    would overflow it. */
+struct NameRows
+{
     struct Pending
     {
         juce::String text, note;
         float width;
     };
 
+    Column& page;
+    juce::Font font;
+    float gap, rowHeight;
+    std::vector<Pending> row {};
+    float rowWidth = 0;
+
+    void add (const juce::String& text, const juce::String& note)
+    {
+        const auto upper = text.toUpperCase();
+        const float w = lineWidth (font, upper);
+        if (! row.empty() && rowWidth + gap + w > page.column)
+            flush();
+        rowWidth += row.empty() ? w : gap + w;
+        row.push_back ({ upper, note, w });
+    }
+
+    /** Lays out the row gathered so far, if any, and starts the next below it. */
+    void flush()
+    {
+        if (row.empty())
+            return;
+        float total = 0;
+        for (const auto& name : row)
+            total += name.width;
+        float f = page.left + (page.column - ((float) (row.size() - 1) * gap + total)) / 2;
+        for (const auto& name : row)
+        {
+            Page::Item item;
+            item.text = name.text;
+            item.font = font;
+            item.x = f - 2;
+            item.w = name.width + 4;
+            item.y = page.pen;
+            item.h = rowHeight;
+            item.style = Page::Style::name;
+            item.order = page.order++;
+            item.note = name.note;
+            page.items.push_back (item);
+            f += name.width + gap;
+        }
+        page.pen += rowHeight;
+        row.clear();
+        rowWidth = 0;
+    }
+};
+} // namespace
+
+void Page::build (float width, float height)
+{
+    if (! (width > 0 && height > 0))
+        return;
+
+    const float usable = height - 30;
     float nameSize = 17;
     for (;;)
     {
-        items.clear();
-        const float s = nameSize / 17;
-        float pen = 34 * s;
-        float order = 0;
-
-        auto add = [&] (const juce::String& text, const juce::Font& font, float h, Style style, float maxWidth) {
-            Item item;
-            item.text = text;
-            item.font = font;
-            item.w = maxWidth > 0 && maxWidth <= column ? maxWidth : column;
-            item.x = (width - item.w) / 2;
-            item.y = pen;
-            item.h = h;
-            item.style = style;
-            item.order = order++;
-            items.push_back (item);
-            pen += h;
-        };
-
-        add ({}, engraved (12, 0), 76 * s, Style::mark, std::min (620 * s, column));
-        pen += 18 * s;
-        add ("THANK YOU", engraved (12, 0.5f), 18, Style::label, 0);
-        add (title + " stands on the work of these people and projects.", engraved (11.5f, 0.05f), 18, Style::note, 0);
-        pen += 22 * s;
-
-        const auto nameFont = engraved (nameSize, 0.1f);
-        const float gap = 30 * s;
-        const float rowHeight = 1.75f * nameSize;
-        std::vector<Pending> row;
-        float rowWidth = 0;
-
-        auto flush = [&] {
-            if (row.empty())
-                return;
-            float total = 0;
-            for (const auto& name : row)
-                total += name.width;
-            float f = left + (column - ((float) (row.size() - 1) * gap + total)) / 2;
-            for (const auto& name : row)
-            {
-                Item item;
-                item.text = name.text;
-                item.font = nameFont;
-                item.x = f - 2;
-                item.w = name.width + 4;
-                item.y = pen;
-                item.h = rowHeight;
-                item.style = Style::name;
-                item.order = order++;
-                item.note = name.note;
-                items.push_back (item);
-                f += name.width + gap;
-            }
-            pen += rowHeight;
-            row.clear();
-            rowWidth = 0;
-        };
-
-        for (const auto& entry : entries)
-        {
-            const auto text = juce::String::fromUTF8 (entry.text);
-            const auto note = juce::String::fromUTF8 (entry.note);
-            if (entry.kind == 1)
-            {
-                const auto upper = text.toUpperCase();
-                const float w = lineWidth (nameFont, upper);
-                if (! row.empty() && rowWidth + gap + w > column)
-                    flush();
-                rowWidth += row.empty() ? w : gap + w;
-                row.push_back ({ upper, note, w });
-                continue;
-            }
-
-            flush();
-            if (entry.kind == 0)
-            {
-                pen += 18 * s;
-                add (text, engraved (10.5f, 0.6f), 20, Style::label, 0);
-                pen += 8 * s;
-            }
-            else if (entry.kind == 4)
-            {
-                add (text.toUpperCase(), engraved (2.1f * nameSize, 0.22f), 2.6f * nameSize, Style::heading, 0);
-                add (note, engraved (13, 0), note.length() < 91 ? 20.0f : 38.0f, Style::note, 600);
-            }
-            else
-            {
-                pen += 34 * s;
-                add (text.toUpperCase(), engraved (1.15f * nameSize, 0.16f), 1.9f * nameSize, Style::heading, 0);
-                add (note, engraved (13, 0), 20, Style::note, 600);
-            }
-        }
-        flush();
-
-        contentHeight = pen + 24 * s;
+        contentHeight = layOut (width, nameSize);
         if (nameSize <= 11 || contentHeight <= usable)
             break;
         nameSize -= 0.5f;
@@ -228,6 +209,54 @@ void Page::build (float width, float height)
             item.y += (usable - contentHeight) / 2;
 
     scroll = juce::jlimit (0.0f, maxScroll(), scroll);
+}
+
+float Page::layOut (float width, float nameSize)
+{
+    items.clear();
+    const float column = std::min (1100.0f, width - 80);
+    const float s = nameSize / 17;
+    Column page { items, width, column, (width - column) / 2 };
+    page.pen = 34 * s;
+
+    page.add ({}, engraved (12, 0), 76 * s, Style::mark, std::min (620 * s, column));
+    page.pen += 18 * s;
+    page.add ("THANK YOU", engraved (12, 0.5f), 18, Style::label, 0);
+    page.add (title + " stands on the work of these people and projects.", engraved (11.5f, 0.05f), 18, Style::note, 0);
+    page.pen += 22 * s;
+
+    NameRows names { page, engraved (nameSize, 0.1f), 30 * s, 1.75f * nameSize };
+    for (const auto& entry : entries)
+    {
+        const auto text = juce::String::fromUTF8 (entry.text);
+        const auto note = juce::String::fromUTF8 (entry.note);
+        if (entry.kind == 1)
+        {
+            names.add (text, note);
+            continue;
+        }
+
+        names.flush();
+        if (entry.kind == 0)
+        {
+            page.pen += 18 * s;
+            page.add (text, engraved (10.5f, 0.6f), 20, Style::label, 0);
+            page.pen += 8 * s;
+        }
+        else if (entry.kind == 4)
+        {
+            page.add (text.toUpperCase(), engraved (2.1f * nameSize, 0.22f), 2.6f * nameSize, Style::heading, 0);
+            page.add (note, engraved (13, 0), note.length() < 91 ? 20.0f : 38.0f, Style::note, 600);
+        }
+        else
+        {
+            page.pen += 34 * s;
+            page.add (text.toUpperCase(), engraved (1.15f * nameSize, 0.16f), 1.9f * nameSize, Style::heading, 0);
+            page.add (note, engraved (13, 0), 20, Style::note, 600);
+        }
+    }
+    names.flush();
+    return page.pen + 24 * s;
 }
 
 float Page::maxScroll() const

@@ -86,6 +86,8 @@ private:
     void close();
     void scrollTo (float offset);
     float maxScroll() const;
+    /** Lays out every item with names of this size; the content's height. */
+    float layOut (float width, float nameSize);
     void paintWordmark (juce::Graphics& g, const Item& item, float top, float fade) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Page)
