@@ -490,6 +490,11 @@ TEST_F (EditorGestures, PadPanelActionsAreNamedSteps)
     const int beforeWheel = steps();
     for (int i = 0; i < 5; ++i)
         panel.mouseWheelMove (oruk::test::mouseOn (panel, squareMiddle, 0), notch (0.05f));
+    // The pad engine's next tick carries Z over to its target: inside the burst's step, as
+    // the burst stays open longer than a tick, not in whatever step comes next.
+    const double beforeTick = pad.lastTick;
+    for (int i = 0; i < 1000 && pad.lastTick == beforeTick; ++i)
+        oruk::test::pump (4);
     done();
     EXPECT_EQ (steps(), beforeWheel + 1);
     EXPECT_EQ (label(), "PAD  Z");
