@@ -640,11 +640,7 @@ void Engine::renderVoiceGroup (Voice* const* list, int count, const Values& valu
             auto& v = *list[first + l];
             for (int ch = 0; ch < 2; ++ch)
                 for (int k = 0; k < kShapingStages; ++k)
-                {
-                    auto& f = shapingStage (v, ch, k);
-                    f.s1 = g.stage[ch][k].s1[l];
-                    f.s2 = g.stage[ch][k].s2[l];
-                }
+                    g.stage[ch][k].giveStates (l, shapingStage (v, ch, k));
             // A stage that blew up cleared itself at once; what came before it is cleared now.
             if ((g.faulted >> l) & 1u)
                 scrub (v, false);
@@ -672,16 +668,7 @@ bool Engine::sourcePass (Voice& v, const Values& values, int n, int lane)
 
     for (int ch = 0; ch < 2; ++ch)
         for (int k = 0; k < kShapingStages; ++k)
-        {
-            const auto& f = shapingStage (v, ch, k);
-            auto& st = work.stage[ch][k];
-            st.k[lane] = f.k;
-            st.a1[lane] = f.a1;
-            st.a2[lane] = f.a2;
-            st.a3[lane] = f.a3;
-            st.s1[lane] = f.s1;
-            st.s2[lane] = f.s2;
-        }
+            work.stage[ch][k].take (lane, shapingStage (v, ch, k));
     work.tickCount[lane] = 0;
 
     const float* tab = sines().data();

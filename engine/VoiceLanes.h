@@ -1,6 +1,7 @@
 // Highway helpers for the voice path's SIMD lanes, each the exact lane-wise form of its scalar
-// twin in Sines.h and VoiceParts.h, so a lane gives the very float a scalar loop gives. Included
-// once per target from inside a HWY_NAMESPACE block's file (no include guard, by Highway's rule).
+// twin in Sines.h, VoiceParts.h and dsp/Svf.h, so a lane gives the very float a scalar loop gives.
+// Included once per target from inside a HWY_NAMESPACE block's file (no include guard, by
+// Highway's rule).
 #if defined(ORUK_QUARIN_VOICE_LANES_H) == defined(HWY_TARGET_TOGGLE)
 #ifdef ORUK_QUARIN_VOICE_LANES_H
 #undef ORUK_QUARIN_VOICE_LANES_H
@@ -64,6 +65,18 @@ HWY_INLINE V tableSinePairs (D d, V x, const float* HWY_RESTRICT pairs)
     const auto slope = hn::ConcatOdd (d, upper, lower);
     return hn::Add (low, hn::Mul (slope, hn::Sub (f, hn::ConvertTo (d, i))));
 #endif
+}
+
+/** Svf::tick lane by lane: the band-pass and low-pass outputs, the states s1 and s2 stepped on. */
+template <class D, class V>
+HWY_INLINE void svfTick (D d, V a1, V a2, V a3, V x, V& s1, V& s2, V& bp, V& lp)
+{
+    const auto t = hn::Sub (x, s2);
+    bp = hn::Add (hn::Mul (a1, s1), hn::Mul (a2, t));
+    lp = hn::Add (hn::Add (s2, hn::Mul (a2, s1)), hn::Mul (a3, t));
+    const auto two = hn::Set (d, 2.0f);
+    s1 = hn::Sub (hn::Mul (two, bp), s1);
+    s2 = hn::Sub (hn::Mul (two, lp), s2);
 }
 
 } // namespace oruk::quarin::voice::HWY_NAMESPACE

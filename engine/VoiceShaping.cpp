@@ -5,6 +5,7 @@
 #include <hwy/foreach_target.h> // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include "engine/VoiceLanes.h"
 #include "engine/VoiceShaping.h"
 
 #include <algorithm>
@@ -14,18 +15,14 @@ namespace oruk::quarin::voice::HWY_NAMESPACE
 {
 namespace hn = hwy::HWY_NAMESPACE;
 
-/** Svf::tick lane by lane: the band-pass and low-pass outputs, the states stepped on. */
+/** A stage's tick from the lanes at b: the band-pass and low-pass outputs, the states stepped on. */
 template <class D, class V>
 HWY_INLINE void Tick (D d, StageLanes& s, size_t b, V x, V& bp, V& lp)
 {
-    const auto s1 = hn::Load (d, s.s1 + b), s2 = hn::Load (d, s.s2 + b);
-    const auto a2 = hn::Load (d, s.a2 + b);
-    const auto t = hn::Sub (x, s2);
-    bp = hn::Add (hn::Mul (hn::Load (d, s.a1 + b), s1), hn::Mul (a2, t));
-    lp = hn::Add (hn::Add (s2, hn::Mul (a2, s1)), hn::Mul (hn::Load (d, s.a3 + b), t));
-    const auto two = hn::Set (d, 2.0f);
-    hn::Store (hn::Sub (hn::Mul (two, bp), s1), d, s.s1 + b);
-    hn::Store (hn::Sub (hn::Mul (two, lp), s2), d, s.s2 + b);
+    auto s1 = hn::Load (d, s.s1 + b), s2 = hn::Load (d, s.s2 + b);
+    svfTick (d, hn::Load (d, s.a1 + b), hn::Load (d, s.a2 + b), hn::Load (d, s.a3 + b), x, s1, s2, bp, lp);
+    hn::Store (s1, d, s.s1 + b);
+    hn::Store (s2, d, s.s2 + b);
 }
 
 template <class D, class V>

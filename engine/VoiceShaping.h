@@ -22,15 +22,7 @@ constexpr int kShapingStages = 7;
 constexpr int kGroupTicks = kGroupChunk / 32 + 2;
 
 /** One stage of one channel for every lane: coefficients and integrator states, lane by lane. */
-struct StageLanes
-{
-    alignas (64) float k[kGroupLanes];
-    alignas (64) float a1[kGroupLanes];
-    alignas (64) float a2[kGroupLanes];
-    alignas (64) float a3[kGroupLanes];
-    alignas (64) float s1[kGroupLanes];
-    alignas (64) float s2[kGroupLanes];
-};
+using StageLanes = dsp::SvfLanes<kGroupLanes>;
 
 struct StageCoefficients
 {

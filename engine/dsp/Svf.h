@@ -48,6 +48,35 @@ struct Svf
     void clear() noexcept { s1 = s2 = 0.0f; }
 };
 
+/** The coefficients and states of L such filters side by side, for SIMD lanes. */
+template <int L>
+struct SvfLanes
+{
+    alignas (64) float k[L];
+    alignas (64) float a1[L];
+    alignas (64) float a2[L];
+    alignas (64) float a3[L];
+    alignas (64) float s1[L];
+    alignas (64) float s2[L];
+
+    void take (int lane, const Svf& f) noexcept
+    {
+        k[lane] = f.k;
+        a1[lane] = f.a1;
+        a2[lane] = f.a2;
+        a3[lane] = f.a3;
+        s1[lane] = f.s1;
+        s2[lane] = f.s2;
+    }
+
+    /** The lane's states back into the filter (its coefficients stand). */
+    void giveStates (int lane, Svf& f) const noexcept
+    {
+        f.s1 = s1[lane];
+        f.s2 = s2[lane];
+    }
+};
+
 /** The same filter in its high-pass-first form with Butterworth damping (the reverb's input and
     output shaping): coefficients from a cutoff, state apart so several filters share them. */
 struct ButterworthSvf
