@@ -5,10 +5,15 @@
 // sample at a position, so each lane glides and reads its own grain on its own side exactly as the
 // grain alone would be; the sums over the grains stay in grain order, so the samples are the same
 // on every target.
+//
+// PEREGRINO's long reads run a block at a time side by side in lanes, with vector sines for the
+// wobble (a few units in the last place of a double from the library's, which the reads' float
+// fractions round away but for rare ties), and its saturation in lanes.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "engine/ClaustroTravel.cpp"
 #include <hwy/foreach_target.h> // IWYU pragma: keep
 #include <hwy/highway.h>
+#include <hwy/contrib/math/math-inl.h>
 
 #include "engine/ClaustroLanes.h"
 #include "engine/ClaustroModules.h"
@@ -191,6 +196,43 @@ void AscensionGrains (Ascension::Lanes& s, const Ascension::Chunk& k, Shared& ch
     }
 }
 
+/** PEREGRINO's two long reads for `count` samples: each sample's wobble turned into the offset
+    that rides on its delay, the left ring read that far behind `delay + m`, the right `delay - m`,
+    both held between 16 and `longest`. Sample b reads behind the write position at + b. */
+void EchoReads (const float* HWY_RESTRICT left, const float* HWY_RESTRICT right, int mask, int at, const double* delay,
+                const double* wobble, double depth, double longest, int count, float* outL, float* outR)
+{
+    const hn::ScalableTag<double> dd;
+    const hn::Rebind<float, decltype (dd)> df;
+    const hn::Rebind<std::int32_t, decltype (dd)> di;
+    const int N = (int) hn::Lanes (dd);
+    const auto masks = hn::Set (di, mask), one = hn::Set (di, 1), two = hn::Set (di, 2);
+    const auto low = hn::Set (dd, 16.0), high = hn::Set (dd, longest);
+    const auto read = [&] (const float* ring, auto d, auto back)
+    {
+        const auto whole = hn::DemoteTo (di, d);
+        const auto t = hn::DemoteTo (df, hn::Sub (d, hn::PromoteTo (dd, whole)));
+        const auto from = hn::Sub (back, whole);
+        const auto p0 = hn::GatherIndex (df, ring, hn::And (hn::Add (from, one), masks));
+        const auto p1 = hn::GatherIndex (df, ring, hn::And (from, masks));
+        const auto p2 = hn::GatherIndex (df, ring, hn::And (hn::Sub (from, one), masks));
+        const auto p3 = hn::GatherIndex (df, ring, hn::And (hn::Sub (from, two), masks));
+        return catmullRom (df, p0, p1, p2, p3, t);
+    };
+    for (int b = 0; b < count; b += N)
+    {
+        const auto m = hn::Mul (hn::Sin (dd, hn::Mul (hn::Set (dd, 2.0 * kPi), hn::LoadU (dd, wobble + b))), hn::Set (dd, depth));
+        const auto d = hn::LoadU (dd, delay + b);
+        const auto back = hn::Iota (di, at + b);
+        // std::clamp: the low end first, then the high end
+        const auto dl = hn::Add (d, m), dr = hn::Sub (d, m);
+        const auto heldL = hn::IfThenElse (hn::Lt (dl, low), low, hn::IfThenElse (hn::Lt (high, dl), high, dl));
+        const auto heldR = hn::IfThenElse (hn::Lt (dr, low), low, hn::IfThenElse (hn::Lt (high, dr), high, dr));
+        hn::StoreU (read (left, heldL, back), df, outL + b);
+        hn::StoreU (read (right, heldR, back), df, outR + b);
+    }
+}
+
 } // namespace oruk::quarin::claustro::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
@@ -198,6 +240,7 @@ HWY_AFTER_NAMESPACE();
 namespace oruk::quarin::claustro
 {
 HWY_EXPORT (AscensionGrains);
+HWY_EXPORT (EchoReads);
 
 void Ascension::prepare (const Shared& chain)
 {
@@ -445,41 +488,66 @@ void Peregrino::process (Shared& chain, const Values& v, float* l, float* r, int
     const double wobbleStep = 0.23 / R;
     const float e = 1.0f - (float) std::exp (-2.0 * kPi * 12000.0 * std::pow (6.0, -(double) k) / R);
 
+    // A block's long reads reach at least 15 frames behind the write position, past every frame
+    // the block writes: the delays and wobbles go first, then the reads side by side in lanes, the
+    // diffusers and tones sample by sample, the saturation in lanes, and the writes.
+    constexpr int kBlock = 15;
+    alignas (64) double delays[kBlock + 16], wobbles[kBlock + 16];
+    alignas (64) float readL[kBlock + 16], readR[kBlock + 16], shaped[2 * 16 + 16] = {};
+    float echoL[kBlock], echoR[kBlock];
     float peak = 0.0f;
-    for (int i = 0; i < n; ++i)
+    for (int start = 0; start < n; start += kBlock)
     {
-        const Blend& blend = gate.glideBlend (chain.mixRate);
-        delay += (T - delay) * q;
-        wobble += wobbleStep;
-        if (wobble >= 1.0)
-            wobble -= 1.0;
-        const double m = std::sin (2.0 * kPi * wobble) * depth;
-
-        // The wobble rides on the delay, so the read is held inside the ring with it.
-        float y[2] = { left.cubic (std::clamp (delay + m, 16.0, longest)), right.cubic (std::clamp (delay - m, 16.0, longest)) };
-        for (int c = 0; c < 2; ++c)
+        const int count = std::min (kBlock, n - start);
+        for (int j = 0; j < count; ++j)
         {
-            for (int s = 2 * c; s < 2 * c + 2; ++s)
-            {
-                dsp::Ring& b = diffuser[s];
-                const float z = b.at (length[s]);
-                const float x = y[c] + g * z;
-                b.push (x);
-                y[c] = z - g * x;
-            }
-            tone[c] += (y[c] - tone[c]) * e;
+            delay += (T - delay) * q;
+            wobble += wobbleStep;
+            if (wobble >= 1.0)
+                wobble -= 1.0;
+            delays[j] = delay;
+            wobbles[j] = wobble;
         }
-        const float eL = tone[0], eR = tone[1];
-        const float toLeft = tanhOr0 (f * eR + (l[i] + r[i]) * 0.5f), toRight = tanhOr0 (f * eL);
-        left.push (toLeft);
-        right.push (toRight);
-        if (written < ringSize)
-            ++written;
-        sinceLoud = dsp::within (toLeft, floorSeen) && dsp::within (toRight, floorSeen) ? std::min (sinceLoud + 1, ringSize) : 0;
+        HWY_DYNAMIC_DISPATCH (EchoReads) (left.data.data(), right.data.data(), left.mask, left.pos, delays, wobbles, depth, longest,
+                                          count, readL, readR);
+        for (int j = 0; j < count; ++j)
+        {
+            const int i = start + j;
+            float y[2] = { readL[j], readR[j] };
+            for (int c = 0; c < 2; ++c)
+            {
+                for (int s = 2 * c; s < 2 * c + 2; ++s)
+                {
+                    dsp::Ring& b = diffuser[s];
+                    const float z = b.at (length[s]);
+                    const float x = y[c] + g * z;
+                    b.push (x);
+                    y[c] = z - g * x;
+                }
+                tone[c] += (y[c] - tone[c]) * e;
+            }
+            echoL[j] = tone[0];
+            echoR[j] = tone[1];
+            shaped[j] = f * tone[1] + (l[i] + r[i]) * 0.5f;
+            shaped[16 + j] = f * tone[0];
+        }
+        saturate (shaped, 32);
+        for (int j = 0; j < count; ++j)
+        {
+            const int i = start + j;
+            const Blend& blend = gate.glideBlend (chain.mixRate);
+            const float eL = echoL[j], eR = echoR[j];
+            const float toLeft = shaped[j], toRight = shaped[16 + j];
+            left.push (toLeft);
+            right.push (toRight);
+            if (written < ringSize)
+                ++written;
+            sinceLoud = dsp::within (toLeft, floorSeen) && dsp::within (toRight, floorSeen) ? std::min (sinceLoud + 1, ringSize) : 0;
 
-        peak = std::max (peak, std::max (std::abs (eL), std::abs (eR)));
-        l[i] = l[i] * blend.dry + eL * blend.wet;
-        r[i] = r[i] * blend.dry + eR * blend.wet;
+            peak = std::max (peak, std::max (std::abs (eL), std::abs (eR)));
+            l[i] = l[i] * blend.dry + eL * blend.wet;
+            r[i] = r[i] * blend.dry + eR * blend.wet;
+        }
     }
     chain.meters[12] = std::max (chain.meters[12] * 0.9f, peak);
 }
