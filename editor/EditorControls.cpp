@@ -118,19 +118,11 @@ void OrukQuarinEditor::bindControls()
     };
 
     auto panels = binder();
-    content.addAndMakeVisible (mixer);
-    mixer.bind (panels);
+    content.addAndMakeVisible (mixerPanel);
+    mixerPanel.bind (panels);
 
-    // LA LUZ
-    T (luzToggle, pid::luzOn);
-    C (modelBox, pid::model);
-    K (formKnob, pid::form, "FORM");
-    K (voicesKnob, pid::voices, "VOICES");
-    K (octaveKnob, pid::octave, "OCTAVE");
-    bipolar (octaveKnob);
-    K (spreadKnob, pid::spread, "SPREAD");
-    K (breathKnob, pid::breath, "BREATH");
-    K (motionKnob, pid::motion, "MOTION");
+    content.addAndMakeVisible (luzPanel);
+    luzPanel.bind (panels);
 
     // LA VOZ, with the sample keys and view between the mode and the knobs
     T (vozToggle, pid::vozOn);
@@ -147,13 +139,8 @@ void OrukQuarinEditor::bindControls()
     K (tuneKnob, pid::vozTune, "TUNE");
     bipolar (tuneKnob);
 
-    // EL VIDRIO
-    T (vidrioToggle, pid::glassOn);
-    K (tintKnob, pid::tint, "TINT");
-    K (depthKnob, pid::depth, "DEPTH");
-    K (lightKnob, pid::light, "LIGHT");
-    K (bloomKnob, pid::bloom, "BLOOM");
-    K (lowCutKnob, pid::lowCut, "LOW CUT");
+    content.addAndMakeVisible (vidrioPanel);
+    vidrioPanel.bind (panels);
 
     // EL ALIENTO
     K (attackKnob, pid::attack, "ATTACK");

@@ -68,21 +68,11 @@ void OrukQuarinEditor::layoutContent()
     windowView.setBounds (36, 96, 576, 282);
 
     // The mixer under the picture.
-    mixer.layout (windowPanel, windowView.getBottom(), processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone);
+    mixerPanel.layout (windowPanel, windowView.getBottom(), processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone);
 
-    // LA LUZ.
-    luzPanel = { 636, 64, 340, 158 };
-    vidrioPanel = { 636, 228, 340, 76 };
+    luzPanel.layout();
+    vidrioPanel.layout();
     alientoPanel = { 636, 310, 340, 158 };
-    luzToggle.setBounds (650, 97, 70, 24);
-    modelBox.setBounds (luzPanel.getX() + 92, 97, 96, 24);
-    knobRow ({ &formKnob, &voicesKnob, &octaveKnob }, luzPanel.getX() + 196, luzPanel.getWidth() - 210, 91);
-    knobRow ({ &spreadKnob, &breathKnob, &motionKnob }, luzPanel.getX() + 14, luzPanel.getWidth() - 28, 157);
-
-    // EL VIDRIO.
-    vidrioToggle.setBounds (vidrioPanel.getX() + 14, vidrioPanel.getY() + 33, 70, 24);
-    knobRow ({ &tintKnob, &depthKnob, &lightKnob, &bloomKnob, &lowCutKnob }, vidrioPanel.getX() + 92,
-             vidrioPanel.getWidth() - 106, vidrioPanel.getY() + 27);
 
     // EL ALIENTO.
     knobRow ({ &attackKnob, &decayKnob, &sustainKnob, &releaseKnob }, alientoPanel.getX() + 14,

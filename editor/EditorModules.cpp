@@ -49,10 +49,10 @@ constexpr const char* kStays = "  (EVERY SETTING STAYS)";
 std::vector<OrukQuarinEditor::ModuleZone> OrukQuarinEditor::moduleZones() const
 {
     std::vector<ModuleZone> zones {
-        { "07  THE MIXER", mixer.area(), {} },
-        { "02  LA LUZ", luzPanel, {} },
+        { mixerPanel.title, mixerPanel.area(), {} },
+        { luzPanel.title, luzPanel.area(), {} },
         { "03  LA VOZ", vozPanel, {} },
-        { "04  EL VIDRIO", vidrioPanel, {} },
+        { vidrioPanel.title, vidrioPanel.area(), {} },
         { "05  EL ALIENTO", alientoPanel, {} },
         { "06  EL ESPACIO", espacioPanel, {} },
         { "08  " + juce::String::fromUTF8 ("VAIV\xc3\x89N"), vaivenPanel, { pid::vaivenOn, pid::vaivenTide } },

@@ -46,21 +46,6 @@ juce::juce_wchar glyphLetter (juce::juce_wchar c)
 
 } // namespace
 
-namespace oruk::quarin
-{
-juce::String formName (int model)
-{
-    static const char* const names[] { "VOWEL", "STOPS", "GLASS", "AIR", "PARTIALS" };
-    return names[juce::jlimit (0, 4, model)];
-}
-
-juce::String voicesName (int model)
-{
-    static const char* const names[] { "SINGERS", "PIPES", "GLASSES", "BANKS", "COPIES" };
-    return names[juce::jlimit (0, 4, model)];
-}
-} // namespace oruk::quarin
-
 float OrukQuarinEditor::inputMeterFill (float input)
 {
     const float dB = input > 0.0f ? juce::jmax (20.0f * std::log10 (input), -60.0f) : -60.0f;
@@ -78,13 +63,9 @@ juce::String OrukQuarinEditor::knobCaption (const juce::Component& knobComponent
             return const_cast<oruk::quarin::edit::Slider*> (k)->getTextFromValue (k->getValue()).trim();
     }
 
-    if (&knobComponent == &formKnob || &knobComponent == &voicesKnob)
-    {
-        auto* raw = processor.rawValues[pid::model];
-        const int model = juce::jlimit (0, 4, raw != nullptr ? (int) raw->load() : 0);
-        return &knobComponent == &formKnob ? oruk::quarin::formName (model) : oruk::quarin::voicesName (model);
-    }
-    return label;
+    auto* raw = processor.rawValues[pid::model];
+    const int model = juce::jlimit (0, 4, raw != nullptr ? (int) raw->load() : 0);
+    return luzPanel.captionOf (knobComponent, label, model);
 }
 
 void OrukQuarinEditor::paintTitle (juce::Graphics& g, float x, juce::Colour plain, juce::Colour highlight,
@@ -177,7 +158,7 @@ std::vector<int> OrukQuarinEditor::canvasKey (int width, int height) const
         key.push_back (switchOn (p, i) ? 1 : 0);
     key.push_back (anyOn (p, { 69, 73, 77, 81, 86, 90, 94, 98, 102, 106 }) ? 1 : 0);
     key.push_back (anyOn (p, { 54, 59, 64 }) ? 1 : 0);
-    for (const auto& r : { windowPanel, mixer.area(), luzPanel, vozPanel, vidrioPanel, alientoPanel, espacioPanel, vaivenPanel,
+    for (const auto& r : { windowPanel, mixerPanel.area(), luzPanel.area(), vozPanel, vidrioPanel.area(), alientoPanel, espacioPanel, vaivenPanel,
                            claustroPanel, celosiaPanel, lfoPanel, inputMeterBox, inputLabelBox, presetsKey.getBounds(),
                            padXKnob.getBounds(), positionKnob.getBounds(), tideShapeBox.getBounds() })
         key.insert (key.end(), { r.getX(), r.getY(), r.getWidth(), r.getHeight() });
@@ -253,9 +234,9 @@ void OrukQuarinEditor::paintCanvas (juce::Graphics& g, bool statics, bool dynami
             LookAndFeel::drawPanel (g, r.toFloat(), juce::String::fromUTF8 (title), lit);
         };
         panel (windowPanel, "01  EL ROSET\xc3\x93N", true);
-        panel (luzPanel, "02  LA LUZ", switchOn (p, pid::luzOn));
+        luzPanel.paintFrame (g, switchOn (p, pid::luzOn));
         panel (vozPanel, "03  LA VOZ", switchOn (p, pid::vozOn));
-        panel (vidrioPanel, "04  EL VIDRIO", switchOn (p, pid::glassOn));
+        vidrioPanel.paintFrame (g, switchOn (p, pid::glassOn));
         panel (alientoPanel, "05  EL ALIENTO", true);
         panel (espacioPanel, "06  EL ESPACIO", switchOn (p, pid::spaceOn));
         panel (vaivenPanel, "08  VAIV\xc3\x89N", switchOn (p, pid::vaivenOn));
@@ -265,7 +246,7 @@ void OrukQuarinEditor::paintCanvas (juce::Graphics& g, bool statics, bool dynami
     }
 
     if (statics)
-        mixer.paintStatics (g, pal);
+        mixerPanel.paintStatics (g, pal);
 
     // Separators between the CLAUSTRO modules and between the LFOs.
     if (statics)
@@ -370,6 +351,6 @@ void OrukQuarinEditor::paintCanvas (juce::Graphics& g, bool statics, bool dynami
     }
 
     // HOLD glows while it holds notes.
-    if (wanted (mixer.holdGlowArea (4)) && m.holdLatched)
-        mixer.paintHoldGlow (g, pal);
+    if (wanted (mixerPanel.holdGlowArea (4)) && m.holdLatched)
+        mixerPanel.paintHoldGlow (g, pal);
 }

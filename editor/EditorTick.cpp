@@ -183,7 +183,7 @@ void OrukQuarinEditor::timerCallback()
         if (model != shownModel)
         {
             shownModel = model;
-            repaintClipped (content, luzPanel);
+            repaintClipped (content, luzPanel.area());
         }
     }
 
@@ -211,7 +211,7 @@ void OrukQuarinEditor::timerCallback()
     if (meterSnapshot.holdLatched != wasLatched)
     {
         content.repaint (20, 10, 360, 36);
-        repaintClipped (content, mixer.holdGlowArea (6));
+        repaintClipped (content, mixerPanel.holdGlowArea (6));
     }
 
     {

@@ -37,7 +37,7 @@ void MixerPanel::paintStatics (juce::Graphics& g, const Palette& pal) const
         g.fillRect (r.getX(), r.getY(), r.getWidth(), 1);
     g.setColour (captionColour (pal));
     g.setFont (LookAndFeel::heading (11.0f));
-    g.drawText ("07  THE MIXER", r.getX(), r.getY() + 18, 110, 16, juce::Justification::centredLeft, true);
+    g.drawText (title, r.getX(), r.getY() + 18, 110, 16, juce::Justification::centredLeft, true);
 }
 
 void MixerPanel::paintHoldGlow (juce::Graphics& g, const Palette& pal) const

@@ -12,6 +12,7 @@ namespace oruk::quarin::edit
 class MixerPanel : public ModulePanel
 {
 public:
+    MixerPanel() : ModulePanel ("07  THE MIXER") {}
     void bind (Binder& b);
     /** The strip between the window picture's bottom and the window panel's; TEMPO shows
         only in the standalone application, which has no song to follow. */

@@ -1,10 +1,22 @@
 #include "editor/ModulePanel.h"
 
+#include "controls/LookAndFeel.h"
+
 namespace oruk::quarin::edit
 {
-ModulePanel::ModulePanel()
+ModulePanel::ModulePanel (const juce::String& t) : title (t)
 {
     setInterceptsMouseClicks (false, true);
+}
+
+void ModulePanel::paintFrame (juce::Graphics& g, bool lit) const
+{
+    LookAndFeel::drawPanel (g, rectangle.toFloat(), title, lit);
+}
+
+void ModulePanel::bipolar (juce::Component& knob)
+{
+    knob.getProperties().set ("bipolar", true);
 }
 
 void ModulePanel::setArea (juce::Rectangle<int> r)

@@ -32,16 +32,23 @@ struct Binder
 class ModulePanel : public juce::Component
 {
 public:
-    ModulePanel();
+    /** title: its number, two spaces and its name, as its frame shows it. */
+    explicit ModulePanel (const juce::String& title);
 
     /** The panel's rectangle on the canvas: its frame and its module zone. */
     juce::Rectangle<int> area() const noexcept { return rectangle; }
+    /** The frame with its title, dimmed while the module is off. */
+    void paintFrame (juce::Graphics& g, bool lit) const;
+
+    const juce::String title;
 
 protected:
     /** Sets the rectangle, and spreads the layer over the canvas it stands on. */
     void setArea (juce::Rectangle<int> r);
     /** Spreads 34 x 34 knobs evenly over a span: slot = span / n, each centred in its slot. */
     static void knobRow (std::initializer_list<juce::Component*> knobs, int start, int span, int y);
+    /** Marks a knob whose ring grows both ways from its middle. */
+    static void bipolar (juce::Component& knob);
 
 private:
     juce::Rectangle<int> rectangle;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "editor/EditorTypes.h"
+#include "editor/LuzPanel.h"
 #include "editor/MixerPanel.h"
 #include "editor/ModulePanel.h"
+#include "editor/VidrioPanel.h"
 #include "model/ParamTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -257,16 +259,8 @@ public:
     oruk::quarin::edit::WindowView windowView;
 
     // Parameter controls, module by module.
-    oruk::quarin::edit::MixerPanel mixer;
-    // LA LUZ
-    oruk::quarin::edit::Toggle luzToggle;        // 0
-    oruk::quarin::edit::Choice modelBox;         // 1
-    oruk::quarin::edit::Knob formKnob;           // 2
-    oruk::quarin::edit::Knob voicesKnob;         // 3
-    oruk::quarin::edit::Knob octaveKnob;         // 7
-    oruk::quarin::edit::Knob spreadKnob;         // 4
-    oruk::quarin::edit::Knob breathKnob;         // 5
-    oruk::quarin::edit::Knob motionKnob;         // 6
+    oruk::quarin::edit::MixerPanel mixerPanel;
+    oruk::quarin::edit::LuzPanel luzPanel;
     // LA VOZ
     oruk::quarin::edit::Toggle vozToggle;        // 8
     oruk::quarin::edit::Choice modeBox;          // 9
@@ -284,13 +278,7 @@ public:
     oruk::quarin::edit::Knob rootKnob;           // 17
     oruk::quarin::edit::Knob tuneKnob;           // 18
     bool dropHover = false;
-    // EL VIDRIO
-    oruk::quarin::edit::Toggle vidrioToggle;     // 19
-    oruk::quarin::edit::Knob tintKnob;           // 20
-    oruk::quarin::edit::Knob depthKnob;          // 21
-    oruk::quarin::edit::Knob lightKnob;          // 22
-    oruk::quarin::edit::Knob bloomKnob;          // 23
-    oruk::quarin::edit::Knob lowCutKnob;         // 24
+    oruk::quarin::edit::VidrioPanel vidrioPanel;
     // EL ALIENTO
     oruk::quarin::edit::Knob attackKnob;         // 25
     oruk::quarin::edit::Knob decayKnob;          // 26
@@ -427,7 +415,7 @@ public:
     oruk::quarin::edit::Meters meterSnapshot;
 
     // Panel rectangles written by the layout.
-    juce::Rectangle<int> windowPanel, luzPanel, vozPanel, vidrioPanel, alientoPanel, espacioPanel,
+    juce::Rectangle<int> windowPanel, vozPanel, alientoPanel, espacioPanel,
         vaivenPanel, claustroPanel, celosiaPanel, lfoPanel, inputMeterBox;
     /** Where "IN" names the input meter: above it, clear of the sample view. */
     juce::Rectangle<int> inputLabelBox;
@@ -468,9 +456,3 @@ private:
     JUCE_DECLARE_NON_COPYABLE (OrukQuarinEditor)
 };
 
-namespace oruk::quarin
-{
-/** Captions of the FORM and VOICES knobs by voice model (0..4; clamped). */
-juce::String formName (int model);
-juce::String voicesName (int model);
-} // namespace oruk::quarin

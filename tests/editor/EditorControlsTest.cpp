@@ -183,9 +183,9 @@ TEST_F (EditorControls, ChoiceItemsFollowTheTableFromIdOne)
             EXPECT_EQ (box->getItemText (k), names[k]);
         }
     }
-    EXPECT_EQ (editor->modelBox.getItemText (0), "CORO");
-    EXPECT_EQ (editor->modelBox.getItemId (0), 1);
-    EXPECT_EQ (editor->modelBox.getItemText (1), juce::String::fromUTF8 ("ÓRGANO"));
+    EXPECT_EQ (editor->luzPanel.modelBox.getItemText (0), "CORO");
+    EXPECT_EQ (editor->luzPanel.modelBox.getItemId (0), 1);
+    EXPECT_EQ (editor->luzPanel.modelBox.getItemText (1), juce::String::fromUTF8 ("ÓRGANO"));
 }
 
 TEST_F (EditorControls, HeardListsLeaveOutTheVaivenBlockAndKnobLabelsFollowTheTable)

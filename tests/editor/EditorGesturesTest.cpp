@@ -27,7 +27,7 @@ protected:
 
 TEST_F (EditorGestures, DraggingAKnobIsOneStepNamedByItsOldAndNewValue)
 {
-    auto& knob = editor->depthKnob; // DEPTH, 0..1, shown as a percentage
+    auto& knob = editor->vidrioPanel.depthKnob; // DEPTH, 0..1, shown as a percentage
     setPlain (21, 0.3f);
     record();
     processor.undoManager.clearUndoHistory();
@@ -124,7 +124,7 @@ TEST_F (EditorGestures, AClickThatMovesNothingAddsNoStep)
 
 TEST_F (EditorGestures, AReleaseBeforeTheChangeIsRecordedIsNamed300msLater)
 {
-    auto& knob = editor->tintKnob;
+    auto& knob = editor->vidrioPanel.tintKnob;
     press (knob);
     drag (knob, { 40.0f, 0.0f });
     const float moved = plain (20);
@@ -252,8 +252,8 @@ TEST_F (EditorGestures, ARightClickOnAControlOpensItsMenuAndChangesNothing)
     oruk::test::pump (20);
 
     // A ctrl-click is the same pop-up click.
-    press (editor->luzToggle, kLeft | juce::ModifierKeys::ctrlModifier);
-    release (editor->luzToggle, kLeft | juce::ModifierKeys::ctrlModifier);
+    press (editor->luzPanel.luzToggle, kLeft | juce::ModifierKeys::ctrlModifier);
+    release (editor->luzPanel.luzToggle, kLeft | juce::ModifierKeys::ctrlModifier);
     EXPECT_EQ (editor->gestureCount, count);
     EXPECT_EQ (processor.undoManager.getCurrentTransactionName(), "PENDING");
     EXPECT_EQ (processor.undoManager.getCurrentTransactionName(), "PENDING");
@@ -288,11 +288,11 @@ TEST_F (EditorGestures, ARightClickWithNoMenuCountsAsAPress)
 
     // A negative target stops the search for a menu.
     juce::Component child;
-    editor->modelBox.addChildComponent (child);
+    editor->luzPanel.modelBox.addChildComponent (child);
     child.getProperties().set ("midiTarget", -1);
     editor->mouseDown (oruk::test::mouseOn (child, {}, kRight));
     EXPECT_EQ (editor->gestureCount, count + 2);
-    editor->modelBox.removeChildComponent (&child);
+    editor->luzPanel.modelBox.removeChildComponent (&child);
 }
 
 TEST_F (EditorGestures, ADeletedEditorIsNeverNamedLate)
@@ -315,8 +315,8 @@ TEST_F (EditorGestures, TwoQuickClicksAreTwoStepsEachNamedForItsOwnChange)
     record();
     processor.undoManager.clearUndoHistory();
 
-    press (editor->luzToggle);
-    release (editor->luzToggle);
+    press (editor->luzPanel.luzToggle);
+    release (editor->luzPanel.luzToggle);
     press (editor->vozToggle);
     release (editor->vozToggle);
     record();
@@ -344,8 +344,8 @@ TEST_F (EditorGestures, TheLateNamingNeverWaitsForTheStatesTimer)
     record();
     processor.undoManager.clearUndoHistory();
 
-    press (editor->vidrioToggle);
-    release (editor->vidrioToggle);
+    press (editor->vidrioPanel.vidrioToggle);
+    release (editor->vidrioPanel.vidrioToggle);
     EXPECT_EQ (steps(), 0);
     editor->nameLate (editor->gestureCount);
 
@@ -364,7 +364,7 @@ TEST_F (EditorGestures, AChoicePickedFromItsListIsNamedWhenItIsPicked)
 {
     // The list is a window of its own: the editor sees the press that opened it, not the
     // pick, which comes later through the box.
-    auto& box = editor->modelBox;
+    auto& box = editor->luzPanel.modelBox;
     setPlain (1, 0.0f);
     record();
     processor.undoManager.clearUndoHistory();
@@ -392,7 +392,7 @@ TEST_F (EditorGestures, AChoicePickedFromItsListIsNamedWhenItIsPicked)
 TEST_F (EditorGestures, AnAltClickBackToTheDefaultIsNamedFromWhereTheKnobWas)
 {
     // The knob goes back to its default inside its own press handler, before the editor's.
-    auto& knob = editor->mixer.outKnob; // OUT, default 0 dB
+    auto& knob = editor->mixerPanel.outKnob; // OUT, default 0 dB
     setPlain (40, -12.0f);
     record();
     processor.undoManager.clearUndoHistory();
@@ -436,7 +436,7 @@ TEST_F (EditorGestures, ADoubleClickBackToTheDefaultIsNamedAfterItsRelease)
 {
     // The knob goes back to its default after the second release, so only the late
     // naming sees the change.
-    auto& knob = editor->mixer.outKnob;
+    auto& knob = editor->mixerPanel.outKnob;
     setPlain (40, -12.0f);
     record();
     processor.undoManager.clearUndoHistory();

@@ -36,9 +36,9 @@ TEST_F (Layout, PanelRectangles)
 {
     auto& e = *editor;
     const std::pair<R, R> cases[] {
-        { e.windowPanel, { 24, 64, 600, 404 } },   { e.mixer.area(), { 36, 382, 576, 82 } },
-        { e.luzPanel, { 636, 64, 340, 158 } },     { e.vozPanel, { 24, 476, 400, 244 } },
-        { e.vidrioPanel, { 636, 228, 340, 76 } },  { e.alientoPanel, { 636, 310, 340, 158 } },
+        { e.windowPanel, { 24, 64, 600, 404 } },   { e.mixerPanel.area(), { 36, 382, 576, 82 } },
+        { e.luzPanel.area(), { 636, 64, 340, 158 } },     { e.vozPanel, { 24, 476, 400, 244 } },
+        { e.vidrioPanel.area(), { 636, 228, 340, 76 } },  { e.alientoPanel, { 636, 310, 340, 158 } },
         { e.espacioPanel, { 432, 476, 192, 244 } }, { e.vaivenPanel, { 636, 476, 340, 244 } },
         { e.claustroPanel, { 988, 222, 388, 618 } }, { e.celosiaPanel, { 988, 64, 388, 150 } },
         { e.lfoPanel, { 24, 728, 952, 112 } },     { e.inputMeterBox, { 396, 510, 8, 24 } },
@@ -75,18 +75,18 @@ TEST_F (Layout, ControlsStandAtTheirPlaces)
         { &e.resetKey, { 1272, 16, 26, 26 } }, { &e.padKey, { 1298, 16, 26, 26 } },
         { &e.midiKey, { 1324, 16, 26, 26 } }, { &e.viewKey, { 1351, 16, 26, 26 } },
         // the picture and the mixer
-        { &e.windowView, { 36, 96, 576, 282 } }, { &e.mixer.luzLevelKnob, { 156, 392, 40, 40 } },
-        { &e.mixer.vozLevelKnob, { 218, 392, 40, 40 } }, { &e.mixer.outKnob, { 280, 392, 40, 40 } },
-        { &e.mixer.mixLockToggle, { 340, 401, 52, 22 } }, { &e.mixer.tempoKnob, { 412, 392, 40, 40 } },
-        { &e.mixer.holdToggle, { 516, 398, 96, 28 } },
+        { &e.windowView, { 36, 96, 576, 282 } }, { &e.mixerPanel.luzLevelKnob, { 156, 392, 40, 40 } },
+        { &e.mixerPanel.vozLevelKnob, { 218, 392, 40, 40 } }, { &e.mixerPanel.outKnob, { 280, 392, 40, 40 } },
+        { &e.mixerPanel.mixLockToggle, { 340, 401, 52, 22 } }, { &e.mixerPanel.tempoKnob, { 412, 392, 40, 40 } },
+        { &e.mixerPanel.holdToggle, { 516, 398, 96, 28 } },
         // LA LUZ
-        { &e.luzToggle, { 650, 97, 70, 24 } }, { &e.modelBox, { 728, 97, 96, 24 } },
-        { &e.formKnob, { 836, 91, 34, 34 } }, { &e.voicesKnob, { 879, 91, 34, 34 } },
-        { &e.octaveKnob, { 922, 91, 34, 34 } }, { &e.spreadKnob, { 685, 157, 34, 34 } },
-        { &e.breathKnob, { 789, 157, 34, 34 } }, { &e.motionKnob, { 893, 157, 34, 34 } },
+        { &e.luzPanel.luzToggle, { 650, 97, 70, 24 } }, { &e.luzPanel.modelBox, { 728, 97, 96, 24 } },
+        { &e.luzPanel.formKnob, { 836, 91, 34, 34 } }, { &e.luzPanel.voicesKnob, { 879, 91, 34, 34 } },
+        { &e.luzPanel.octaveKnob, { 922, 91, 34, 34 } }, { &e.luzPanel.spreadKnob, { 685, 157, 34, 34 } },
+        { &e.luzPanel.breathKnob, { 789, 157, 34, 34 } }, { &e.luzPanel.motionKnob, { 893, 157, 34, 34 } },
         // EL VIDRIO, EL ALIENTO
-        { &e.vidrioToggle, { 650, 261, 70, 24 } }, { &e.tintKnob, { 734, 255, 34, 34 } },
-        { &e.lowCutKnob, { 918, 255, 34, 34 } }, { &e.attackKnob, { 672, 337, 34, 34 } },
+        { &e.vidrioPanel.vidrioToggle, { 650, 261, 70, 24 } }, { &e.vidrioPanel.tintKnob, { 734, 255, 34, 34 } },
+        { &e.vidrioPanel.lowCutKnob, { 918, 255, 34, 34 } }, { &e.attackKnob, { 672, 337, 34, 34 } },
         { &e.releaseKnob, { 906, 337, 34, 34 } }, { &e.velocityKnob, { 685, 403, 34, 34 } },
         { &e.widthKnob, { 893, 403, 34, 34 } },
         // LA VOZ
@@ -270,15 +270,15 @@ TEST (LayoutHost, TempoShowsOnlyInTheStandaloneApplication)
     {
         OrukQuarinProcessor hosted;
         OrukQuarinEditor e (hosted);
-        EXPECT_FALSE (e.mixer.tempoKnob.isVisible());
+        EXPECT_FALSE (e.mixerPanel.tempoKnob.isVisible());
     }
     juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone;
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
     {
         OrukQuarinProcessor standalone;
         OrukQuarinEditor e (standalone);
-        EXPECT_TRUE (e.mixer.tempoKnob.isVisible());
-        EXPECT_EQ (e.mixer.tempoKnob.getBounds(), R (412, 392, 40, 40));
+        EXPECT_TRUE (e.mixerPanel.tempoKnob.isVisible());
+        EXPECT_EQ (e.mixerPanel.tempoKnob.getBounds(), R (412, 392, 40, 40));
     }
     juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Undefined;
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);

@@ -85,7 +85,7 @@ TEST_F (EditorModules, AZoneCollectsItsVisibleControlsOnceAndItsOnSwitches)
     holder.setBounds (720, 100, 10, 10);
     editor->content.addAndMakeVisible (twin);
     editor->content.addAndMakeVisible (holder);
-    editor->breathKnob.setVisible (false);
+    editor->luzPanel.breathKnob.setVisible (false);
     editor->collectModule (zone ("LA LUZ"), params, switches);
     EXPECT_EQ (std::count (params.begin(), params.end(), 2), 1);
     EXPECT_TRUE (has (params, 5)); // found below the holder, which has no target of its own

@@ -145,7 +145,7 @@ TEST_F (Paint, ModulePanelsAreDimmedWhileTheirModuleIsOff)
         R panel;
     };
     const Case cases[] {
-        { 0, editor->luzPanel },       { 8, editor->vozPanel },   { 19, editor->vidrioPanel },
+        { 0, editor->luzPanel.area() },       { 8, editor->vozPanel },   { 19, editor->vidrioPanel.area() },
         { 32, editor->espacioPanel },  { 42, editor->vaivenPanel }, { 110, editor->celosiaPanel },
     };
     for (const auto& c : cases)
@@ -231,7 +231,7 @@ TEST_F (Paint, HoldGlowsAroundTheHoldKeyAndTintsTheTitle)
     const auto plain = paint();
     editor->meterSnapshot.holdLatched = true;
     const auto held = paint();
-    const auto glow = editor->mixer.holdToggle.getBounds().expanded (4);
+    const auto glow = editor->mixerPanel.holdToggle.getBounds().expanded (4);
     const auto title = R (0, 0, 400, 48);
     int inGlow = 0, inTitle = 0, elsewhere = 0;
     for (int y = 0; y < 864; ++y)
@@ -253,9 +253,9 @@ TEST_F (Paint, FormAndVoicesAreCaptionedByTheVoiceModel)
     {
         setParam (processor, 1, (float) model);
         bool active = true;
-        EXPECT_EQ (editor->knobCaption (editor->formKnob, "FORM", active), form);
+        EXPECT_EQ (editor->knobCaption (editor->luzPanel.formKnob, "FORM", active), form);
         EXPECT_FALSE (active);
-        EXPECT_EQ (editor->knobCaption (editor->voicesKnob, "VOICES", active), voices);
+        EXPECT_EQ (editor->knobCaption (editor->luzPanel.voicesKnob, "VOICES", active), voices);
     }
     bool active = true;
     EXPECT_EQ (editor->knobCaption (editor->spaceSizeKnob, "SIZE", active), "SIZE");
@@ -265,13 +265,13 @@ TEST_F (Paint, FormAndVoicesAreCaptionedByTheVoiceModel)
 TEST_F (Paint, AMovingKnobIsCaptionedByItsValue)
 {
     bool active = false;
-    editor->formKnob.dragging = true;
-    const auto text = editor->knobCaption (editor->formKnob, "FORM", active);
+    editor->luzPanel.formKnob.dragging = true;
+    const auto text = editor->knobCaption (editor->luzPanel.formKnob, "FORM", active);
     EXPECT_TRUE (active);
-    EXPECT_EQ (text, editor->formKnob.getTextFromValue (editor->formKnob.getValue()).trim());
-    editor->formKnob.dragging = false;
+    EXPECT_EQ (text, editor->luzPanel.formKnob.getTextFromValue (editor->luzPanel.formKnob.getValue()).trim());
+    editor->luzPanel.formKnob.dragging = false;
 
-    auto& out = editor->mixer.outKnob;
+    auto& out = editor->mixerPanel.outKnob;
     out.captionUntil = juce::Time::getMillisecondCounter() + 10000;
     editor->knobCaption (out, "OUT", active);
     EXPECT_TRUE (active);

@@ -17,13 +17,13 @@ TEST_F (StepBoundary, MovesNotYetRecordedStayInTheStepTheyWereMadeIn)
     processor.undoManager.clearUndoHistory();
 
     // A drag released before the parameter state has recorded its moves...
-    auto& depth = editor->depthKnob;
+    auto& depth = editor->vidrioPanel.depthKnob;
     press (depth);
     drag (depth, { 0.0f, -50.0f });
     release (depth);
 
     // ...and at once a press on another knob, whose move is recorded as usual.
-    auto& tint = editor->tintKnob;
+    auto& tint = editor->vidrioPanel.tintKnob;
     press (tint);
     drag (tint, { 0.0f, -50.0f });
     record();

@@ -467,13 +467,13 @@ TEST_F (EditorTick, APickFromAChoiceListSurvivesATickBeforeItReachesTheParameter
 {
     set (1, 2.0f);  // MODEL: CRISTAL
     settle();
-    ASSERT_EQ (editor->modelBox.getSelectedId(), 3);
+    ASSERT_EQ (editor->luzPanel.modelBox.getSelectedId(), 3);
 
     // The list hands the box HALO; the box tells its attachment later, from the message loop.
-    editor->modelBox.setSelectedId (5, juce::sendNotificationAsync);
+    editor->luzPanel.modelBox.setSelectedId (5, juce::sendNotificationAsync);
     tick();  // a tick that runs before that notification
     settle();
 
     EXPECT_EQ (juce::roundToInt (processor.rawValues[1]->load()), 4) << "HALO, not the first model";
-    EXPECT_EQ (editor->modelBox.getText(), "HALO");
+    EXPECT_EQ (editor->luzPanel.modelBox.getText(), "HALO");
 }
