@@ -142,22 +142,10 @@ void OrukQuarinEditor::bindControls()
     content.addAndMakeVisible (vidrioPanel);
     vidrioPanel.bind (panels);
 
-    // EL ALIENTO
-    K (attackKnob, pid::attack, "ATTACK");
-    K (decayKnob, pid::decay, "DECAY");
-    K (sustainKnob, pid::sustain, "SUSTAIN");
-    K (releaseKnob, pid::release, "RELEASE");
-    K (velocityKnob, pid::velocity, "VELOCITY");
-    K (driftKnob, pid::drift, "DRIFT");
-    K (widthKnob, pid::width, "WIDTH");
-
-    // EL ESPACIO
-    T (espacioToggle, pid::spaceOn);
-    C (spaceTypeBox, pid::spaceType);
-    K (spaceSizeKnob, pid::spaceSize, "SIZE");
-    K (spaceDecayKnob, pid::spaceDecay, "DECAY");
-    K (preDelayKnob, pid::spacePre, "PRE");
-    K (spaceMixKnob, pid::spaceMix, "MIX");
+    content.addAndMakeVisible (alientoPanel);
+    alientoPanel.bind (panels);
+    content.addAndMakeVisible (espacioPanel);
+    espacioPanel.bind (panels);
 
     // VAIVÉN: PAD X and PAD Y are faders
     T (vaivenToggle, pid::vaivenOn);

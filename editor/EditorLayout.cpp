@@ -72,13 +72,7 @@ void OrukQuarinEditor::layoutContent()
 
     luzPanel.layout();
     vidrioPanel.layout();
-    alientoPanel = { 636, 310, 340, 158 };
-
-    // EL ALIENTO.
-    knobRow ({ &attackKnob, &decayKnob, &sustainKnob, &releaseKnob }, alientoPanel.getX() + 14,
-             alientoPanel.getWidth() - 28, alientoPanel.getY() + 27);
-    knobRow ({ &velocityKnob, &driftKnob, &widthKnob }, alientoPanel.getX() + 14, alientoPanel.getWidth() - 28,
-             alientoPanel.getY() + 93);
+    alientoPanel.layout();
 
     // LA VOZ.
     vozPanel = { 24, 476, 400, 244 };
@@ -93,14 +87,7 @@ void OrukQuarinEditor::layoutContent()
     knobRow ({ &startKnob, &lengthKnob, &scanKnob, &grainKnob, &smearKnob }, 38, (vozPanel.getRight() - 52) / 5 * 5, 606);
     knobRow ({ &densityKnob, &xfadeKnob, &rootKnob, &tuneKnob }, 38, (vozPanel.getRight() - 52) / 4 * 4, 658);
 
-    // EL ESPACIO.
-    espacioPanel = { 432, 476, 192, 244 };
-    espacioToggle.setBounds (446, 510, 76, 24);
-    spaceTypeBox.setBounds (528, 510, espacioPanel.getWidth() - 110, 24);
-    spaceSizeKnob.setBounds (460, 556, 44, 44);
-    spaceDecayKnob.setBounds (552, 556, 44, 44);
-    preDelayKnob.setBounds (460, 632, 44, 44);
-    spaceMixKnob.setBounds (552, 632, 44, 44);
+    espacioPanel.layout();
 
     // VAIVÉN: the line or the pad.
     vaivenPanel = { 636, 476, 340, 244 };

@@ -158,7 +158,7 @@ std::vector<int> OrukQuarinEditor::canvasKey (int width, int height) const
         key.push_back (switchOn (p, i) ? 1 : 0);
     key.push_back (anyOn (p, { 69, 73, 77, 81, 86, 90, 94, 98, 102, 106 }) ? 1 : 0);
     key.push_back (anyOn (p, { 54, 59, 64 }) ? 1 : 0);
-    for (const auto& r : { windowPanel, mixerPanel.area(), luzPanel.area(), vozPanel, vidrioPanel.area(), alientoPanel, espacioPanel, vaivenPanel,
+    for (const auto& r : { windowPanel, mixerPanel.area(), luzPanel.area(), vozPanel, vidrioPanel.area(), alientoPanel.area(), espacioPanel.area(), vaivenPanel,
                            claustroPanel, celosiaPanel, lfoPanel, inputMeterBox, inputLabelBox, presetsKey.getBounds(),
                            padXKnob.getBounds(), positionKnob.getBounds(), tideShapeBox.getBounds() })
         key.insert (key.end(), { r.getX(), r.getY(), r.getWidth(), r.getHeight() });
@@ -237,8 +237,8 @@ void OrukQuarinEditor::paintCanvas (juce::Graphics& g, bool statics, bool dynami
         luzPanel.paintFrame (g, switchOn (p, pid::luzOn));
         panel (vozPanel, "03  LA VOZ", switchOn (p, pid::vozOn));
         vidrioPanel.paintFrame (g, switchOn (p, pid::glassOn));
-        panel (alientoPanel, "05  EL ALIENTO", true);
-        panel (espacioPanel, "06  EL ESPACIO", switchOn (p, pid::spaceOn));
+        alientoPanel.paintFrame (g, true);
+        espacioPanel.paintFrame (g, switchOn (p, pid::spaceOn));
         panel (vaivenPanel, "08  VAIV\xc3\x89N", switchOn (p, pid::vaivenOn));
         panel (celosiaPanel, "11  LA CELOS\xc3\x8d" "A", switchOn (p, pid::celosiaOn));
         panel (claustroPanel, "09  EL CLAUSTRO", anyOn (p, { pid::eolicaOn, pid::cortejoOn, pid::ascensionOn, pid::peregrinoOn, pid::mantoOn, pid::susurroOn, pid::campanarioOn, pid::respiroOn, pid::bocaOn, pid::veladoraOn }));

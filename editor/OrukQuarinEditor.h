@@ -1,6 +1,8 @@
 #pragma once
 
 #include "editor/EditorTypes.h"
+#include "editor/AlientoPanel.h"
+#include "editor/EspacioPanel.h"
 #include "editor/LuzPanel.h"
 #include "editor/MixerPanel.h"
 #include "editor/ModulePanel.h"
@@ -279,21 +281,8 @@ public:
     oruk::quarin::edit::Knob tuneKnob;           // 18
     bool dropHover = false;
     oruk::quarin::edit::VidrioPanel vidrioPanel;
-    // EL ALIENTO
-    oruk::quarin::edit::Knob attackKnob;         // 25
-    oruk::quarin::edit::Knob decayKnob;          // 26
-    oruk::quarin::edit::Knob sustainKnob;        // 27
-    oruk::quarin::edit::Knob releaseKnob;        // 28
-    oruk::quarin::edit::Knob velocityKnob;       // 29
-    oruk::quarin::edit::Knob driftKnob;          // 30
-    oruk::quarin::edit::Knob widthKnob;          // 31
-    // EL ESPACIO
-    oruk::quarin::edit::Toggle espacioToggle;    // 32
-    oruk::quarin::edit::Choice spaceTypeBox;     // 33
-    oruk::quarin::edit::Knob spaceSizeKnob;      // 34
-    oruk::quarin::edit::Knob spaceDecayKnob;     // 35
-    oruk::quarin::edit::Knob preDelayKnob;       // 36
-    oruk::quarin::edit::Knob spaceMixKnob;       // 37
+    oruk::quarin::edit::AlientoPanel alientoPanel;
+    oruk::quarin::edit::EspacioPanel espacioPanel;
     // VAIVÉN
     oruk::quarin::edit::Toggle vaivenToggle;     // 42
     oruk::quarin::edit::Toggle tideToggle;       // 45
@@ -415,7 +404,7 @@ public:
     oruk::quarin::edit::Meters meterSnapshot;
 
     // Panel rectangles written by the layout.
-    juce::Rectangle<int> windowPanel, vozPanel, alientoPanel, espacioPanel,
+    juce::Rectangle<int> windowPanel, vozPanel,
         vaivenPanel, claustroPanel, celosiaPanel, lfoPanel, inputMeterBox;
     /** Where "IN" names the input meter: above it, clear of the sample view. */
     juce::Rectangle<int> inputLabelBox;

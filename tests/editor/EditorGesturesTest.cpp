@@ -99,7 +99,7 @@ TEST_F (EditorGestures, SeveralChangesNameTheLowestIndexAndCountTheOthers)
 
 TEST_F (EditorGestures, AKnobBroughtBackToWhereItStartedIsACHANGE)
 {
-    auto& knob = editor->sustainKnob;
+    auto& knob = editor->alientoPanel.sustainKnob;
     const float start = plain (27);
     press (knob);
     drag (knob, { 0.0f, -30.0f });
@@ -114,8 +114,8 @@ TEST_F (EditorGestures, AKnobBroughtBackToWhereItStartedIsACHANGE)
 
 TEST_F (EditorGestures, AClickThatMovesNothingAddsNoStep)
 {
-    press (editor->attackKnob);
-    release (editor->attackKnob);
+    press (editor->alientoPanel.attackKnob);
+    release (editor->alientoPanel.attackKnob);
     record();
     oruk::test::pump (400);
     EXPECT_EQ (steps(), 0);
@@ -144,12 +144,12 @@ TEST_F (EditorGestures, AReleaseBeforeTheChangeIsRecordedIsNamed300msLater)
 
 TEST_F (EditorGestures, APressWithin300msOfAReleaseCancelsItsLateNaming)
 {
-    auto& first = editor->decayKnob;
+    auto& first = editor->alientoPanel.decayKnob;
     press (first);
     drag (first, { 0.0f, -20.0f });
     release (first); // nothing recorded: its naming waits
 
-    auto& second = editor->releaseKnob;
+    auto& second = editor->alientoPanel.releaseKnob;
     const float before = plain (28);
     press (second);
     drag (second, { 0.0f, -20.0f });
@@ -177,7 +177,7 @@ TEST_F (EditorGestures, AStepThatAlreadyHasANameKeepsIt)
 
 TEST_F (EditorGestures, AWheelGestureIsOneStepNamedWhenTheWheelRests)
 {
-    auto& knob = editor->spaceMixKnob; // SPACE MIX 0..1
+    auto& knob = editor->espacioPanel.spaceMixKnob; // SPACE MIX 0..1
     setPlain (37, 0.4f);
     record();
     processor.undoManager.clearUndoHistory();
@@ -196,7 +196,7 @@ TEST_F (EditorGestures, AWheelGestureIsOneStepNamedWhenTheWheelRests)
 
 TEST_F (EditorGestures, PressingAKnobEndsItsWheelGestureAndNamesIt)
 {
-    auto& knob = editor->spaceMixKnob;
+    auto& knob = editor->espacioPanel.spaceMixKnob;
     setPlain (37, 0.4f);
     record();
     processor.undoManager.clearUndoHistory();
@@ -297,9 +297,9 @@ TEST_F (EditorGestures, ARightClickWithNoMenuCountsAsAPress)
 
 TEST_F (EditorGestures, ADeletedEditorIsNeverNamedLate)
 {
-    press (editor->widthKnob);
-    drag (editor->widthKnob, { 0.0f, -20.0f });
-    release (editor->widthKnob);
+    press (editor->alientoPanel.widthKnob);
+    drag (editor->alientoPanel.widthKnob, { 0.0f, -20.0f });
+    release (editor->alientoPanel.widthKnob);
     editor.reset();
     record();
     oruk::test::pump (450);
@@ -412,7 +412,7 @@ TEST_F (EditorGestures, AnAltClickBackToTheDefaultIsNamedFromWhereTheKnobWas)
 TEST_F (EditorGestures, ACtrlClickOnAChoiceBoxOpensItsMidiMenuAndNotItsList)
 {
     const oruk::test::LentDisplay screen;
-    auto& box = editor->spaceTypeBox;
+    auto& box = editor->espacioPanel.spaceTypeBox;
     const int count = editor->gestureCount;
 
     // The box marks its list as opening at the press (it shows it a moment later).

@@ -38,8 +38,8 @@ TEST_F (Layout, PanelRectangles)
     const std::pair<R, R> cases[] {
         { e.windowPanel, { 24, 64, 600, 404 } },   { e.mixerPanel.area(), { 36, 382, 576, 82 } },
         { e.luzPanel.area(), { 636, 64, 340, 158 } },     { e.vozPanel, { 24, 476, 400, 244 } },
-        { e.vidrioPanel.area(), { 636, 228, 340, 76 } },  { e.alientoPanel, { 636, 310, 340, 158 } },
-        { e.espacioPanel, { 432, 476, 192, 244 } }, { e.vaivenPanel, { 636, 476, 340, 244 } },
+        { e.vidrioPanel.area(), { 636, 228, 340, 76 } },  { e.alientoPanel.area(), { 636, 310, 340, 158 } },
+        { e.espacioPanel.area(), { 432, 476, 192, 244 } }, { e.vaivenPanel, { 636, 476, 340, 244 } },
         { e.claustroPanel, { 988, 222, 388, 618 } }, { e.celosiaPanel, { 988, 64, 388, 150 } },
         { e.lfoPanel, { 24, 728, 952, 112 } },     { e.inputMeterBox, { 396, 510, 8, 24 } },
     };
@@ -86,9 +86,9 @@ TEST_F (Layout, ControlsStandAtTheirPlaces)
         { &e.luzPanel.breathKnob, { 789, 157, 34, 34 } }, { &e.luzPanel.motionKnob, { 893, 157, 34, 34 } },
         // EL VIDRIO, EL ALIENTO
         { &e.vidrioPanel.vidrioToggle, { 650, 261, 70, 24 } }, { &e.vidrioPanel.tintKnob, { 734, 255, 34, 34 } },
-        { &e.vidrioPanel.lowCutKnob, { 918, 255, 34, 34 } }, { &e.attackKnob, { 672, 337, 34, 34 } },
-        { &e.releaseKnob, { 906, 337, 34, 34 } }, { &e.velocityKnob, { 685, 403, 34, 34 } },
-        { &e.widthKnob, { 893, 403, 34, 34 } },
+        { &e.vidrioPanel.lowCutKnob, { 918, 255, 34, 34 } }, { &e.alientoPanel.attackKnob, { 672, 337, 34, 34 } },
+        { &e.alientoPanel.releaseKnob, { 906, 337, 34, 34 } }, { &e.alientoPanel.velocityKnob, { 685, 403, 34, 34 } },
+        { &e.alientoPanel.widthKnob, { 893, 403, 34, 34 } },
         // LA VOZ
         { &e.vozToggle, { 38, 510, 56, 24 } }, { &e.modeBox, { 100, 510, 90, 24 } },
         { &e.loadKey, { 198, 510, 50, 24 } }, { &e.emptyKey, { 252, 510, 54, 24 } },
@@ -96,9 +96,9 @@ TEST_F (Layout, ControlsStandAtTheirPlaces)
         { &e.startKnob, { 58, 606, 34, 34 } }, { &e.smearKnob, { 354, 606, 34, 34 } },
         { &e.densityKnob, { 67, 658, 34, 34 } }, { &e.tuneKnob, { 346, 658, 34, 34 } },
         // EL ESPACIO
-        { &e.espacioToggle, { 446, 510, 76, 24 } }, { &e.spaceTypeBox, { 528, 510, 82, 24 } },
-        { &e.spaceSizeKnob, { 460, 556, 44, 44 } }, { &e.spaceDecayKnob, { 552, 556, 44, 44 } },
-        { &e.preDelayKnob, { 460, 632, 44, 44 } }, { &e.spaceMixKnob, { 552, 632, 44, 44 } },
+        { &e.espacioPanel.espacioToggle, { 446, 510, 76, 24 } }, { &e.espacioPanel.spaceTypeBox, { 528, 510, 82, 24 } },
+        { &e.espacioPanel.spaceSizeKnob, { 460, 556, 44, 44 } }, { &e.espacioPanel.spaceDecayKnob, { 552, 556, 44, 44 } },
+        { &e.espacioPanel.preDelayKnob, { 460, 632, 44, 44 } }, { &e.espacioPanel.spaceMixKnob, { 552, 632, 44, 44 } },
         // VAIVÉN, line mode
         { &e.vaivenToggle, { 650, 512, 84, 24 } }, { &e.routeBox, { 742, 512, 96, 24 } },
         { &e.padToggle, { 846, 512, 48, 24 } }, { &e.keepKey, { 910, 512, 52, 24 } },

@@ -146,7 +146,7 @@ TEST_F (Paint, ModulePanelsAreDimmedWhileTheirModuleIsOff)
     };
     const Case cases[] {
         { 0, editor->luzPanel.area() },       { 8, editor->vozPanel },   { 19, editor->vidrioPanel.area() },
-        { 32, editor->espacioPanel },  { 42, editor->vaivenPanel }, { 110, editor->celosiaPanel },
+        { 32, editor->espacioPanel.area() },  { 42, editor->vaivenPanel }, { 110, editor->celosiaPanel },
     };
     for (const auto& c : cases)
     {
@@ -169,7 +169,7 @@ TEST_F (Paint, RosetonAndAlientoAreAlwaysLit)
         setParam (processor, i, 1.0f);
     const auto on = paint();
     EXPECT_EQ (compare (off, on, editor->windowPanel).inside, 0);
-    EXPECT_EQ (compare (off, on, editor->alientoPanel).inside, 0);
+    EXPECT_EQ (compare (off, on, editor->alientoPanel.area()).inside, 0);
 }
 
 TEST_F (Paint, ClaustroIsLitByAnyOfItsModulesAndLfoByAnyLfo)
@@ -258,7 +258,7 @@ TEST_F (Paint, FormAndVoicesAreCaptionedByTheVoiceModel)
         EXPECT_EQ (editor->knobCaption (editor->luzPanel.voicesKnob, "VOICES", active), voices);
     }
     bool active = true;
-    EXPECT_EQ (editor->knobCaption (editor->spaceSizeKnob, "SIZE", active), "SIZE");
+    EXPECT_EQ (editor->knobCaption (editor->espacioPanel.spaceSizeKnob, "SIZE", active), "SIZE");
     EXPECT_FALSE (active);
 }
 
