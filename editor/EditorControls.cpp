@@ -179,16 +179,8 @@ void OrukQuarinEditor::bindControls()
     K (walkKnob, pid::peregrinoWalk, "WALK");
     K (echoMixKnob, pid::peregrinoMix, "MIX");
 
-    // LA CELOSÍA
-    T (celosiaToggle, pid::celosiaOn);
-    C (filterTypeBox, pid::celosiaType);
-    K (cutoffKnob, pid::celosiaCutoff, "CUTOFF");
-    K (resonanceKnob, pid::celosiaRes, "RES");
-    K (filterEnvKnob, pid::celosiaEnv, "ENV");
-    bipolar (filterEnvKnob);
-    K (filterAttackKnob, pid::celosiaAttack, "ATTACK");
-    K (filterReleaseKnob, pid::celosiaRelease, "RELEASE");
-    K (keyTrackKnob, pid::celosiaKey, "KEY");
+    content.addAndMakeVisible (celosiaPanel);
+    celosiaPanel.bind (panels);
 
     // EL CLAUSTRO: MANTO, SUSURRO, CAMPANARIO, RESPIRO, BOCA, VELADORA
     M (mantoToggle, pid::mantoOn, blurKnob, "BLUR", shimmerKnob, "SHIMMER", mantoMixKnob, "MIX");
@@ -199,16 +191,6 @@ void OrukQuarinEditor::bindControls()
     M (bocaToggle, pid::bocaOn, vowelKnob, "VOWEL", moveKnob, "MOVE", bocaMixKnob, "MIX");
     M (veladoraToggle, pid::veladoraOn, flameKnob, "FLAME", draftKnob, "DRAFT", glowKnob, "GLOW");
 
-    // The three LFOs, each with its scope
-    for (size_t k = 0; k < 3; ++k)
-    {
-        const int row = pid::lfo1On + 5 * (int) k;
-        T (lfoToggles[k], row);
-        C (lfoWaveBoxes[k], row + 1);
-        C (lfoRateBoxes[k], row + 2);
-        C (lfoTargetBoxes[k], row + 3);
-        K (lfoDepthKnobs[k], row + 4, "DEPTH");
-        bipolar (lfoDepthKnobs[k]);
-        content.addAndMakeVisible (lfoScopes[k]);
-    }
+    content.addAndMakeVisible (lfoPanel);
+    lfoPanel.bind (panels);
 }

@@ -126,14 +126,7 @@ void OrukQuarinEditor::layoutContent()
         tideShapeBox.setBounds (870, 648, 92, 24);
     }
 
-    // LA CELOSÍA.
-    celosiaPanel = { 988, 64, 388, 150 };
-    celosiaToggle.setBounds (1002, 96, 104, 24);
-    filterTypeBox.setBounds (1114, 96, 96, 24);
-    cutoffKnob.setBounds (1234, 90, 40, 40);
-    resonanceKnob.setBounds (1314, 90, 40, 40);
-    knobRow ({ &filterEnvKnob, &filterAttackKnob, &filterReleaseKnob, &keyTrackKnob }, 1002,
-             (celosiaPanel.getRight() - 1016) / 4 * 4, 152);
+    celosiaPanel.layout();
 
     // EL CLAUSTRO: two columns of five modules.
     claustroPanel = { 988, 222, 388, 618 };
@@ -153,19 +146,7 @@ void OrukQuarinEditor::layoutContent()
         echoTimeBox.setBounds (claustroPanel.getX() + 118, y0 + 376, 64, 24);
     }
 
-    // The three LFOs side by side.
-    lfoPanel = { 24, 728, 952, 112 };
-    for (int k = 0; k < 3; ++k)
-    {
-        const auto i = (size_t) k;
-        const int x0 = lfoPanel.getX() + 14 + 312 * k;
-        lfoToggles[i].setBounds (x0, 762, 58, 24);
-        lfoWaveBoxes[i].setBounds (x0 + 64, 762, 92, 24);
-        lfoRateBoxes[i].setBounds (x0 + 162, 762, 76, 24);
-        lfoTargetBoxes[i].setBounds (x0, 794, 156, 24);
-        lfoScopes[i].setBounds (x0 + 162, 794, 76, 24);
-        lfoDepthKnobs[i].setBounds (x0 + 248, 764, 42, 42);
-    }
+    lfoPanel.layout();
 
     // The open overlays.
     if (randomDock != nullptr)

@@ -56,9 +56,9 @@ std::vector<OrukQuarinEditor::ModuleZone> OrukQuarinEditor::moduleZones() const
         { alientoPanel.title, alientoPanel.area(), {} },
         { espacioPanel.title, espacioPanel.area(), {} },
         { "08  " + juce::String::fromUTF8 ("VAIV\xc3\x89N"), vaivenPanel, { pid::vaivenOn, pid::vaivenTide } },
-        { juce::String::fromUTF8 ("11  LA CELOS\xc3\x8d" "A"), celosiaPanel, { pid::celosiaOn } },
+        { celosiaPanel.title, celosiaPanel.area(), { pid::celosiaOn } },
         { "09  EL CLAUSTRO", claustroPanel, { pid::eolicaOn, pid::cortejoOn, pid::ascensionOn, pid::peregrinoOn, pid::mantoOn, pid::susurroOn, pid::campanarioOn, pid::respiroOn, pid::bocaOn, pid::veladoraOn } },
-        { "10  LFO", lfoPanel, { pid::lfo1On, pid::lfo2On, pid::lfo3On } },
+        { lfoPanel.title, lfoPanel.area(), { pid::lfo1On, pid::lfo2On, pid::lfo3On } },
     };
 
     // The panels carry their numbers; the menus and steps name the module alone.

@@ -159,7 +159,7 @@ std::vector<int> OrukQuarinEditor::canvasKey (int width, int height) const
     key.push_back (anyOn (p, { 69, 73, 77, 81, 86, 90, 94, 98, 102, 106 }) ? 1 : 0);
     key.push_back (anyOn (p, { 54, 59, 64 }) ? 1 : 0);
     for (const auto& r : { windowPanel, mixerPanel.area(), luzPanel.area(), vozPanel, vidrioPanel.area(), alientoPanel.area(), espacioPanel.area(), vaivenPanel,
-                           claustroPanel, celosiaPanel, lfoPanel, inputMeterBox, inputLabelBox, presetsKey.getBounds(),
+                           claustroPanel, celosiaPanel.area(), lfoPanel.area(), inputMeterBox, inputLabelBox, presetsKey.getBounds(),
                            padXKnob.getBounds(), positionKnob.getBounds(), tideShapeBox.getBounds() })
         key.insert (key.end(), { r.getX(), r.getY(), r.getWidth(), r.getHeight() });
     return key;
@@ -240,9 +240,9 @@ void OrukQuarinEditor::paintCanvas (juce::Graphics& g, bool statics, bool dynami
         alientoPanel.paintFrame (g, true);
         espacioPanel.paintFrame (g, switchOn (p, pid::spaceOn));
         panel (vaivenPanel, "08  VAIV\xc3\x89N", switchOn (p, pid::vaivenOn));
-        panel (celosiaPanel, "11  LA CELOS\xc3\x8d" "A", switchOn (p, pid::celosiaOn));
+        celosiaPanel.paintFrame (g, switchOn (p, pid::celosiaOn));
         panel (claustroPanel, "09  EL CLAUSTRO", anyOn (p, { pid::eolicaOn, pid::cortejoOn, pid::ascensionOn, pid::peregrinoOn, pid::mantoOn, pid::susurroOn, pid::campanarioOn, pid::respiroOn, pid::bocaOn, pid::veladoraOn }));
-        panel (lfoPanel, "10  LFO", anyOn (p, { pid::lfo1On, pid::lfo2On, pid::lfo3On }));
+        lfoPanel.paintFrame (g, anyOn (p, { pid::lfo1On, pid::lfo2On, pid::lfo3On }));
     }
 
     if (statics)
@@ -265,9 +265,9 @@ void OrukQuarinEditor::paintCanvas (juce::Graphics& g, bool statics, bool dynami
         const int step = (c.getHeight() - 44) / 5;
         for (int k = 1; k <= 4; ++k)
             horizontal (c.getY() + k * step + 26, c.getX() + 14, c.getRight() - 14);
-        vertical (lfoPanel.getX() + 316, lfoPanel.getY() + 34, lfoPanel.getBottom() - 12);
-        vertical (lfoPanel.getX() + 628, lfoPanel.getY() + 34, lfoPanel.getBottom() - 12);
     }
+    if (statics)
+        lfoPanel.paintSeparators (g, pal);
 
     // Input meter beside REC IN.
     {

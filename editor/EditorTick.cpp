@@ -227,9 +227,9 @@ void OrukQuarinEditor::timerCallback()
         updateHeardMarks();
 
     // Every tick feeds the traces, so they span the same time at every rate.
-    for (size_t k = 0; k < lfoScopes.size(); ++k)
+    for (size_t k = 0; k < lfoPanel.lfoScopes.size(); ++k)
     {
-        auto& scope = lfoScopes[k];
+        auto& scope = lfoPanel.lfoScopes[k];
         const int lfo = juce::jlimit (0, 2, scope.index);
         const bool lit = on (pid::lfo1On + 5 * lfo);
         moving.scopeDue[k] = scope.push (processor.lfoNow[(size_t) lfo].load()) || moving.scopeDue[k] || lit != moving.scopeLit[k];

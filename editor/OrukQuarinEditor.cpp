@@ -127,9 +127,8 @@ OrukQuarinEditor::OrukQuarinEditor (OrukQuarinProcessor& p)
               7),
       sampleView (SampleView::feedOf (p)),
       vaivenStrip (p),
-      lfoScopes { { { 0, p.lfoNow[0], *p.rawValues[oruk::quarin::pid::lfo1On] },
-                    { 1, p.lfoNow[1], *p.rawValues[oruk::quarin::pid::lfo2On] },
-                    { 2, p.lfoNow[2], *p.rawValues[oruk::quarin::pid::lfo3On] } } }
+      lfoPanel (p.lfoNow, { p.rawValues[oruk::quarin::pid::lfo1On], p.rawValues[oruk::quarin::pid::lfo2On],
+                            p.rawValues[oruk::quarin::pid::lfo3On] })
 {
     // The window picture's pane and its zones.
     windowView.pane.processor = &processor;

@@ -2,7 +2,9 @@
 
 #include "editor/EditorTypes.h"
 #include "editor/AlientoPanel.h"
+#include "editor/CelosiaPanel.h"
 #include "editor/EspacioPanel.h"
+#include "editor/LfoPanel.h"
 #include "editor/LuzPanel.h"
 #include "editor/MixerPanel.h"
 #include "editor/ModulePanel.h"
@@ -316,15 +318,7 @@ public:
     oruk::quarin::edit::Knob walkKnob;           // 84
     oruk::quarin::edit::Knob echoMixKnob;        // 85
     oruk::quarin::edit::Choice echoTimeBox;      // 82
-    // LA CELOSÍA
-    oruk::quarin::edit::Toggle celosiaToggle;    // 110
-    oruk::quarin::edit::Choice filterTypeBox;    // 111
-    oruk::quarin::edit::Knob cutoffKnob;         // 112
-    oruk::quarin::edit::Knob resonanceKnob;      // 113
-    oruk::quarin::edit::Knob filterEnvKnob;      // 114
-    oruk::quarin::edit::Knob filterAttackKnob;   // 115
-    oruk::quarin::edit::Knob filterReleaseKnob;  // 116
-    oruk::quarin::edit::Knob keyTrackKnob;       // 117
+    oruk::quarin::edit::CelosiaPanel celosiaPanel;
     // EL CLAUSTRO, second row
     oruk::quarin::edit::Toggle mantoToggle;      // 86
     oruk::quarin::edit::Toggle susurroToggle;    // 90
@@ -350,15 +344,7 @@ public:
     oruk::quarin::edit::Knob flameKnob;          // 107
     oruk::quarin::edit::Knob draftKnob;          // 108
     oruk::quarin::edit::Knob glowKnob;           // 109
-    // LFO: switches 54, 59, 64; waves 55, 60, 65; rates 56, 61, 66; targets 57, 62, 67; depths 58, 63, 68
-    std::array<oruk::quarin::edit::Toggle, 3> lfoToggles;
-    std::array<oruk::quarin::edit::Choice, 3> lfoWaveBoxes;
-    std::array<oruk::quarin::edit::Choice, 3> lfoRateBoxes;
-    std::array<oruk::quarin::edit::Choice, 3> lfoTargetBoxes;
-    std::array<oruk::quarin::edit::Knob, 3> lfoDepthKnobs;
-
-    // One scope per LFO.
-    std::array<oruk::quarin::edit::LfoScope, 3> lfoScopes;
+    oruk::quarin::edit::LfoPanel lfoPanel;
 
     // What the tick moves to the heard values, filled by the control builders.
     std::vector<std::pair<juce::Slider*, int>> heardKnobs;
@@ -405,7 +391,7 @@ public:
 
     // Panel rectangles written by the layout.
     juce::Rectangle<int> windowPanel, vozPanel,
-        vaivenPanel, claustroPanel, celosiaPanel, lfoPanel, inputMeterBox;
+        vaivenPanel, claustroPanel, inputMeterBox;
     /** Where "IN" names the input meter: above it, clear of the sample view. */
     juce::Rectangle<int> inputLabelBox;
 

@@ -162,7 +162,7 @@ TEST_F (EditorControls, CaptionsStylesSidesAndBipolarRings)
             EXPECT_FALSE (props.contains ("side"));
         }
     }
-    EXPECT_EQ (editor->lfoToggles[1].getButtonText(), "LFO 2");
+    EXPECT_EQ (editor->lfoPanel.lfoToggles[1].getButtonText(), "LFO 2");
     EXPECT_EQ (editor->vaivenToggle.getButtonText(), juce::String::fromUTF8 ("VAIVÉN"));
 }
 

@@ -238,7 +238,7 @@ TEST_F (EditorGestures, ARightClickOnAControlOpensItsMenuAndChangesNothing)
 {
     const oruk::test::LentDisplay screen;
 
-    auto& knob = editor->cutoffKnob;
+    auto& knob = editor->celosiaPanel.cutoffKnob;
     const float value = plain (112);
     const int count = editor->gestureCount;
     processor.undoManager.beginNewTransaction ("PENDING");

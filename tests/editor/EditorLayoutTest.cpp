@@ -40,8 +40,8 @@ TEST_F (Layout, PanelRectangles)
         { e.luzPanel.area(), { 636, 64, 340, 158 } },     { e.vozPanel, { 24, 476, 400, 244 } },
         { e.vidrioPanel.area(), { 636, 228, 340, 76 } },  { e.alientoPanel.area(), { 636, 310, 340, 158 } },
         { e.espacioPanel.area(), { 432, 476, 192, 244 } }, { e.vaivenPanel, { 636, 476, 340, 244 } },
-        { e.claustroPanel, { 988, 222, 388, 618 } }, { e.celosiaPanel, { 988, 64, 388, 150 } },
-        { e.lfoPanel, { 24, 728, 952, 112 } },     { e.inputMeterBox, { 396, 510, 8, 24 } },
+        { e.claustroPanel, { 988, 222, 388, 618 } }, { e.celosiaPanel.area(), { 988, 64, 388, 150 } },
+        { e.lfoPanel.area(), { 24, 728, 952, 112 } },     { e.inputMeterBox, { 396, 510, 8, 24 } },
     };
     for (const auto& [got, want] : cases)
         EXPECT_EQ (got, want);
@@ -107,9 +107,9 @@ TEST_F (Layout, ControlsStandAtTheirPlaces)
         { &e.tideToggle, { 808, 618, 56, 24 } }, { &e.tideRateBox, { 870, 618, 92, 24 } },
         { &e.tideShapeBox, { 870, 648, 92, 24 } },
         // LA CELOSÍA
-        { &e.celosiaToggle, { 1002, 96, 104, 24 } }, { &e.filterTypeBox, { 1114, 96, 96, 24 } },
-        { &e.cutoffKnob, { 1234, 90, 40, 40 } }, { &e.resonanceKnob, { 1314, 90, 40, 40 } },
-        { &e.filterEnvKnob, { 1030, 152, 34, 34 } }, { &e.keyTrackKnob, { 1300, 152, 34, 34 } },
+        { &e.celosiaPanel.celosiaToggle, { 1002, 96, 104, 24 } }, { &e.celosiaPanel.filterTypeBox, { 1114, 96, 96, 24 } },
+        { &e.celosiaPanel.cutoffKnob, { 1234, 90, 40, 40 } }, { &e.celosiaPanel.resonanceKnob, { 1314, 90, 40, 40 } },
+        { &e.celosiaPanel.filterEnvKnob, { 1030, 152, 34, 34 } }, { &e.celosiaPanel.keyTrackKnob, { 1300, 152, 34, 34 } },
         // EL CLAUSTRO
         { &e.bocaToggle, { 1002, 256, 124, 24 } }, { &e.vowelKnob, { 1013, 294, 34, 34 } },
         { &e.bocaMixKnob, { 1125, 294, 34, 34 } }, { &e.eolicaToggle, { 1182, 256, 124, 24 } },
@@ -122,9 +122,9 @@ TEST_F (Layout, ControlsStandAtTheirPlaces)
         { &e.openKnob, { 1125, 750, 34, 34 } }, { &e.veladoraToggle, { 1182, 712, 124, 24 } },
         { &e.glowKnob, { 1305, 750, 34, 34 } },
         // LFO
-        { &e.lfoToggles[0], { 38, 762, 58, 24 } }, { &e.lfoWaveBoxes[1], { 414, 762, 92, 24 } },
-        { &e.lfoRateBoxes[2], { 824, 762, 76, 24 } }, { &e.lfoTargetBoxes[0], { 38, 794, 156, 24 } },
-        { &e.lfoScopes[1], { 512, 794, 76, 24 } }, { &e.lfoDepthKnobs[2], { 910, 764, 42, 42 } },
+        { &e.lfoPanel.lfoToggles[0], { 38, 762, 58, 24 } }, { &e.lfoPanel.lfoWaveBoxes[1], { 414, 762, 92, 24 } },
+        { &e.lfoPanel.lfoRateBoxes[2], { 824, 762, 76, 24 } }, { &e.lfoPanel.lfoTargetBoxes[0], { 38, 794, 156, 24 } },
+        { &e.lfoPanel.lfoScopes[1], { 512, 794, 76, 24 } }, { &e.lfoPanel.lfoDepthKnobs[2], { 910, 764, 42, 42 } },
     };
     for (const auto& [component, want] : cases)
     {

@@ -146,7 +146,7 @@ TEST_F (Paint, ModulePanelsAreDimmedWhileTheirModuleIsOff)
     };
     const Case cases[] {
         { 0, editor->luzPanel.area() },       { 8, editor->vozPanel },   { 19, editor->vidrioPanel.area() },
-        { 32, editor->espacioPanel.area() },  { 42, editor->vaivenPanel }, { 110, editor->celosiaPanel },
+        { 32, editor->espacioPanel.area() },  { 42, editor->vaivenPanel }, { 110, editor->celosiaPanel.area() },
     };
     for (const auto& c : cases)
     {
@@ -191,7 +191,7 @@ TEST_F (Paint, ClaustroIsLitByAnyOfItsModulesAndLfoByAnyLfo)
     const auto all = paint();
 
     EXPECT_GT (compare (none, one, editor->claustroPanel).inside, 0);
-    EXPECT_GT (compare (none, one, editor->lfoPanel).inside, 0);
+    EXPECT_GT (compare (none, one, editor->lfoPanel.area()).inside, 0);
     EXPECT_EQ (compare (one, all, {}).inside + compare (one, all, {}).outside, 0);
 }
 
@@ -290,12 +290,12 @@ TEST_F (Paint, CaptionsAreDrawnUnderTheirKnobs)
     const auto under = [] (const juce::Component& k) {
         return R (k.getX() - 18, k.getBottom(), k.getWidth() + 36, 15);
     };
-    EXPECT_GT (compare (with, without, under (editor->cutoffKnob)).inside, 10);
-    EXPECT_GT (compare (with, without, under (editor->lfoDepthKnobs[1])).inside, 10);
+    EXPECT_GT (compare (with, without, under (editor->celosiaPanel.cutoffKnob)).inside, 10);
+    EXPECT_GT (compare (with, without, under (editor->lfoPanel.lfoDepthKnobs[1])).inside, 10);
 
     // A hidden knob has no caption.
-    editor->cutoffKnob.setVisible (false);
-    EXPECT_EQ (compare (without, paint(), under (editor->cutoffKnob)).inside, 0);
+    editor->celosiaPanel.cutoffKnob.setVisible (false);
+    EXPECT_EQ (compare (without, paint(), under (editor->celosiaPanel.cutoffKnob)).inside, 0);
 }
 
 TEST_F (Paint, TheVaivenCaptionFollowsTheLayout)

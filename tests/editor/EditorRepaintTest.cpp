@@ -85,7 +85,7 @@ TEST_F (EditorRepaint, AnLfoTraceAndTheInputMeterRepaintOnlyWhenTheyChange)
 {
     rate (0);
     settle();
-    const auto scope = inWindow (editor->lfoScopes[0]);
+    const auto scope = inWindow (editor->lfoPanel.lfoScopes[0]);
 
     // A still LFO: its trace is a flat line once the ring holds only that value.
     processor.lfoNow[0] = 0.5f;
@@ -136,7 +136,7 @@ TEST_F (EditorRepaint, EachDrawingRateRepaintsAsOftenAsItsNameSays)
         rate (c.rate);
         settle();
         const auto picture = inWindow (editor->windowView);
-        const auto scope = inWindow (editor->lfoScopes[0]);
+        const auto scope = inWindow (editor->lfoPanel.lfoScopes[0]);
         int pictureFrames = 0, scopeFrames = 0;
         for (int i = 0; i < 30; ++i)
         {

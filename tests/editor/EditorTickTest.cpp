@@ -413,17 +413,17 @@ TEST_F (EditorTick, ScopesTakeTheirLfoAndLightsAndLayoutFollowTheSwitches)
     processor.lfoNow[0] = 0.25f;
     processor.lfoNow[1] = -0.5f;
     processor.lfoNow[2] = 1.0f;
-    const int head = editor->lfoScopes[1].head;
+    const int head = editor->lfoPanel.lfoScopes[1].head;
     tick();
     for (int k = 0; k < 3; ++k)
     {
-        auto& scope = editor->lfoScopes[(size_t) k];
+        auto& scope = editor->lfoPanel.lfoScopes[(size_t) k];
         EXPECT_EQ (scope.head, (head + 1) % 60);
         EXPECT_FLOAT_EQ (scope.ring[(size_t) head], processor.lfoNow[(size_t) k].load());
     }
     for (int i = 0; i < 60; ++i)
         tick();
-    EXPECT_EQ (editor->lfoScopes[0].head, (head + 1) % 60);
+    EXPECT_EQ (editor->lfoPanel.lfoScopes[0].head, (head + 1) % 60);
 
     // LUZ, VOZ, VIDRIO, ESPACIO, VAIVEN, HOLD, any LFO and the sample.
     set (0, 1.0f);
