@@ -109,13 +109,6 @@ void OrukQuarinEditor::bindControls()
     };
     auto C = [this] (juce::ComboBox& b, int i) { choice (b, i, controlTip (i)); };
     auto bipolar = [] (juce::Component& c) { c.getProperties().set ("bipolar", true); };
-    // An EL CLAUSTRO module: its switch, then its three knobs on the next three parameters.
-    auto M = [&] (Toggle& on, int i, Knob& a, const char* la, Knob& b, const char* lb, Knob& c, const char* lc) {
-        T (on, i);
-        K (a, i + 1, la);
-        K (b, i + 2, lb);
-        K (c, i + 3, lc);
-    };
 
     auto panels = binder();
     content.addAndMakeVisible (mixerPanel);
@@ -168,28 +161,13 @@ void OrukQuarinEditor::bindControls()
     vaivenStrip.say = sayer();
     content.addAndMakeVisible (vaivenStrip);
 
-    // EL CLAUSTRO: EÓLICA, CORTEJO, ASCENSIÓN, PEREGRINO
-    M (eolicaToggle, pid::eolicaOn, ringKnob, "RING", brightKnob, "BRIGHT", eolicaMixKnob, "MIX");
-    M (cortejoToggle, pid::cortejoOn, cortejoDepthKnob, "DEPTH", cortejoRateKnob, "RATE", cortejoMixKnob, "MIX");
-    M (ascensionToggle, pid::ascensionOn, riseKnob, "RISE", heightKnob, "HEIGHT", ascensionMixKnob, "MIX");
-    bipolar (riseKnob);
-    T (peregrinoToggle, pid::peregrinoOn);
-    C (echoTimeBox, pid::peregrinoTime);
-    K (feedbackKnob, pid::peregrinoFeedback, "REPEAT");
-    K (walkKnob, pid::peregrinoWalk, "WALK");
-    K (echoMixKnob, pid::peregrinoMix, "MIX");
+    content.addAndMakeVisible (claustroPanel);
+    claustroPanel.bindFirstModules (panels);
 
     content.addAndMakeVisible (celosiaPanel);
     celosiaPanel.bind (panels);
 
-    // EL CLAUSTRO: MANTO, SUSURRO, CAMPANARIO, RESPIRO, BOCA, VELADORA
-    M (mantoToggle, pid::mantoOn, blurKnob, "BLUR", shimmerKnob, "SHIMMER", mantoMixKnob, "MIX");
-    M (susurroToggle, pid::susurroOn, domeKnob, "DOME", turnKnob, "TURN", susurroMixKnob, "MIX");
-    bipolar (turnKnob);
-    M (campanarioToggle, pid::campanarioOn, tollKnob, "TOLL", bronzeKnob, "BRONZE", bellMixKnob, "MIX");
-    M (respiroToggle, pid::respiroOn, paceKnob, "PACE", breathDepthKnob, "DEPTH", openKnob, "OPEN");
-    M (bocaToggle, pid::bocaOn, vowelKnob, "VOWEL", moveKnob, "MOVE", bocaMixKnob, "MIX");
-    M (veladoraToggle, pid::veladoraOn, flameKnob, "FLAME", draftKnob, "DRAFT", glowKnob, "GLOW");
+    claustroPanel.bindLastModules (panels);
 
     content.addAndMakeVisible (lfoPanel);
     lfoPanel.bind (panels);

@@ -21,16 +21,6 @@ void knobRow (std::initializer_list<juce::Component*> knobs, int start, int span
         k->setBounds (start + (slot - 34) / 2 + i++ * slot, y, 34, 34);
 }
 
-/** One EL CLAUSTRO module: its switch, then its three knobs 38 px below it. */
-void claustroModule (juce::Component& onKey, int switchWidth, juce::Component& a, juce::Component& b,
-                     juce::Component& c, int x, int y)
-{
-    onKey.setBounds (x, y, switchWidth, 24);
-    a.setBounds (x + 11, y + 38, 34, 34);
-    b.setBounds (x + 67, y + 38, 34, 34);
-    c.setBounds (x + 123, y + 38, 34, 34);
-}
-
 juce::Rectangle<int> dockBounds (const oruk::quarin::ui::RandomDock& dock)
 {
     const int n = (int) dock.chipKeys.size();
@@ -128,24 +118,7 @@ void OrukQuarinEditor::layoutContent()
 
     celosiaPanel.layout();
 
-    // EL CLAUSTRO: two columns of five modules.
-    claustroPanel = { 988, 222, 388, 618 };
-    {
-        const int left = claustroPanel.getX() + 14, right = claustroPanel.getX() + 194;
-        const int y0 = claustroPanel.getY();
-        claustroModule (bocaToggle, 124, vowelKnob, moveKnob, bocaMixKnob, left, y0 + 34);
-        claustroModule (eolicaToggle, 124, ringKnob, brightKnob, eolicaMixKnob, right, y0 + 34);
-        claustroModule (campanarioToggle, 124, tollKnob, bronzeKnob, bellMixKnob, left, y0 + 148);
-        claustroModule (cortejoToggle, 124, cortejoDepthKnob, cortejoRateKnob, cortejoMixKnob, right, y0 + 148);
-        claustroModule (mantoToggle, 124, blurKnob, shimmerKnob, mantoMixKnob, left, y0 + 262);
-        claustroModule (ascensionToggle, 124, riseKnob, heightKnob, ascensionMixKnob, right, y0 + 262);
-        claustroModule (peregrinoToggle, 100, feedbackKnob, walkKnob, echoMixKnob, left, y0 + 376);
-        claustroModule (susurroToggle, 124, domeKnob, turnKnob, susurroMixKnob, right, y0 + 376);
-        claustroModule (respiroToggle, 124, paceKnob, breathDepthKnob, openKnob, left, y0 + 490);
-        claustroModule (veladoraToggle, 124, flameKnob, draftKnob, glowKnob, right, y0 + 490);
-        echoTimeBox.setBounds (claustroPanel.getX() + 118, y0 + 376, 64, 24);
-    }
-
+    claustroPanel.layout();
     lfoPanel.layout();
 
     // The open overlays.

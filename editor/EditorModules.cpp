@@ -57,7 +57,7 @@ std::vector<OrukQuarinEditor::ModuleZone> OrukQuarinEditor::moduleZones() const
         { espacioPanel.title, espacioPanel.area(), {} },
         { "08  " + juce::String::fromUTF8 ("VAIV\xc3\x89N"), vaivenPanel, { pid::vaivenOn, pid::vaivenTide } },
         { celosiaPanel.title, celosiaPanel.area(), { pid::celosiaOn } },
-        { "09  EL CLAUSTRO", claustroPanel, { pid::eolicaOn, pid::cortejoOn, pid::ascensionOn, pid::peregrinoOn, pid::mantoOn, pid::susurroOn, pid::campanarioOn, pid::respiroOn, pid::bocaOn, pid::veladoraOn } },
+        { claustroPanel.title, claustroPanel.area(), { oruk::quarin::edit::ClaustroPanel::kSwitches.begin(), oruk::quarin::edit::ClaustroPanel::kSwitches.end() } },
         { lfoPanel.title, lfoPanel.area(), { pid::lfo1On, pid::lfo2On, pid::lfo3On } },
     };
 

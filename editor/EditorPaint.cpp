@@ -19,12 +19,18 @@ bool switchOn (const OrukQuarinProcessor& p, int index)
     return raw != nullptr && raw->load() > 0.5f;
 }
 
-bool anyOn (const OrukQuarinProcessor& p, std::initializer_list<int> indices)
+template <typename Indices>
+bool anyOn (const OrukQuarinProcessor& p, const Indices& indices)
 {
     for (int i : indices)
         if (switchOn (p, i))
             return true;
     return false;
+}
+
+bool anyOn (const OrukQuarinProcessor& p, std::initializer_list<int> indices)
+{
+    return anyOn<std::initializer_list<int>> (p, indices);
 }
 
 /** The letter whose glyph draws c: upper case, with the accented capitals folded. */
@@ -154,12 +160,12 @@ std::vector<int> OrukQuarinEditor::canvasKey (int width, int height) const
 {
     const auto& p = processor;
     std::vector<int> key { (int) oruk::quarin::currentSkin(), width, height, positionKnob.isVisible() ? 1 : 0 };
-    for (int i : { 0, 8, 19, 32, 42, 110 })
+    for (int i : { pid::luzOn, pid::vozOn, pid::glassOn, pid::spaceOn, pid::vaivenOn, pid::celosiaOn })
         key.push_back (switchOn (p, i) ? 1 : 0);
-    key.push_back (anyOn (p, { 69, 73, 77, 81, 86, 90, 94, 98, 102, 106 }) ? 1 : 0);
-    key.push_back (anyOn (p, { 54, 59, 64 }) ? 1 : 0);
+    key.push_back (anyOn (p, oruk::quarin::edit::ClaustroPanel::kSwitches) ? 1 : 0);
+    key.push_back (anyOn (p, { pid::lfo1On, pid::lfo2On, pid::lfo3On }) ? 1 : 0);
     for (const auto& r : { windowPanel, mixerPanel.area(), luzPanel.area(), vozPanel, vidrioPanel.area(), alientoPanel.area(), espacioPanel.area(), vaivenPanel,
-                           claustroPanel, celosiaPanel.area(), lfoPanel.area(), inputMeterBox, inputLabelBox, presetsKey.getBounds(),
+                           claustroPanel.area(), celosiaPanel.area(), lfoPanel.area(), inputMeterBox, inputLabelBox, presetsKey.getBounds(),
                            padXKnob.getBounds(), positionKnob.getBounds(), tideShapeBox.getBounds() })
         key.insert (key.end(), { r.getX(), r.getY(), r.getWidth(), r.getHeight() });
     return key;
@@ -241,31 +247,16 @@ void OrukQuarinEditor::paintCanvas (juce::Graphics& g, bool statics, bool dynami
         espacioPanel.paintFrame (g, switchOn (p, pid::spaceOn));
         panel (vaivenPanel, "08  VAIV\xc3\x89N", switchOn (p, pid::vaivenOn));
         celosiaPanel.paintFrame (g, switchOn (p, pid::celosiaOn));
-        panel (claustroPanel, "09  EL CLAUSTRO", anyOn (p, { pid::eolicaOn, pid::cortejoOn, pid::ascensionOn, pid::peregrinoOn, pid::mantoOn, pid::susurroOn, pid::campanarioOn, pid::respiroOn, pid::bocaOn, pid::veladoraOn }));
+        claustroPanel.paintFrame (g, anyOn (p, oruk::quarin::edit::ClaustroPanel::kSwitches));
         lfoPanel.paintFrame (g, anyOn (p, { pid::lfo1On, pid::lfo2On, pid::lfo3On }));
     }
 
     if (statics)
         mixerPanel.paintStatics (g, pal);
 
-    // Separators between the CLAUSTRO modules and between the LFOs.
+    // The rules between the CLAUSTRO modules and between the LFOs.
     if (statics)
-    {
-        g.setColour (pal[6]);
-        auto vertical = [&g] (int x, int top, int bottom) {
-            if (bottom > top)
-                g.fillRect (x, top, 1, bottom - top);
-        };
-        auto horizontal = [&g] (int y, int left, int right) {
-            if (right > left)
-                g.fillRect (left, y, right - left, 1);
-        };
-        const auto& c = claustroPanel;
-        vertical (c.getX() + (c.getWidth() - 28) / 2 + 6, c.getY() + 34, c.getBottom() - 12);
-        const int step = (c.getHeight() - 44) / 5;
-        for (int k = 1; k <= 4; ++k)
-            horizontal (c.getY() + k * step + 26, c.getX() + 14, c.getRight() - 14);
-    }
+        claustroPanel.paintSeparators (g, pal);
     if (statics)
         lfoPanel.paintSeparators (g, pal);
 

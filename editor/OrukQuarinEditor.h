@@ -3,6 +3,7 @@
 #include "editor/EditorTypes.h"
 #include "editor/AlientoPanel.h"
 #include "editor/CelosiaPanel.h"
+#include "editor/ClaustroPanel.h"
 #include "editor/EspacioPanel.h"
 #include "editor/LfoPanel.h"
 #include "editor/LuzPanel.h"
@@ -300,50 +301,8 @@ public:
     juce::TextButton keepKey { "KEEP" };
     juce::TextButton voyageKey;
     oruk::quarin::edit::VaivenStrip vaivenStrip;
-    // EL CLAUSTRO, first row
-    oruk::quarin::edit::Toggle eolicaToggle;     // 69
-    oruk::quarin::edit::Toggle cortejoToggle;    // 73
-    oruk::quarin::edit::Toggle ascensionToggle;  // 77
-    oruk::quarin::edit::Toggle peregrinoToggle;  // 81
-    oruk::quarin::edit::Knob ringKnob;           // 70
-    oruk::quarin::edit::Knob brightKnob;         // 71
-    oruk::quarin::edit::Knob eolicaMixKnob;      // 72
-    oruk::quarin::edit::Knob cortejoDepthKnob;   // 74
-    oruk::quarin::edit::Knob cortejoRateKnob;    // 75
-    oruk::quarin::edit::Knob cortejoMixKnob;     // 76
-    oruk::quarin::edit::Knob riseKnob;           // 78
-    oruk::quarin::edit::Knob heightKnob;         // 79
-    oruk::quarin::edit::Knob ascensionMixKnob;   // 80
-    oruk::quarin::edit::Knob feedbackKnob;       // 83
-    oruk::quarin::edit::Knob walkKnob;           // 84
-    oruk::quarin::edit::Knob echoMixKnob;        // 85
-    oruk::quarin::edit::Choice echoTimeBox;      // 82
+    oruk::quarin::edit::ClaustroPanel claustroPanel;
     oruk::quarin::edit::CelosiaPanel celosiaPanel;
-    // EL CLAUSTRO, second row
-    oruk::quarin::edit::Toggle mantoToggle;      // 86
-    oruk::quarin::edit::Toggle susurroToggle;    // 90
-    oruk::quarin::edit::Toggle campanarioToggle; // 94
-    oruk::quarin::edit::Toggle respiroToggle;    // 98
-    oruk::quarin::edit::Toggle bocaToggle;       // 102
-    oruk::quarin::edit::Toggle veladoraToggle;   // 106
-    oruk::quarin::edit::Knob blurKnob;           // 87
-    oruk::quarin::edit::Knob shimmerKnob;        // 88
-    oruk::quarin::edit::Knob mantoMixKnob;       // 89
-    oruk::quarin::edit::Knob domeKnob;           // 91
-    oruk::quarin::edit::Knob turnKnob;           // 92
-    oruk::quarin::edit::Knob susurroMixKnob;     // 93
-    oruk::quarin::edit::Knob tollKnob;           // 95
-    oruk::quarin::edit::Knob bronzeKnob;         // 96
-    oruk::quarin::edit::Knob bellMixKnob;        // 97
-    oruk::quarin::edit::Knob paceKnob;           // 99
-    oruk::quarin::edit::Knob breathDepthKnob;    // 100
-    oruk::quarin::edit::Knob openKnob;           // 101
-    oruk::quarin::edit::Knob vowelKnob;          // 103
-    oruk::quarin::edit::Knob moveKnob;           // 104
-    oruk::quarin::edit::Knob bocaMixKnob;        // 105
-    oruk::quarin::edit::Knob flameKnob;          // 107
-    oruk::quarin::edit::Knob draftKnob;          // 108
-    oruk::quarin::edit::Knob glowKnob;           // 109
     oruk::quarin::edit::LfoPanel lfoPanel;
 
     // What the tick moves to the heard values, filled by the control builders.
@@ -391,7 +350,7 @@ public:
 
     // Panel rectangles written by the layout.
     juce::Rectangle<int> windowPanel, vozPanel,
-        vaivenPanel, claustroPanel, inputMeterBox;
+        vaivenPanel, inputMeterBox;
     /** Where "IN" names the input meter: above it, clear of the sample view. */
     juce::Rectangle<int> inputLabelBox;
 

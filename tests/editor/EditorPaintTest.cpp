@@ -190,7 +190,7 @@ TEST_F (Paint, ClaustroIsLitByAnyOfItsModulesAndLfoByAnyLfo)
         setParam (processor, i, 1.0f);
     const auto all = paint();
 
-    EXPECT_GT (compare (none, one, editor->claustroPanel).inside, 0);
+    EXPECT_GT (compare (none, one, editor->claustroPanel.area()).inside, 0);
     EXPECT_GT (compare (none, one, editor->lfoPanel.area()).inside, 0);
     EXPECT_EQ (compare (one, all, {}).inside + compare (one, all, {}).outside, 0);
 }
