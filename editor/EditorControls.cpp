@@ -117,20 +117,9 @@ void OrukQuarinEditor::bindControls()
     content.addAndMakeVisible (luzPanel);
     luzPanel.bind (panels);
 
-    // LA VOZ, with the sample keys and view between the mode and the knobs
-    T (vozToggle, pid::vozOn);
-    C (modeBox, pid::vozMode);
+    content.addAndMakeVisible (vozPanel);
+    vozPanel.bind (panels);
     setUpSampleKeys();
-    K (startKnob, pid::start, "START");
-    K (lengthKnob, pid::length, "LENGTH");
-    K (scanKnob, pid::scan, "SCAN");
-    K (grainKnob, pid::grain, "GRAIN");
-    K (smearKnob, pid::smear, "SMEAR");
-    K (densityKnob, pid::density, "DENSITY");
-    K (xfadeKnob, pid::xfade, "XFADE");
-    K (rootKnob, pid::root, "ROOT");
-    K (tuneKnob, pid::vozTune, "TUNE");
-    bipolar (tuneKnob);
 
     content.addAndMakeVisible (vidrioPanel);
     vidrioPanel.bind (panels);

@@ -64,19 +64,7 @@ void OrukQuarinEditor::layoutContent()
     vidrioPanel.layout();
     alientoPanel.layout();
 
-    // LA VOZ.
-    vozPanel = { 24, 476, 400, 244 };
-    inputMeterBox = { 396, 510, 8, 24 };
-    inputLabelBox = { inputMeterBox.getX() - 6, inputMeterBox.getY() - 11, 20, 10 };
-    vozToggle.setBounds (38, 510, 56, 24);
-    modeBox.setBounds (100, 510, 90, 24);
-    loadKey.setBounds (198, 510, 50, 24);
-    emptyKey.setBounds (252, 510, 54, 24);
-    recInKey.setBounds (310, 510, 80, 24);
-    sampleView.setBounds (38, 540, 372, 58);
-    knobRow ({ &startKnob, &lengthKnob, &scanKnob, &grainKnob, &smearKnob }, 38, (vozPanel.getRight() - 52) / 5 * 5, 606);
-    knobRow ({ &densityKnob, &xfadeKnob, &rootKnob, &tuneKnob }, 38, (vozPanel.getRight() - 52) / 4 * 4, 658);
-
+    vozPanel.layout();
     espacioPanel.layout();
 
     // VAIVÉN: the line or the pad.

@@ -51,7 +51,7 @@ std::vector<OrukQuarinEditor::ModuleZone> OrukQuarinEditor::moduleZones() const
     std::vector<ModuleZone> zones {
         { mixerPanel.title, mixerPanel.area(), {} },
         { luzPanel.title, luzPanel.area(), {} },
-        { "03  LA VOZ", vozPanel, {} },
+        { vozPanel.title, vozPanel.area(), {} },
         { vidrioPanel.title, vidrioPanel.area(), {} },
         { alientoPanel.title, alientoPanel.area(), {} },
         { espacioPanel.title, espacioPanel.area(), {} },

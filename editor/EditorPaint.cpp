@@ -164,8 +164,8 @@ std::vector<int> OrukQuarinEditor::canvasKey (int width, int height) const
         key.push_back (switchOn (p, i) ? 1 : 0);
     key.push_back (anyOn (p, oruk::quarin::edit::ClaustroPanel::kSwitches) ? 1 : 0);
     key.push_back (anyOn (p, { pid::lfo1On, pid::lfo2On, pid::lfo3On }) ? 1 : 0);
-    for (const auto& r : { windowPanel, mixerPanel.area(), luzPanel.area(), vozPanel, vidrioPanel.area(), alientoPanel.area(), espacioPanel.area(), vaivenPanel,
-                           claustroPanel.area(), celosiaPanel.area(), lfoPanel.area(), inputMeterBox, inputLabelBox, presetsKey.getBounds(),
+    for (const auto& r : { windowPanel, mixerPanel.area(), luzPanel.area(), vozPanel.area(), vidrioPanel.area(), alientoPanel.area(), espacioPanel.area(), vaivenPanel,
+                           claustroPanel.area(), celosiaPanel.area(), lfoPanel.area(), vozPanel.inputMeterBox, vozPanel.inputLabelBox, presetsKey.getBounds(),
                            padXKnob.getBounds(), positionKnob.getBounds(), tideShapeBox.getBounds() })
         key.insert (key.end(), { r.getX(), r.getY(), r.getWidth(), r.getHeight() });
     return key;
@@ -241,7 +241,7 @@ void OrukQuarinEditor::paintCanvas (juce::Graphics& g, bool statics, bool dynami
         };
         panel (windowPanel, "01  EL ROSET\xc3\x93N", true);
         luzPanel.paintFrame (g, switchOn (p, pid::luzOn));
-        panel (vozPanel, "03  LA VOZ", switchOn (p, pid::vozOn));
+        vozPanel.paintFrame (g, switchOn (p, pid::vozOn));
         vidrioPanel.paintFrame (g, switchOn (p, pid::glassOn));
         alientoPanel.paintFrame (g, true);
         espacioPanel.paintFrame (g, switchOn (p, pid::spaceOn));
@@ -261,47 +261,12 @@ void OrukQuarinEditor::paintCanvas (juce::Graphics& g, bool statics, bool dynami
         lfoPanel.paintSeparators (g, pal);
 
     // Input meter beside REC IN.
-    {
-        const auto box = inputMeterBox.toFloat();
-        if (statics)
-        {
-            g.setColour (pal[3]);
-            g.fillRoundedRectangle (box, 3.0f);
-            g.setColour (pal[2]);
-            g.drawRoundedRectangle (box, 3.0f, 1.0f);
-        }
-
-        if (wanted (inputMeterBox))
-        {
-            const float level = m.input;
-            const float n = inputMeterFill (level);
-            auto inner = juce::Rectangle<float> (box.getX() + 2.0f, box.getY() + 2.0f, juce::jmax (0.0f, box.getWidth() - 4.0f),
-                                                 juce::jmax (0.0f, box.getHeight() - 4.0f));
-            const auto bar = inner.removeFromBottom (inner.getHeight() * n);
-            if (level > 0.89f)
-                g.setColour (pal[11]);
-            else if (m.recState == 2)
-                g.setColour (pal.withAlpha (11, 217));
-            else
-                g.setColour (pal[9]);
-            if (! bar.isEmpty())
-                g.fillRect (bar);
-        }
-
-        if (statics)
-        {
-            g.setColour (oruk::quarin::edit::captionColour (pal));
-            g.setFont (LookAndFeel::data (8.5f));
-            g.drawText ("IN", inputLabelBox, juce::Justification::centred, false);
-        }
-    }
+    vozPanel.paintInputMeter (g, pal, statics, wanted (vozPanel.inputMeterBox), m.input, inputMeterFill (m.input),
+                              m.recState == 2);
 
     // Sound files over the editor: LA VOZ takes them.
-    if (wanted (vozPanel) && dropHover)
-    {
-        g.setColour (pal.withAlpha (9, 0xcc));
-        g.drawRoundedRectangle (vozPanel.reduced (2).toFloat(), 6.0f, 2.0f);
-    }
+    if (wanted (vozPanel.area()) && dropHover)
+        vozPanel.paintDropRing (g, pal);
 
     // Hint line.
     if (wanted (windowPanel.withHeight (30)) && hintText.isNotEmpty())

@@ -145,37 +145,37 @@ void OrukQuarinEditor::timerCallback()
     windowView.pane.tick (meterSnapshot);
     const bool frame = movingFrame();
 
-    if (frame && std::abs (meterSnapshot.playhead - sampleView.playhead) > 0.002f)
+    if (frame && std::abs (meterSnapshot.playhead - vozPanel.sampleView.playhead) > 0.002f)
     {
-        sampleView.playhead = meterSnapshot.playhead;
-        sampleView.repaint();
+        vozPanel.sampleView.playhead = meterSnapshot.playhead;
+        vozPanel.sampleView.repaint();
     }
 
     // REC IN and the input meter beside it.
     {
         const int state = meterSnapshot.recState;
         if (state == 2)
-            setCaption (recInKey, "REC " + juce::String (meterSnapshot.recSeconds, 1) + " S");
+            setCaption (vozPanel.recInKey, "REC " + juce::String (meterSnapshot.recSeconds, 1) + " S");
         else if (state == 1)
-            setCaption (recInKey, "WAITING");
+            setCaption (vozPanel.recInKey, "WAITING");
         else
-            setCaption (recInKey, "REC IN");
-        setLit (recInKey, state == 1 || state == 2);
+            setCaption (vozPanel.recInKey, "REC IN");
+        setLit (vozPanel.recInKey, state == 1 || state == 2);
 
         // The bar in quarter pixels of the canvas, and its colour.
-        const int look = juce::roundToInt (inputMeterFill (meterSnapshot.input) * 4.0f * (float) inputMeterBox.getHeight())
+        const int look = juce::roundToInt (inputMeterFill (meterSnapshot.input) * 4.0f * (float) vozPanel.inputMeterBox.getHeight())
                          * 4 + (meterSnapshot.input > 0.89f ? 1 : 0) + (state == 2 ? 2 : 0);
         moving.inputDue = moving.inputDue || look != moving.input;
         moving.input = look;
         if (! spare || (frame && moving.inputDue))
         {
             moving.inputDue = false;
-            repaintClipped (content, inputMeterBox.expanded (2, 12));
+            repaintClipped (content, vozPanel.inputMeterBox.expanded (2, 12));
         }
     }
 
-    if (sampleView.isShowing() && (processor.sample != nullptr) != meterSnapshot.hasSample)
-        sampleView.repaint();
+    if (vozPanel.sampleView.isShowing() && (processor.sample != nullptr) != meterSnapshot.hasSample)
+        vozPanel.sampleView.repaint();
 
     // LA LUZ's captions follow the model.
     {

@@ -187,30 +187,26 @@ void OrukQuarinEditor::showFontLicences()
 //==============================================================================
 void OrukQuarinEditor::setUpSampleKeys()
 {
-    loadKey.getProperties().set ("style", "pill");
-    loadKey.setTooltip ("LOAD: a recording (WAV, AIFF, FLAC, MP3) for LA VOZ. Or drop it anywhere on QUARIN. One undo "
+    vozPanel.loadKey.getProperties().set ("style", "pill");
+    vozPanel.loadKey.setTooltip ("LOAD: a recording (WAV, AIFF, FLAC, MP3) for LA VOZ. Or drop it anywhere on QUARIN. One undo "
                         "step; the song keeps its file");
-    loadKey.onClick = [this] { loadSampleFromChooser(); };
+    vozPanel.loadKey.onClick = [this] { loadSampleFromChooser(); };
 
-    emptyKey.getProperties().set ("style", "pill");
-    emptyKey.setTooltip ("EMPTY: LA VOZ without a sample (one undo step: UNDO brings it back)");
-    emptyKey.onClick = [this] { emptySample(); };
+    vozPanel.emptyKey.getProperties().set ("style", "pill");
+    vozPanel.emptyKey.setTooltip ("EMPTY: LA VOZ without a sample (one undo step: UNDO brings it back)");
+    vozPanel.emptyKey.onClick = [this] { emptySample(); };
 
-    recInKey.getProperties().set ("style", "pill");
-    recInKey.getProperties().set ("midiTarget", 100005);
-    recInKey.setTooltip ("REC IN: record what comes in (the input, or SIDE IN in a DAW that gives instruments no "
+    vozPanel.recInKey.getProperties().set ("style", "pill");
+    vozPanel.recInKey.getProperties().set ("midiTarget", 100005);
+    vozPanel.recInKey.setTooltip ("REC IN: record what comes in (the input, or SIDE IN in a DAW that gives instruments no "
                          "input). Press: it waits for sound, then records (up to 60 s). Press again to keep it: it "
                          "becomes LA VOZ, saved in Music / Brisfold / ORUK QUARIN / Takes. One undo step. The meter "
                          "beside it shows the input; the input is never heard by itself");
-    recInKey.setClickingTogglesState (false);
-    recInKey.onClick = [this] { pressRecIn(); };
+    vozPanel.recInKey.setClickingTogglesState (false);
+    vozPanel.recInKey.onClick = [this] { pressRecIn(); };
 
-    for (auto* key : { &loadKey, &emptyKey, &recInKey })
-        content.addAndMakeVisible (key);
-
-    sampleView.setTooltip ("YOUR SAMPLE: the lit part is the loop. Drag = START, SHIFT-drag = LENGTH, double-click = LOAD");
-    sampleView.onLoad = [this] { loadSampleFromChooser(); };
-    content.addAndMakeVisible (sampleView);
+    vozPanel.sampleView.setTooltip ("YOUR SAMPLE: the lit part is the loop. Drag = START, SHIFT-drag = LENGTH, double-click = LOAD");
+    vozPanel.sampleView.onLoad = [this] { loadSampleFromChooser(); };
 }
 
 juce::File OrukQuarinEditor::sampleStartFolder() const

@@ -125,7 +125,7 @@ OrukQuarinEditor::OrukQuarinEditor (OrukQuarinProcessor& p)
       padKey ("WXYZ: the ORUK PAD. X, Y, Z and W each move a control of QUARIN (or four corners blend), with "
               "TEMPLATES, HOLD, DRIVE and MIDI LEARN. Not VAIVEN's PAD: that one crosses between shores",
               7),
-      sampleView (SampleView::feedOf (p)),
+      vozPanel (SampleView::feedOf (p)),
       vaivenStrip (p),
       lfoPanel (p.lfoNow, { p.rawValues[oruk::quarin::pid::lfo1On], p.rawValues[oruk::quarin::pid::lfo2On],
                             p.rawValues[oruk::quarin::pid::lfo3On] })

@@ -10,6 +10,7 @@
 #include "editor/MixerPanel.h"
 #include "editor/ModulePanel.h"
 #include "editor/VidrioPanel.h"
+#include "editor/VozPanel.h"
 #include "model/ParamTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -266,22 +267,7 @@ public:
     // Parameter controls, module by module.
     oruk::quarin::edit::MixerPanel mixerPanel;
     oruk::quarin::edit::LuzPanel luzPanel;
-    // LA VOZ
-    oruk::quarin::edit::Toggle vozToggle;        // 8
-    oruk::quarin::edit::Choice modeBox;          // 9
-    juce::TextButton loadKey { "LOAD" };
-    juce::TextButton emptyKey { "EMPTY" };
-    juce::TextButton recInKey { "REC IN" };
-    oruk::quarin::edit::SampleView sampleView;
-    oruk::quarin::edit::Knob startKnob;          // 10
-    oruk::quarin::edit::Knob lengthKnob;         // 11
-    oruk::quarin::edit::Knob scanKnob;           // 12
-    oruk::quarin::edit::Knob grainKnob;          // 13
-    oruk::quarin::edit::Knob smearKnob;          // 14
-    oruk::quarin::edit::Knob densityKnob;        // 15
-    oruk::quarin::edit::Knob xfadeKnob;          // 16
-    oruk::quarin::edit::Knob rootKnob;           // 17
-    oruk::quarin::edit::Knob tuneKnob;           // 18
+    oruk::quarin::edit::VozPanel vozPanel;
     bool dropHover = false;
     oruk::quarin::edit::VidrioPanel vidrioPanel;
     oruk::quarin::edit::AlientoPanel alientoPanel;
@@ -349,10 +335,7 @@ public:
     oruk::quarin::edit::Meters meterSnapshot;
 
     // Panel rectangles written by the layout.
-    juce::Rectangle<int> windowPanel, vozPanel,
-        vaivenPanel, inputMeterBox;
-    /** Where "IN" names the input meter: above it, clear of the sample view. */
-    juce::Rectangle<int> inputLabelBox;
+    juce::Rectangle<int> windowPanel, vaivenPanel;
 
     // The hint line, and what the tick last showed, so it repaints only on change.
     juce::String hintText;

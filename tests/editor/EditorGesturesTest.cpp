@@ -317,8 +317,8 @@ TEST_F (EditorGestures, TwoQuickClicksAreTwoStepsEachNamedForItsOwnChange)
 
     press (editor->luzPanel.luzToggle);
     release (editor->luzPanel.luzToggle);
-    press (editor->vozToggle);
-    release (editor->vozToggle);
+    press (editor->vozPanel.vozToggle);
+    release (editor->vozPanel.vozToggle);
     record();
     oruk::test::pump (400);
 

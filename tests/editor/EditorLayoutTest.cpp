@@ -37,11 +37,11 @@ TEST_F (Layout, PanelRectangles)
     auto& e = *editor;
     const std::pair<R, R> cases[] {
         { e.windowPanel, { 24, 64, 600, 404 } },   { e.mixerPanel.area(), { 36, 382, 576, 82 } },
-        { e.luzPanel.area(), { 636, 64, 340, 158 } },     { e.vozPanel, { 24, 476, 400, 244 } },
+        { e.luzPanel.area(), { 636, 64, 340, 158 } },     { e.vozPanel.area(), { 24, 476, 400, 244 } },
         { e.vidrioPanel.area(), { 636, 228, 340, 76 } },  { e.alientoPanel.area(), { 636, 310, 340, 158 } },
         { e.espacioPanel.area(), { 432, 476, 192, 244 } }, { e.vaivenPanel, { 636, 476, 340, 244 } },
         { e.claustroPanel.area(), { 988, 222, 388, 618 } }, { e.celosiaPanel.area(), { 988, 64, 388, 150 } },
-        { e.lfoPanel.area(), { 24, 728, 952, 112 } },     { e.inputMeterBox, { 396, 510, 8, 24 } },
+        { e.lfoPanel.area(), { 24, 728, 952, 112 } },     { e.vozPanel.inputMeterBox, { 396, 510, 8, 24 } },
     };
     for (const auto& [got, want] : cases)
         EXPECT_EQ (got, want);
@@ -52,17 +52,17 @@ TEST_F (Layout, PanelRectangles)
 TEST_F (Layout, TheInputMetersLabelIsWhole)
 {
     auto& e = *editor;
-    EXPECT_TRUE (e.vozPanel.contains (e.inputLabelBox));
-    EXPECT_GE (e.inputLabelBox.getHeight(), 10);
-    EXPECT_FALSE (e.inputLabelBox.intersects (e.inputMeterBox));
+    EXPECT_TRUE (e.vozPanel.area().contains (e.vozPanel.inputLabelBox));
+    EXPECT_GE (e.vozPanel.inputLabelBox.getHeight(), 10);
+    EXPECT_FALSE (e.vozPanel.inputLabelBox.intersects (e.vozPanel.inputMeterBox));
     for (auto* child : oruk::quarin::edit::controlsOn (e.content))
     {
         if (child->isVisible())
         {
-            EXPECT_FALSE (child->getBounds().intersects (e.inputLabelBox)) << child->getName() << " " << child->getBounds().toString();
+            EXPECT_FALSE (child->getBounds().intersects (e.vozPanel.inputLabelBox)) << child->getName() << " " << child->getBounds().toString();
         }
     }
-    EXPECT_GE (e.inputLabelBox.getY(), e.vozPanel.getY() + 20) << "below the title row";
+    EXPECT_GE (e.vozPanel.inputLabelBox.getY(), e.vozPanel.area().getY() + 20) << "below the title row";
 }
 
 TEST_F (Layout, ControlsStandAtTheirPlaces)
@@ -90,11 +90,11 @@ TEST_F (Layout, ControlsStandAtTheirPlaces)
         { &e.alientoPanel.releaseKnob, { 906, 337, 34, 34 } }, { &e.alientoPanel.velocityKnob, { 685, 403, 34, 34 } },
         { &e.alientoPanel.widthKnob, { 893, 403, 34, 34 } },
         // LA VOZ
-        { &e.vozToggle, { 38, 510, 56, 24 } }, { &e.modeBox, { 100, 510, 90, 24 } },
-        { &e.loadKey, { 198, 510, 50, 24 } }, { &e.emptyKey, { 252, 510, 54, 24 } },
-        { &e.recInKey, { 310, 510, 80, 24 } }, { &e.sampleView, { 38, 540, 372, 58 } },
-        { &e.startKnob, { 58, 606, 34, 34 } }, { &e.smearKnob, { 354, 606, 34, 34 } },
-        { &e.densityKnob, { 67, 658, 34, 34 } }, { &e.tuneKnob, { 346, 658, 34, 34 } },
+        { &e.vozPanel.vozToggle, { 38, 510, 56, 24 } }, { &e.vozPanel.modeBox, { 100, 510, 90, 24 } },
+        { &e.vozPanel.loadKey, { 198, 510, 50, 24 } }, { &e.vozPanel.emptyKey, { 252, 510, 54, 24 } },
+        { &e.vozPanel.recInKey, { 310, 510, 80, 24 } }, { &e.vozPanel.sampleView, { 38, 540, 372, 58 } },
+        { &e.vozPanel.startKnob, { 58, 606, 34, 34 } }, { &e.vozPanel.smearKnob, { 354, 606, 34, 34 } },
+        { &e.vozPanel.densityKnob, { 67, 658, 34, 34 } }, { &e.vozPanel.tuneKnob, { 346, 658, 34, 34 } },
         // EL ESPACIO
         { &e.espacioPanel.espacioToggle, { 446, 510, 76, 24 } }, { &e.espacioPanel.spaceTypeBox, { 528, 510, 82, 24 } },
         { &e.espacioPanel.spaceSizeKnob, { 460, 556, 44, 44 } }, { &e.espacioPanel.spaceDecayKnob, { 552, 556, 44, 44 } },

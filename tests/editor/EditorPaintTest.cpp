@@ -145,7 +145,7 @@ TEST_F (Paint, ModulePanelsAreDimmedWhileTheirModuleIsOff)
         R panel;
     };
     const Case cases[] {
-        { 0, editor->luzPanel.area() },       { 8, editor->vozPanel },   { 19, editor->vidrioPanel.area() },
+        { 0, editor->luzPanel.area() },       { 8, editor->vozPanel.area() },   { 19, editor->vidrioPanel.area() },
         { 32, editor->espacioPanel.area() },  { 42, editor->vaivenPanel }, { 110, editor->celosiaPanel.area() },
     };
     for (const auto& c : cases)
@@ -212,7 +212,7 @@ TEST_F (Paint, DraggedFilesOutlineLaVoz)
     const auto plain = paint();
     editor->dropHover = true;
     const auto hovered = paint();
-    const auto d = compare (plain, hovered, editor->vozPanel);
+    const auto d = compare (plain, hovered, editor->vozPanel.area());
     EXPECT_GT (d.inside, 400);
     EXPECT_EQ (d.outside, 0);
 }

@@ -98,7 +98,7 @@ TEST_F (EditorRepaint, AnLfoTraceAndTheInputMeterRepaintOnlyWhenTheyChange)
     EXPECT_TRUE (tickDirties (scope));
 
     // The input meter: a new level draws a new bar, the same level nothing.
-    const auto meter = host->getLocalArea (&editor->content, editor->inputMeterBox);
+    const auto meter = host->getLocalArea (&editor->content, editor->vozPanel.inputMeterBox);
     processor.engine.inputLevel = 0.5f;
     EXPECT_TRUE (tickDirties (meter));
     EXPECT_FALSE (tickDirties (meter));

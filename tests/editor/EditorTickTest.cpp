@@ -88,7 +88,7 @@ TEST_F (EditorTick, CopiesTheEngineMetersAndHandsThemToThePicture)
 
     // The picture takes its own copy; the sample view follows the play position.
     EXPECT_FLOAT_EQ (editor->windowView.pane.meters.levels[3], 0.7f);
-    EXPECT_FLOAT_EQ (editor->sampleView.playhead, 0.5f);
+    EXPECT_FLOAT_EQ (editor->vozPanel.sampleView.playhead, 0.5f);
 
     // An empty sample is no sample.
     oruk::quarin::Sample empty;
@@ -102,13 +102,13 @@ TEST_F (EditorTick, TheSampleViewMovesOnlyWhenThePlayPositionMovesEnough)
 {
     processor.engine.playPosition = 0.3f;
     tick();
-    ASSERT_FLOAT_EQ (editor->sampleView.playhead, 0.3f);
+    ASSERT_FLOAT_EQ (editor->vozPanel.sampleView.playhead, 0.3f);
     processor.engine.playPosition = 0.3015f;
     tick();
-    EXPECT_FLOAT_EQ (editor->sampleView.playhead, 0.3f);
+    EXPECT_FLOAT_EQ (editor->vozPanel.sampleView.playhead, 0.3f);
     processor.engine.playPosition = -1.0f;
     tick();
-    EXPECT_FLOAT_EQ (editor->sampleView.playhead, -1.0f);
+    EXPECT_FLOAT_EQ (editor->vozPanel.sampleView.playhead, -1.0f);
 }
 
 TEST_F (EditorTick, TheRecInKeyFollowsTheTakeRecorder)
@@ -130,8 +130,8 @@ TEST_F (EditorTick, TheRecInKeyFollowsTheTakeRecorder)
         processor.engine.takeState = c.state;
         processor.engine.takeWritePos = c.frames;
         tick();
-        EXPECT_EQ (editor->recInKey.getButtonText(), c.caption) << c.state << " " << c.frames;
-        EXPECT_EQ (editor->recInKey.getToggleState(), c.lit) << c.state;
+        EXPECT_EQ (editor->vozPanel.recInKey.getButtonText(), c.caption) << c.state << " " << c.frames;
+        EXPECT_EQ (editor->vozPanel.recInKey.getToggleState(), c.lit) << c.state;
     }
 }
 

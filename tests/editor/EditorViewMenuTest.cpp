@@ -239,27 +239,27 @@ TEST_F (EditorView, AnOpenLicenceWindowIsOnlyBroughtForward)
 TEST_F (EditorView, SampleKeysAreBuiltAndRecInArmsTheRecorder)
 {
     auto& e = *editor;
-    for (auto* key : { &e.loadKey, &e.emptyKey, &e.recInKey, &e.keepKey })
+    for (auto* key : { &e.vozPanel.loadKey, &e.vozPanel.emptyKey, &e.vozPanel.recInKey, &e.keepKey })
     {
         EXPECT_EQ (key->getProperties()["style"].toString(), "pill") << key->getButtonText();
-        EXPECT_EQ (key->getParentComponent(), &e.content);
+        EXPECT_TRUE (e.content.isParentOf (key)) << key->getButtonText();
         EXPECT_TRUE (key->onClick != nullptr);
     }
-    EXPECT_TRUE (e.loadKey.getTooltip().startsWith ("LOAD: a recording (WAV, AIFF, FLAC, MP3) for LA VOZ."));
-    EXPECT_EQ (e.emptyKey.getTooltip(), "EMPTY: LA VOZ without a sample (one undo step: UNDO brings it back)");
-    EXPECT_TRUE (e.recInKey.getTooltip().startsWith ("REC IN: record what comes in"));
+    EXPECT_TRUE (e.vozPanel.loadKey.getTooltip().startsWith ("LOAD: a recording (WAV, AIFF, FLAC, MP3) for LA VOZ."));
+    EXPECT_EQ (e.vozPanel.emptyKey.getTooltip(), "EMPTY: LA VOZ without a sample (one undo step: UNDO brings it back)");
+    EXPECT_TRUE (e.vozPanel.recInKey.getTooltip().startsWith ("REC IN: record what comes in"));
     EXPECT_EQ (e.keepKey.getTooltip(),
                "KEEP: the blend you hear becomes the knobs (one undo step); the ferry rests at A");
-    EXPECT_EQ (e.sampleView.getTooltip(),
+    EXPECT_EQ (e.vozPanel.sampleView.getTooltip(),
                "YOUR SAMPLE: the lit part is the loop. Drag = START, SHIFT-drag = LENGTH, double-click = LOAD");
-    EXPECT_TRUE (e.sampleView.onLoad != nullptr);
-    EXPECT_EQ ((int) e.recInKey.getProperties()["midiTarget"], 100005);
-    EXPECT_FALSE (e.loadKey.getProperties().contains ("midiTarget"));
+    EXPECT_TRUE (e.vozPanel.sampleView.onLoad != nullptr);
+    EXPECT_EQ ((int) e.vozPanel.recInKey.getProperties()["midiTarget"], 100005);
+    EXPECT_FALSE (e.vozPanel.loadKey.getProperties().contains ("midiTarget"));
 
-    e.recInKey.onClick();
-    EXPECT_FALSE (e.recInKey.getToggleState());
+    e.vozPanel.recInKey.onClick();
+    EXPECT_FALSE (e.vozPanel.recInKey.getToggleState());
     EXPECT_TRUE (e.getStatus().startsWith ("REC IN  |  WAITING FOR SOUND")) << e.getStatus();
-    e.recInKey.onClick();
+    e.vozPanel.recInKey.onClick();
     EXPECT_EQ (e.getStatus(), "REC IN  |  LET GO  |  NOTHING WAS RECORDED");
 }
 
@@ -302,7 +302,7 @@ TEST_F (EditorView, ChooserAnswersThatAreNoFileLoadNothing)
 
 TEST_F (EditorView, EmptyRemovesTheSampleAsOneUndoStep)
 {
-    editor->emptyKey.onClick();
+    editor->vozPanel.emptyKey.onClick();
     EXPECT_TRUE (editor->getStatus().isEmpty());
 
     const auto wav = writeWav (oruk::test::scratchFolder ("empty-sounds").getChildFile ("voz.wav"), 2205);
@@ -310,7 +310,7 @@ TEST_F (EditorView, EmptyRemovesTheSampleAsOneUndoStep)
     ASSERT_NE (processor.sample, nullptr);
     const auto loaded = processor.sample;
 
-    editor->emptyKey.onClick();
+    editor->vozPanel.emptyKey.onClick();
     EXPECT_EQ (processor.sample, nullptr);
     EXPECT_EQ (editor->getStatus(), "LA VOZ  |  EMPTY  |  UNDO BRINGS IT BACK");
     EXPECT_EQ (undoLabel(), "LA VOZ  EMPTY");
@@ -502,19 +502,19 @@ TEST_F (EditorView, RecInSaysTheInputIsMutedAndDoesNotArm)
     bool muted = true;
     shell.inputMuted = [&muted] { return muted; };
 
-    editor->recInKey.triggerClick();
+    editor->vozPanel.recInKey.triggerClick();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
     EXPECT_EQ (processor.engine.takeState.load(), 0) << "not armed";
     EXPECT_TRUE (editor->statusText.contains ("THE INPUT IS MUTED")) << editor->statusText;
     EXPECT_TRUE (editor->statusText.contains ("AUDIO / MIDI SETTINGS"));
 
     muted = false;
-    editor->recInKey.triggerClick();
+    editor->vozPanel.recInKey.triggerClick();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
     EXPECT_NE (processor.engine.takeState.load(), 0) << "armed";
     // Letting an armed take go is never refused, muted or not.
     muted = true;
-    editor->recInKey.triggerClick();
+    editor->vozPanel.recInKey.triggerClick();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
     EXPECT_EQ (processor.engine.takeState.load(), 0);
     shell.inputMuted = before;
