@@ -1,9 +1,11 @@
-// One control per table parameter: the three builders and the binding sequence, module
-// by module in the order the canvas shows them.
+// One control per table parameter: the three builders, and the binding sequence, panel by
+// panel in the order of the controls table.
 
 #include "editor/OrukQuarinEditor.h"
 #include "model/ParamIndex.h"
 #include "processor/OrukQuarinProcessor.h"
+
+#include <initializer_list>
 
 namespace pid = oruk::quarin::pid;
 
@@ -103,61 +105,28 @@ oruk::quarin::edit::Binder OrukQuarinEditor::binder()
 
 void OrukQuarinEditor::bindControls()
 {
-    auto T = [this] (Toggle& b, int i, const char* style = "roll") { toggle (b, i, controlTip (i), style); };
-    auto K = [this] (Knob& k, int i, const char* label, const char* side = "roll") {
-        knob (k, i, juce::String::fromUTF8 (label), controlTip (i), side);
-    };
-    auto C = [this] (juce::ComboBox& b, int i) { choice (b, i, controlTip (i)); };
-    auto bipolar = [] (juce::Component& c) { c.getProperties().set ("bipolar", true); };
-
+    // The panels in the order of the controls table; each binds its own, and the editor
+    // wires up the keys that act on it.
     auto panels = binder();
-    content.addAndMakeVisible (mixerPanel);
+    for (juce::Component* panel : std::initializer_list<juce::Component*> { &mixerPanel, &luzPanel, &vozPanel, &vidrioPanel,
+                                                                             &alientoPanel, &espacioPanel, &vaivenPanel,
+                                                                             &claustroPanel, &celosiaPanel, &lfoPanel })
+        content.addAndMakeVisible (panel);
+
     mixerPanel.bind (panels);
-
-    content.addAndMakeVisible (luzPanel);
     luzPanel.bind (panels);
-
-    content.addAndMakeVisible (vozPanel);
     vozPanel.bind (panels);
     setUpSampleKeys();
-
-    content.addAndMakeVisible (vidrioPanel);
     vidrioPanel.bind (panels);
-
-    content.addAndMakeVisible (alientoPanel);
     alientoPanel.bind (panels);
-    content.addAndMakeVisible (espacioPanel);
     espacioPanel.bind (panels);
-
-    // VAIVÉN: PAD X and PAD Y are faders
-    T (vaivenToggle, pid::vaivenOn);
-    C (routeBox, pid::vaivenRoute);
-    C (crossingBox, pid::vaivenCrossing);
-    T (tideToggle, pid::vaivenTide);
-    C (tideRateBox, pid::vaivenTideRate);
-    C (tideShapeBox, pid::vaivenTideShape);
-    T (padToggle, pid::vaivenPad, "pill");
-    K (padXKnob, pid::vaivenPadX, "", "text");
-    padXKnob.setSliderStyle (juce::Slider::LinearHorizontal);
-    K (padYKnob, pid::vaivenPadY, "", "text");
-    padYKnob.setSliderStyle (juce::Slider::LinearVertical);
-    K (positionKnob, pid::vaivenPos, "FERRY");
+    vaivenPanel.bind (panels);
     setUpKeepKey();
     setUpVoyageKey();
-    vaivenStrip.setTooltip ("THE SHORES. A is always the knobs. Click B .. H to take a preset (or the knobs as they are "
-                            "now) as a shore. Drag along the line to send the ferry between them: the sound crosses, the "
-                            "knobs never move. Shores live in the song, not in presets");
-    vaivenStrip.say = sayer();
-    content.addAndMakeVisible (vaivenStrip);
-
-    content.addAndMakeVisible (claustroPanel);
+    vaivenPanel.vaivenStrip.say = sayer();
+    // EL CLAUSTRO's modules stand on both sides of LA CELOSÍA in the table.
     claustroPanel.bindFirstModules (panels);
-
-    content.addAndMakeVisible (celosiaPanel);
     celosiaPanel.bind (panels);
-
     claustroPanel.bindLastModules (panels);
-
-    content.addAndMakeVisible (lfoPanel);
     lfoPanel.bind (panels);
 }

@@ -64,12 +64,12 @@ void OrukQuarinEditor::setUpHeaderKeys()
     undoKey.onClick = [this]
     {
         processor.undoManager.undo();
-        vaivenStrip.repaint();
+        vaivenPanel.vaivenStrip.repaint();
     };
     redoKey.onClick = [this]
     {
         processor.undoManager.redo();
-        vaivenStrip.repaint();
+        vaivenPanel.vaivenStrip.repaint();
     };
     historyKey.onClick = [this] { toggleHistory(); };
 

@@ -55,7 +55,7 @@ std::vector<OrukQuarinEditor::ModuleZone> OrukQuarinEditor::moduleZones() const
         { vidrioPanel.title, vidrioPanel.area(), {} },
         { alientoPanel.title, alientoPanel.area(), {} },
         { espacioPanel.title, espacioPanel.area(), {} },
-        { "08  " + juce::String::fromUTF8 ("VAIV\xc3\x89N"), vaivenPanel, { pid::vaivenOn, pid::vaivenTide } },
+        { vaivenPanel.title, vaivenPanel.area(), { pid::vaivenOn, pid::vaivenTide } },
         { celosiaPanel.title, celosiaPanel.area(), { pid::celosiaOn } },
         { claustroPanel.title, claustroPanel.area(), { oruk::quarin::edit::ClaustroPanel::kSwitches.begin(), oruk::quarin::edit::ClaustroPanel::kSwitches.end() } },
         { lfoPanel.title, lfoPanel.area(), { pid::lfo1On, pid::lfo2On, pid::lfo3On } },

@@ -225,7 +225,7 @@ void resetFrom (OrukQuarinEditor& e, const juce::StringArray& names)
     }
     if (panel != nullptr)
         dockNote (*panel, note);
-    e.vaivenStrip.repaint();
+    e.vaivenPanel.vaivenStrip.repaint();
 }
 } // namespace
 

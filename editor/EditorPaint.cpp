@@ -159,14 +159,14 @@ void OrukQuarinEditor::paintContent (juce::Graphics& g)
 std::vector<int> OrukQuarinEditor::canvasKey (int width, int height) const
 {
     const auto& p = processor;
-    std::vector<int> key { (int) oruk::quarin::currentSkin(), width, height, positionKnob.isVisible() ? 1 : 0 };
+    std::vector<int> key { (int) oruk::quarin::currentSkin(), width, height, vaivenPanel.positionKnob.isVisible() ? 1 : 0 };
     for (int i : { pid::luzOn, pid::vozOn, pid::glassOn, pid::spaceOn, pid::vaivenOn, pid::celosiaOn })
         key.push_back (switchOn (p, i) ? 1 : 0);
     key.push_back (anyOn (p, oruk::quarin::edit::ClaustroPanel::kSwitches) ? 1 : 0);
     key.push_back (anyOn (p, { pid::lfo1On, pid::lfo2On, pid::lfo3On }) ? 1 : 0);
-    for (const auto& r : { windowPanel, mixerPanel.area(), luzPanel.area(), vozPanel.area(), vidrioPanel.area(), alientoPanel.area(), espacioPanel.area(), vaivenPanel,
+    for (const auto& r : { windowPanel, mixerPanel.area(), luzPanel.area(), vozPanel.area(), vidrioPanel.area(), alientoPanel.area(), espacioPanel.area(), vaivenPanel.area(),
                            claustroPanel.area(), celosiaPanel.area(), lfoPanel.area(), vozPanel.inputMeterBox, vozPanel.inputLabelBox, presetsKey.getBounds(),
-                           padXKnob.getBounds(), positionKnob.getBounds(), tideShapeBox.getBounds() })
+                           vaivenPanel.padXKnob.getBounds(), vaivenPanel.positionKnob.getBounds(), vaivenPanel.tideShapeBox.getBounds() })
         key.insert (key.end(), { r.getX(), r.getY(), r.getWidth(), r.getHeight() });
     return key;
 }
@@ -245,7 +245,7 @@ void OrukQuarinEditor::paintCanvas (juce::Graphics& g, bool statics, bool dynami
         vidrioPanel.paintFrame (g, switchOn (p, pid::glassOn));
         alientoPanel.paintFrame (g, true);
         espacioPanel.paintFrame (g, switchOn (p, pid::spaceOn));
-        panel (vaivenPanel, "08  VAIV\xc3\x89N", switchOn (p, pid::vaivenOn));
+        vaivenPanel.paintFrame (g, switchOn (p, pid::vaivenOn));
         celosiaPanel.paintFrame (g, switchOn (p, pid::celosiaOn));
         claustroPanel.paintFrame (g, anyOn (p, oruk::quarin::edit::ClaustroPanel::kSwitches));
         lfoPanel.paintFrame (g, anyOn (p, { pid::lfo1On, pid::lfo2On, pid::lfo3On }));
@@ -293,18 +293,8 @@ void OrukQuarinEditor::paintCanvas (juce::Graphics& g, bool statics, bool dynami
         g.drawText (text, place, juce::Justification::centred, true);
     }
 
-    // The VAIVÉN caption.
     if (statics)
-    {
-        g.setColour (oruk::quarin::edit::captionColour (pal));
-        g.setFont (LookAndFeel::data (9.0f));
-        if (! positionKnob.isVisible())
-            g.drawText (juce::String::fromUTF8 ("PAD X  \xc2\xb7  PAD Y   RIGHT-CLICK: MIDI LEARN"), padXKnob.getX(),
-                        padXKnob.getBottom() + 1, 240, 11, juce::Justification::centredLeft, true);
-        else
-            g.drawText ("FROM A TO THE LAST SHORE", positionKnob.getRight() + 16, tideShapeBox.getY() + 6, 150, 12,
-                        juce::Justification::centredLeft, true);
-    }
+        vaivenPanel.paintCaption (g, pal);
 
     // HOLD glows while it holds notes.
     if (wanted (mixerPanel.holdGlowArea (4)) && m.holdLatched)

@@ -104,7 +104,7 @@ void OrukQuarinEditor::timerCallback()
     }
 
     // BITÁCORA.
-    setCaption (voyageKey, voyageLabel());
+    setCaption (vaivenPanel.voyageKey, voyageLabel());
 
     // The held preset's name deciphers in when it changes.
     if (processor.held.presetName != shownPresetName)
@@ -197,15 +197,15 @@ void OrukQuarinEditor::timerCallback()
         if (! spare || (frame && moving.stripDue))
         {
             moving.stripDue = false;
-            vaivenStrip.repaint();
+            vaivenPanel.vaivenStrip.repaint();
         }
     }
 
     // VAIVÉN's block changes its layout with PAD.
-    if (on (pid::vaivenPad) != padLayout)
+    if (on (pid::vaivenPad) != vaivenPanel.padLayout)
     {
         layoutContent();
-        repaintClipped (content, vaivenPanel);
+        repaintClipped (content, vaivenPanel.area());
     }
 
     if (meterSnapshot.holdLatched != wasLatched)

@@ -261,10 +261,9 @@ void OrukQuarinEditor::emptySample()
 //==============================================================================
 void OrukQuarinEditor::setUpKeepKey()
 {
-    keepKey.getProperties().set ("style", "pill");
-    keepKey.setTooltip ("KEEP: the blend you hear becomes the knobs (one undo step); the ferry rests at A");
-    keepKey.onClick = [this] { keepBlend(); };
-    content.addAndMakeVisible (keepKey);
+    vaivenPanel.keepKey.getProperties().set ("style", "pill");
+    vaivenPanel.keepKey.setTooltip ("KEEP: the blend you hear becomes the knobs (one undo step); the ferry rests at A");
+    vaivenPanel.keepKey.onClick = [this] { keepBlend(); };
 }
 
 void OrukQuarinEditor::keepBlend()

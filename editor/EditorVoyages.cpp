@@ -82,11 +82,10 @@ juce::String OrukQuarinEditor::voyageLabel() const
 
 void OrukQuarinEditor::setUpVoyageKey()
 {
-    voyageKey.getProperties().set ("style", "pill");
-    voyageKey.setButtonText (voyageLabel());
-    voyageKey.setTooltip (voyageTip());
-    voyageKey.onClick = [this] { showVoyageMenu(); };
-    content.addAndMakeVisible (voyageKey);
+    vaivenPanel.voyageKey.getProperties().set ("style", "pill");
+    vaivenPanel.voyageKey.setButtonText (voyageLabel());
+    vaivenPanel.voyageKey.setTooltip (voyageTip());
+    vaivenPanel.voyageKey.onClick = [this] { showVoyageMenu(); };
 }
 
 juce::Array<juce::File> OrukQuarinEditor::userVoyageFiles()
@@ -131,7 +130,7 @@ void OrukQuarinEditor::showVoyageMenu()
 {
     const auto files = userVoyageFiles();
     juce::Component::SafePointer<OrukQuarinEditor> safe (this);
-    voyageMenu (files).showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&voyageKey),
+    voyageMenu (files).showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&vaivenPanel.voyageKey),
                                       [safe, files] (int result)
                                       {
                                           if (result <= 0 || safe == nullptr)
@@ -173,7 +172,7 @@ void OrukQuarinEditor::voyageChosen (int id, const juce::Array<juce::File>& user
         folder.startAsProcess();
     }
 
-    vaivenStrip.repaint();
+    vaivenPanel.vaivenStrip.repaint();
     layoutContent();
 }
 

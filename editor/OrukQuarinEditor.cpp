@@ -126,7 +126,7 @@ OrukQuarinEditor::OrukQuarinEditor (OrukQuarinProcessor& p)
               "TEMPLATES, HOLD, DRIVE and MIDI LEARN. Not VAIVEN's PAD: that one crosses between shores",
               7),
       vozPanel (SampleView::feedOf (p)),
-      vaivenStrip (p),
+      vaivenPanel (p),
       lfoPanel (p.lfoNow, { p.rawValues[oruk::quarin::pid::lfo1On], p.rawValues[oruk::quarin::pid::lfo2On],
                             p.rawValues[oruk::quarin::pid::lfo3On] })
 {

@@ -9,6 +9,7 @@
 #include "editor/LuzPanel.h"
 #include "editor/MixerPanel.h"
 #include "editor/ModulePanel.h"
+#include "editor/VaivenPanel.h"
 #include "editor/VidrioPanel.h"
 #include "editor/VozPanel.h"
 #include "model/ParamTable.h"
@@ -272,21 +273,7 @@ public:
     oruk::quarin::edit::VidrioPanel vidrioPanel;
     oruk::quarin::edit::AlientoPanel alientoPanel;
     oruk::quarin::edit::EspacioPanel espacioPanel;
-    // VAIVÉN
-    oruk::quarin::edit::Toggle vaivenToggle;     // 42
-    oruk::quarin::edit::Toggle tideToggle;       // 45
-    oruk::quarin::edit::Toggle padToggle;        // 50
-    oruk::quarin::edit::Knob padXKnob;           // 51
-    oruk::quarin::edit::Knob padYKnob;           // 52
-    bool padLayout = false;
-    oruk::quarin::edit::Choice routeBox;         // 44
-    oruk::quarin::edit::Choice crossingBox;      // 48
-    oruk::quarin::edit::Choice tideRateBox;      // 46
-    oruk::quarin::edit::Choice tideShapeBox;     // 47
-    oruk::quarin::edit::Knob positionKnob;       // 43
-    juce::TextButton keepKey { "KEEP" };
-    juce::TextButton voyageKey;
-    oruk::quarin::edit::VaivenStrip vaivenStrip;
+    oruk::quarin::edit::VaivenPanel vaivenPanel;
     oruk::quarin::edit::ClaustroPanel claustroPanel;
     oruk::quarin::edit::CelosiaPanel celosiaPanel;
     oruk::quarin::edit::LfoPanel lfoPanel;
@@ -335,7 +322,7 @@ public:
     oruk::quarin::edit::Meters meterSnapshot;
 
     // Panel rectangles written by the layout.
-    juce::Rectangle<int> windowPanel, vaivenPanel;
+    juce::Rectangle<int> windowPanel;
 
     // The hint line, and what the tick last showed, so it repaints only on change.
     juce::String hintText;

@@ -163,7 +163,7 @@ TEST_F (EditorControls, CaptionsStylesSidesAndBipolarRings)
         }
     }
     EXPECT_EQ (editor->lfoPanel.lfoToggles[1].getButtonText(), "LFO 2");
-    EXPECT_EQ (editor->vaivenToggle.getButtonText(), juce::String::fromUTF8 ("VAIVÉN"));
+    EXPECT_EQ (editor->vaivenPanel.vaivenToggle.getButtonText(), juce::String::fromUTF8 ("VAIVÉN"));
 }
 
 TEST_F (EditorControls, ChoiceItemsFollowTheTableFromIdOne)
@@ -218,8 +218,8 @@ TEST_F (EditorControls, HeardListsLeaveOutTheVaivenBlockAndKnobLabelsFollowTheTa
 
     std::map<juce::Component*, juce::String> labels (editor->knobLabels.begin(), editor->knobLabels.end());
     EXPECT_EQ (labels.size(), 75u);
-    EXPECT_EQ (labels.count (&editor->padXKnob), 0u);
-    EXPECT_EQ (labels.count (&editor->padYKnob), 0u);
+    EXPECT_EQ (labels.count (&editor->vaivenPanel.padXKnob), 0u);
+    EXPECT_EQ (labels.count (&editor->vaivenPanel.padYKnob), 0u);
     const std::pair<int, const char*> someLabels[] = { { 38, "LUZ" },   { 49, "TEMPO" }, { 34, "SIZE" },
                                                        { 36, "PRE" },   { 43, "FERRY" }, { 83, "REPEAT" },
                                                        { 113, "RES" },  { 117, "KEY" },  { 103, "VOWEL" },

@@ -223,8 +223,8 @@ TEST_F (EditorGestures, PressesInsideTheDockAndOnTheVaivenStripTakeNoSnapshot)
     processor.undoManager.beginNewTransaction ("PENDING");
     editor->mouseDown (oruk::test::mouseOn (inside, {}, kLeft));
     editor->mouseUp (oruk::test::mouseOn (inside, {}, kLeft));
-    editor->mouseDown (oruk::test::mouseOn (editor->vaivenStrip, {}, kLeft));
-    editor->mouseUp (oruk::test::mouseOn (editor->vaivenStrip, {}, kLeft));
+    editor->mouseDown (oruk::test::mouseOn (editor->vaivenPanel.vaivenStrip, {}, kLeft));
+    editor->mouseUp (oruk::test::mouseOn (editor->vaivenPanel.vaivenStrip, {}, kLeft));
     EXPECT_EQ (editor->gestureCount, count);
     EXPECT_EQ (processor.undoManager.getCurrentTransactionName(), "PENDING");
     editor->content.removeChildComponent (&dock);

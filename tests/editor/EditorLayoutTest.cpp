@@ -39,7 +39,7 @@ TEST_F (Layout, PanelRectangles)
         { e.windowPanel, { 24, 64, 600, 404 } },   { e.mixerPanel.area(), { 36, 382, 576, 82 } },
         { e.luzPanel.area(), { 636, 64, 340, 158 } },     { e.vozPanel.area(), { 24, 476, 400, 244 } },
         { e.vidrioPanel.area(), { 636, 228, 340, 76 } },  { e.alientoPanel.area(), { 636, 310, 340, 158 } },
-        { e.espacioPanel.area(), { 432, 476, 192, 244 } }, { e.vaivenPanel, { 636, 476, 340, 244 } },
+        { e.espacioPanel.area(), { 432, 476, 192, 244 } }, { e.vaivenPanel.area(), { 636, 476, 340, 244 } },
         { e.claustroPanel.area(), { 988, 222, 388, 618 } }, { e.celosiaPanel.area(), { 988, 64, 388, 150 } },
         { e.lfoPanel.area(), { 24, 728, 952, 112 } },     { e.vozPanel.inputMeterBox, { 396, 510, 8, 24 } },
     };
@@ -100,12 +100,12 @@ TEST_F (Layout, ControlsStandAtTheirPlaces)
         { &e.espacioPanel.spaceSizeKnob, { 460, 556, 44, 44 } }, { &e.espacioPanel.spaceDecayKnob, { 552, 556, 44, 44 } },
         { &e.espacioPanel.preDelayKnob, { 460, 632, 44, 44 } }, { &e.espacioPanel.spaceMixKnob, { 552, 632, 44, 44 } },
         // VAIVÉN, line mode
-        { &e.vaivenToggle, { 650, 512, 84, 24 } }, { &e.routeBox, { 742, 512, 96, 24 } },
-        { &e.padToggle, { 846, 512, 48, 24 } }, { &e.keepKey, { 910, 512, 52, 24 } },
-        { &e.voyageKey, { 786, 483, 176, 20 } }, { &e.vaivenStrip, { 650, 546, 312, 52 } },
-        { &e.positionKnob, { 654, 610, 40, 40 } }, { &e.crossingBox, { 710, 618, 86, 24 } },
-        { &e.tideToggle, { 808, 618, 56, 24 } }, { &e.tideRateBox, { 870, 618, 92, 24 } },
-        { &e.tideShapeBox, { 870, 648, 92, 24 } },
+        { &e.vaivenPanel.vaivenToggle, { 650, 512, 84, 24 } }, { &e.vaivenPanel.routeBox, { 742, 512, 96, 24 } },
+        { &e.vaivenPanel.padToggle, { 846, 512, 48, 24 } }, { &e.vaivenPanel.keepKey, { 910, 512, 52, 24 } },
+        { &e.vaivenPanel.voyageKey, { 786, 483, 176, 20 } }, { &e.vaivenPanel.vaivenStrip, { 650, 546, 312, 52 } },
+        { &e.vaivenPanel.positionKnob, { 654, 610, 40, 40 } }, { &e.vaivenPanel.crossingBox, { 710, 618, 86, 24 } },
+        { &e.vaivenPanel.tideToggle, { 808, 618, 56, 24 } }, { &e.vaivenPanel.tideRateBox, { 870, 618, 92, 24 } },
+        { &e.vaivenPanel.tideShapeBox, { 870, 648, 92, 24 } },
         // LA CELOSÍA
         { &e.celosiaPanel.celosiaToggle, { 1002, 96, 104, 24 } }, { &e.celosiaPanel.filterTypeBox, { 1114, 96, 96, 24 } },
         { &e.celosiaPanel.cutoffKnob, { 1234, 90, 40, 40 } }, { &e.celosiaPanel.resonanceKnob, { 1314, 90, 40, 40 } },
@@ -185,38 +185,38 @@ TEST_F (Layout, ThePresetKeysFollowTheWordmarksWidth)
 TEST_F (Layout, PadModeMovesTheStripAndSwapsThePositionForTheFaders)
 {
     auto& e = *editor;
-    EXPECT_FALSE (e.padLayout);
-    EXPECT_TRUE (e.positionKnob.isVisible());
-    EXPECT_TRUE (e.routeBox.isVisible());
-    EXPECT_FALSE (e.padXKnob.isVisible());
+    EXPECT_FALSE (e.vaivenPanel.padLayout);
+    EXPECT_TRUE (e.vaivenPanel.positionKnob.isVisible());
+    EXPECT_TRUE (e.vaivenPanel.routeBox.isVisible());
+    EXPECT_FALSE (e.vaivenPanel.padXKnob.isVisible());
 
     setParam (processor, 50, 1.0f);
     e.layoutContent();
-    EXPECT_TRUE (e.padLayout);
-    EXPECT_FALSE (e.positionKnob.isVisible());
-    EXPECT_FALSE (e.routeBox.isVisible());
-    EXPECT_TRUE (e.padXKnob.isVisible());
-    EXPECT_TRUE (e.padYKnob.isVisible());
+    EXPECT_TRUE (e.vaivenPanel.padLayout);
+    EXPECT_FALSE (e.vaivenPanel.positionKnob.isVisible());
+    EXPECT_FALSE (e.vaivenPanel.routeBox.isVisible());
+    EXPECT_TRUE (e.vaivenPanel.padXKnob.isVisible());
+    EXPECT_TRUE (e.vaivenPanel.padYKnob.isVisible());
     const std::pair<juce::Component*, R> cases[] {
-        { &e.vaivenStrip, { 650, 544, 312, 132 } }, { &e.padXKnob, { 650, 678, 132, 18 } },
-        { &e.padYKnob, { 784, 544, 18, 132 } },     { &e.crossingBox, { 810, 632, 70, 22 } },
-        { &e.tideToggle, { 886, 632, 76, 22 } },    { &e.tideRateBox, { 810, 658, 74, 22 } },
-        { &e.tideShapeBox, { 888, 658, 74, 22 } },
+        { &e.vaivenPanel.vaivenStrip, { 650, 544, 312, 132 } }, { &e.vaivenPanel.padXKnob, { 650, 678, 132, 18 } },
+        { &e.vaivenPanel.padYKnob, { 784, 544, 18, 132 } },     { &e.vaivenPanel.crossingBox, { 810, 632, 70, 22 } },
+        { &e.vaivenPanel.tideToggle, { 886, 632, 76, 22 } },    { &e.vaivenPanel.tideRateBox, { 810, 658, 74, 22 } },
+        { &e.vaivenPanel.tideShapeBox, { 888, 658, 74, 22 } },
     };
     for (const auto& [component, want] : cases)
         EXPECT_EQ (component->getBounds(), want);
 
     // The faders and the tide row stand above the strip they overlap.
-    const int strip = e.content.getIndexOfChildComponent (&e.vaivenStrip);
-    for (juce::Component* c : { (juce::Component*) &e.padXKnob, (juce::Component*) &e.padYKnob,
-                                (juce::Component*) &e.crossingBox, (juce::Component*) &e.tideShapeBox })
-        EXPECT_GT (e.content.getIndexOfChildComponent (c), strip);
+    const int strip = e.vaivenPanel.getIndexOfChildComponent (&e.vaivenPanel.vaivenStrip);
+    for (juce::Component* c : { (juce::Component*) &e.vaivenPanel.padXKnob, (juce::Component*) &e.vaivenPanel.padYKnob,
+                                (juce::Component*) &e.vaivenPanel.crossingBox, (juce::Component*) &e.vaivenPanel.tideShapeBox })
+        EXPECT_GT (e.vaivenPanel.getIndexOfChildComponent (c), strip);
 
     setParam (processor, 50, 0.0f);
     e.layoutContent();
-    EXPECT_FALSE (e.padLayout);
-    EXPECT_EQ (e.vaivenStrip.getBounds(), R (650, 546, 312, 52));
-    EXPECT_TRUE (e.positionKnob.isVisible());
+    EXPECT_FALSE (e.vaivenPanel.padLayout);
+    EXPECT_EQ (e.vaivenPanel.vaivenStrip.getBounds(), R (650, 546, 312, 52));
+    EXPECT_TRUE (e.vaivenPanel.positionKnob.isVisible());
 }
 
 TEST_F (Layout, TheOverlaysSitOverTheCanvas)

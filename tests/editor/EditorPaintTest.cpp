@@ -146,7 +146,7 @@ TEST_F (Paint, ModulePanelsAreDimmedWhileTheirModuleIsOff)
     };
     const Case cases[] {
         { 0, editor->luzPanel.area() },       { 8, editor->vozPanel.area() },   { 19, editor->vidrioPanel.area() },
-        { 32, editor->espacioPanel.area() },  { 42, editor->vaivenPanel }, { 110, editor->celosiaPanel.area() },
+        { 32, editor->espacioPanel.area() },  { 42, editor->vaivenPanel.area() }, { 110, editor->celosiaPanel.area() },
     };
     for (const auto& c : cases)
     {
@@ -304,7 +304,7 @@ TEST_F (Paint, TheVaivenCaptionFollowsTheLayout)
     setParam (processor, 50, 1.0f);
     editor->layoutContent();
     const auto pad = paint();
-    const R lineCaption (editor->positionKnob.getRight() + 16, 654, 150, 12);
+    const R lineCaption (editor->vaivenPanel.positionKnob.getRight() + 16, 654, 150, 12);
     const R padCaption (650, 697, 240, 11);
     EXPECT_GT (compare (line, pad, lineCaption).inside, 10);
     EXPECT_GT (compare (line, pad, padCaption).inside, 10);

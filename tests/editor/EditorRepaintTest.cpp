@@ -110,7 +110,7 @@ TEST_F (EditorRepaint, TheVaivenStripRepaintsWhenWhatItShowsChanges)
 {
     rate (0);
     settle();
-    const auto strip = inWindow (editor->vaivenStrip);
+    const auto strip = inWindow (editor->vaivenPanel.vaivenStrip);
     EXPECT_FALSE (tickDirties (strip));
     set (43, 0.5f); // POSITION
     EXPECT_TRUE (tickDirties (strip));

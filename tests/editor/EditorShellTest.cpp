@@ -228,7 +228,7 @@ TEST_F (EditorShell, TheProcessorSpeaksThroughTheEditorWhileItLives)
     EXPECT_EQ (e.getStatus(), "PRESET  |  INIT");
     e.windowView.pane.say ("FROM THE WINDOW");
     EXPECT_EQ (e.getStatus(), "FROM THE WINDOW");
-    e.vaivenStrip.say ("FROM THE STRIP");
+    e.vaivenPanel.vaivenStrip.say ("FROM THE STRIP");
     EXPECT_EQ (e.getStatus(), "FROM THE STRIP");
     editor.reset();
     EXPECT_TRUE (processor.onSay == nullptr);

@@ -99,6 +99,6 @@ TEST_F (Status, EveryHolderOfTheSayCallbackReachesTheStatusLine)
     EXPECT_EQ (editor->statusText, "ONE");
     editor->windowView.pane.say ("TWO");
     EXPECT_EQ (editor->statusText, "TWO");
-    editor->vaivenStrip.say ("THREE");
+    editor->vaivenPanel.vaivenStrip.say ("THREE");
     EXPECT_EQ (editor->statusText, "THREE");
 }

@@ -175,8 +175,8 @@ TEST_F (EditorTick, ThePresetsKeyFollowsTheHeldPresetAndTheVoyageKeyItsVoyage)
 
     processor.voyageName = "Marea";
     tick();
-    EXPECT_EQ (editor->voyageKey.getButtonText(), editor->voyageLabel());
-    EXPECT_TRUE (editor->voyageKey.getButtonText().contains ("MAREA"));
+    EXPECT_EQ (editor->vaivenPanel.voyageKey.getButtonText(), editor->voyageLabel());
+    EXPECT_TRUE (editor->vaivenPanel.voyageKey.getButtonText().contains ("MAREA"));
     oruk::quarin::edit::decipheringOn() = true;
 }
 
@@ -403,9 +403,9 @@ TEST_F (EditorTick, TheVaivenBlockNeverGetsAHeardMark)
         processor.heardValues[(size_t) i].store (processor.params[(size_t) i]->getNormalisableRange().end);
     freshHeard();
     tick();
-    EXPECT_FALSE (editor->positionKnob.getProperties().contains ("heard"));
-    EXPECT_FALSE (editor->vaivenToggle.getProperties().contains ("heard"));
-    EXPECT_FALSE (editor->routeBox.getProperties().contains ("heard"));
+    EXPECT_FALSE (editor->vaivenPanel.positionKnob.getProperties().contains ("heard"));
+    EXPECT_FALSE (editor->vaivenPanel.vaivenToggle.getProperties().contains ("heard"));
+    EXPECT_FALSE (editor->vaivenPanel.routeBox.getProperties().contains ("heard"));
 }
 
 TEST_F (EditorTick, ScopesTakeTheirLfoAndLightsAndLayoutFollowTheSwitches)
@@ -440,10 +440,10 @@ TEST_F (EditorTick, ScopesTakeTheirLfoAndLightsAndLayoutFollowTheSwitches)
 
     set (50, 1.0f);
     tick();
-    EXPECT_TRUE (editor->padLayout);
+    EXPECT_TRUE (editor->vaivenPanel.padLayout);
     set (50, 0.0f);
     tick();
-    EXPECT_FALSE (editor->padLayout);
+    EXPECT_FALSE (editor->vaivenPanel.padLayout);
 }
 } // namespace
 

@@ -112,9 +112,9 @@ TEST_F (EditorTooltips, RangesAreGivenWhereTheParameterHasAUnit)
 
 TEST_F (EditorTooltips, TheVaivenStripExplainsTheShores)
 {
-    EXPECT_EQ (editor->vaivenStrip.getTooltip(),
+    EXPECT_EQ (editor->vaivenPanel.vaivenStrip.getTooltip(),
                "THE SHORES. A is always the knobs. Click B .. H to take a preset (or the knobs as they are now) as a "
                "shore. Drag along the line to send the ferry between them: the sound crosses, the knobs never move. "
                "Shores live in the song, not in presets");
-    EXPECT_TRUE (editor->vaivenStrip.say != nullptr);
+    EXPECT_TRUE (editor->vaivenPanel.vaivenStrip.say != nullptr);
 }

@@ -239,7 +239,7 @@ TEST_F (EditorView, AnOpenLicenceWindowIsOnlyBroughtForward)
 TEST_F (EditorView, SampleKeysAreBuiltAndRecInArmsTheRecorder)
 {
     auto& e = *editor;
-    for (auto* key : { &e.vozPanel.loadKey, &e.vozPanel.emptyKey, &e.vozPanel.recInKey, &e.keepKey })
+    for (auto* key : { &e.vozPanel.loadKey, &e.vozPanel.emptyKey, &e.vozPanel.recInKey, &e.vaivenPanel.keepKey })
     {
         EXPECT_EQ (key->getProperties()["style"].toString(), "pill") << key->getButtonText();
         EXPECT_TRUE (e.content.isParentOf (key)) << key->getButtonText();
@@ -248,7 +248,7 @@ TEST_F (EditorView, SampleKeysAreBuiltAndRecInArmsTheRecorder)
     EXPECT_TRUE (e.vozPanel.loadKey.getTooltip().startsWith ("LOAD: a recording (WAV, AIFF, FLAC, MP3) for LA VOZ."));
     EXPECT_EQ (e.vozPanel.emptyKey.getTooltip(), "EMPTY: LA VOZ without a sample (one undo step: UNDO brings it back)");
     EXPECT_TRUE (e.vozPanel.recInKey.getTooltip().startsWith ("REC IN: record what comes in"));
-    EXPECT_EQ (e.keepKey.getTooltip(),
+    EXPECT_EQ (e.vaivenPanel.keepKey.getTooltip(),
                "KEEP: the blend you hear becomes the knobs (one undo step); the ferry rests at A");
     EXPECT_EQ (e.vozPanel.sampleView.getTooltip(),
                "YOUR SAMPLE: the lit part is the loop. Drag = START, SHIFT-drag = LENGTH, double-click = LOAD");
@@ -334,7 +334,7 @@ int firstOfMode (const OrukQuarinProcessor& p, int mode)
 TEST_F (EditorView, KeepWithVaivenOffSaysSoAndChangesNothing)
 {
     const auto before = plainValues (processor);
-    editor->keepKey.onClick();
+    editor->vaivenPanel.keepKey.onClick();
     EXPECT_EQ (editor->getStatus(), vaiven + " IS OFF  |  NOTHING TO KEEP");
     EXPECT_EQ (plainValues (processor), before);
 }
@@ -364,7 +364,7 @@ TEST_F (EditorView, KeepOnTheLineTakesTheBlendAQuarterOfTheWayToShoreB)
     processor.ferry.lineNow = 0.25f;
     processor.atOriginal = true;
 
-    editor->keepKey.onClick();
+    editor->vaivenPanel.keepKey.onClick();
     const float expected = pb->convertTo0to1 (pb->convertFrom0to1 (knobB + (0.6f - knobB) * 0.25f));
     EXPECT_NEAR (pb->getValue(), expected, 1e-4f);
     EXPECT_NEAR (ps->getValue(), knobS, 1e-6f);

@@ -98,9 +98,9 @@ TEST_F (Voyages, TheKeyShowsTheVoyageNameInCapitalsBeforeTheArrow)
 {
     const auto arrow = utf8 ("\xe2\x96\xbe");
     EXPECT_EQ (editor->voyageLabel(), bitacora() + "  " + arrow);
-    EXPECT_EQ (editor->voyageKey.getButtonText(), bitacora() + "  " + arrow);
-    EXPECT_EQ (editor->voyageKey.getProperties()["style"].toString(), "pill");
-    EXPECT_TRUE (editor->voyageKey.getTooltip().startsWith (bitacora() + ": VAIV"));
+    EXPECT_EQ (editor->vaivenPanel.voyageKey.getButtonText(), bitacora() + "  " + arrow);
+    EXPECT_EQ (editor->vaivenPanel.voyageKey.getProperties()["style"].toString(), "pill");
+    EXPECT_TRUE (editor->vaivenPanel.voyageKey.getTooltip().startsWith (bitacora() + ": VAIV"));
 
     processor.voyageName = "Dawn";
     EXPECT_EQ (editor->voyageLabel(), bitacora() + "  DAWN " + arrow);
