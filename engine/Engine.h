@@ -95,6 +95,12 @@ public:
         float sourceLp[2] {};
         float sourceCoef = 0.05f;
         float vowelGain = 1.0f;
+        struct
+        {
+            float form = -1.0f, key = -1.0f; // what the rest was worked out for
+            float vowelGain = 1.0f;
+            float freq[5] {}, damping[5] {};
+        } coroShape; // CORO's formants
         Svf breathLeft, breathRight;
         Svf bandLeft[8], bandRight[8];
         float chiff = 0.0f;

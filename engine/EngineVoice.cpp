@@ -17,28 +17,6 @@ using namespace voice;
 namespace
 {
 
-struct Formant
-{
-    float freq[5];
-    float bw[5];
-};
-
-constexpr Formant kBass[5] = {
-    { { 350, 600, 2400, 2675, 2950 }, { 40, 80, 100, 120, 120 } },
-    { { 400, 750, 2400, 2600, 2900 }, { 40, 80, 100, 120, 120 } },
-    { { 600, 1040, 2250, 2450, 2750 }, { 60, 70, 110, 120, 130 } },
-    { { 400, 1620, 2400, 2800, 3100 }, { 40, 80, 100, 120, 120 } },
-    { { 250, 1750, 2600, 3050, 3340 }, { 60, 90, 100, 120, 120 } },
-};
-
-constexpr Formant kSoprano[5] = {
-    { { 325, 700, 2700, 3800, 4950 }, { 50, 60, 170, 180, 200 } },
-    { { 450, 800, 2830, 3800, 4950 }, { 70, 80, 100, 130, 135 } },
-    { { 800, 1150, 2900, 3900, 4950 }, { 80, 90, 120, 130, 140 } },
-    { { 350, 2000, 2800, 3600, 4950 }, { 60, 100, 120, 150, 200 } },
-    { { 270, 2140, 2950, 3900, 4950 }, { 60, 90, 100, 120, 120 } },
-};
-
 constexpr float kStops[4][8] = {
     { 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f },
     { 0.35f, 1.0f, 0.55f, 0.0f, 0.25f, 0.0f, 0.0f, 0.0f },
@@ -487,33 +465,8 @@ void Engine::controlUpdate (Voice& v, const Values& values)
     switch ((int) values[pid::model])
     {
         case 0:
-        {
-            v.sourceCoef = (float) (1.0 - std::exp (-2.0 * kPi * (double) std::max (f, 120.0f) / sr));
-            v.breathLeft.set (std::min (top, 3500.0f), 1.0f / 0.7f, sr);
-            v.breathRight.set (std::min (top, 3600.0f), 1.0f / 0.7f, sr);
-
-            static constexpr float kVowelDb[5] = { 7.0f, 0.0f, -3.0f, 8.0f, 6.0f };
-            const float vowel = 4.0f * F;
-            const int a = std::min ((int) vowel, 3);
-            const float X = vowel - (float) a;
-            const float dB = kVowelDb[a] + X * (kVowelDb[a + 1] - kVowelDb[a]);
-            v.vowelGain = dB <= -100.0f ? 0.0f : std::pow (10.0f, dB / 20.0f);
-            const float W = std::clamp (((float) v.note + 12.0f * std::trunc (values[pid::octave]) - 48.0f) / 24.0f, 0.0f, 1.0f);
-            const float d = 1.0f + 0.004f * v.driftCents;
-            for (int j = 0; j < 5; ++j)
-            {
-                const float fBass = std::exp ((1.0f - X) * std::log (kBass[a].freq[j]) + X * std::log (kBass[a + 1].freq[j]));
-                const float bBass = (1.0f - X) * kBass[a].bw[j] + X * kBass[a + 1].bw[j];
-                const float fSop = std::exp ((1.0f - X) * std::log (kSoprano[a].freq[j]) + X * std::log (kSoprano[a + 1].freq[j]));
-                const float bSop = (1.0f - X) * kSoprano[a].bw[j] + X * kSoprano[a + 1].bw[j];
-                const float Fj = std::exp ((1.0f - W) * std::log (fBass) + W * std::log (fSop));
-                const float Bj = (1.0f - W) * bBass + W * bSop;
-                const float kj = dampingOf (Fj / std::max (Bj, 30.0f));
-                v.formantLeft[j].set (audible (Fj * d, sr), kj, sr);
-                v.formantRight[j].set (audible (Fj * d * 1.012f, sr), kj, sr);
-            }
+            coroControl (v, values, f, F, sr);
             break;
-        }
         case 1:
             v.breathLeft.set (audible (std::min (3.0f * f, top), sr), 1.0f / 3.0f, sr);
             v.breathRight.set (audible (std::min (3.0f * f * 1.01f, top), sr), 1.0f / 3.0f, sr);

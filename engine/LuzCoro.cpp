@@ -153,6 +153,73 @@ namespace oruk::quarin::voice
 HWY_EXPORT (CoroPulses);
 HWY_EXPORT (CoroFilters);
 
+namespace
+{
+struct Formant
+{
+    float freq[5];
+    float bw[5];
+};
+
+constexpr Formant kBass[5] = {
+    { { 350, 600, 2400, 2675, 2950 }, { 40, 80, 100, 120, 120 } },
+    { { 400, 750, 2400, 2600, 2900 }, { 40, 80, 100, 120, 120 } },
+    { { 600, 1040, 2250, 2450, 2750 }, { 60, 70, 110, 120, 130 } },
+    { { 400, 1620, 2400, 2800, 3100 }, { 40, 80, 100, 120, 120 } },
+    { { 250, 1750, 2600, 3050, 3340 }, { 60, 90, 100, 120, 120 } },
+};
+
+constexpr Formant kSoprano[5] = {
+    { { 325, 700, 2700, 3800, 4950 }, { 50, 60, 170, 180, 200 } },
+    { { 450, 800, 2830, 3800, 4950 }, { 70, 80, 100, 130, 135 } },
+    { { 800, 1150, 2900, 3900, 4950 }, { 80, 90, 120, 130, 140 } },
+    { { 350, 2000, 2800, 3600, 4950 }, { 60, 100, 120, 150, 200 } },
+    { { 270, 2140, 2950, 3900, 4950 }, { 60, 90, 100, 120, 120 } },
+};
+
+constexpr float kVowelDb[5] = { 7.0f, 0.0f, -3.0f, 8.0f, 6.0f };
+} // namespace
+
+void coroControl (Engine::Voice& v, const Values& values, float f, float F, double sr) noexcept
+{
+    const float top = (float) (0.45 * sr);
+    v.sourceCoef = (float) (1.0 - std::exp (-2.0 * kPi * (double) std::max (f, 120.0f) / sr));
+    v.breathLeft.set (std::min (top, 3500.0f), 1.0f / 0.7f, sr);
+    v.breathRight.set (std::min (top, 3600.0f), 1.0f / 0.7f, sr);
+
+    // The vowel's formants follow FORM and, from bass to soprano, the key: worked out again only
+    // when either has moved.
+    const float W = std::clamp (((float) v.note + 12.0f * std::trunc (values[pid::octave]) - 48.0f) / 24.0f, 0.0f, 1.0f);
+    auto& shape = v.coroShape;
+    if (! (shape.form == F && shape.key == W))
+    {
+        const float vowel = 4.0f * F;
+        const int a = std::min ((int) vowel, 3);
+        const float X = vowel - (float) a;
+        const float dB = kVowelDb[a] + X * (kVowelDb[a + 1] - kVowelDb[a]);
+        shape.vowelGain = dB <= -100.0f ? 0.0f : std::pow (10.0f, dB / 20.0f);
+        for (int j = 0; j < 5; ++j)
+        {
+            const float fBass = std::exp ((1.0f - X) * std::log (kBass[a].freq[j]) + X * std::log (kBass[a + 1].freq[j]));
+            const float bBass = (1.0f - X) * kBass[a].bw[j] + X * kBass[a + 1].bw[j];
+            const float fSop = std::exp ((1.0f - X) * std::log (kSoprano[a].freq[j]) + X * std::log (kSoprano[a + 1].freq[j]));
+            const float bSop = (1.0f - X) * kSoprano[a].bw[j] + X * kSoprano[a + 1].bw[j];
+            shape.freq[j] = std::exp ((1.0f - W) * std::log (fBass) + W * std::log (fSop));
+            const float Bj = (1.0f - W) * bBass + W * bSop;
+            shape.damping[j] = dampingOf (shape.freq[j] / std::max (Bj, 30.0f));
+        }
+        shape.form = F;
+        shape.key = W;
+    }
+    v.vowelGain = shape.vowelGain;
+    const float d = 1.0f + 0.004f * v.driftCents;
+    for (int j = 0; j < 5; ++j)
+    {
+        v.formantLeft[j].set (audible (shape.freq[j] * d, sr), shape.damping[j], sr);
+        v.formantRight[j].set (audible (shape.freq[j] * d * 1.012f, sr), shape.damping[j], sr);
+    }
+}
+
 void coroTick (Tick& t, const Call& c, const Engine::Voice& v, float f) noexcept
 {
     for (int k = 0; k < c.count; ++k)

@@ -20,6 +20,9 @@ struct CoroRows
     alignas (64) uint32_t noise[8][kSegment];  // the breath noise generator's state after its step
 };
 
+/** CORO's filters at a control tick, for pitch f and FORM F. */
+void coroControl (Engine::Voice& v, const Values& values, float f, float F, double sr) noexcept;
+
 /** Steps every slot's phase for sample j of the stretch, drawing a new period from rng at each
     wrap, and records what the pulse at that sample needs. */
 void coroStep (Engine::Voice& v, const Call& c, Tick& t, uint32_t& rng, CoroRows& rows, int j) noexcept;

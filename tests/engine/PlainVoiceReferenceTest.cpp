@@ -229,6 +229,23 @@ TEST (PlainVoiceReference, FiltersStealsAndExtremesMatchThePlainRendering)
         c.changeAt = 60;
         cases.push_back (c);
     }
+    {
+        // CORO's vowel moves during the note with FORM, then with the key (OCTAVE), each alone.
+        Case c;
+        c.values = base();
+        c.values[pid::model] = 0.0f;
+        c.values[pid::voices] = 3.0f;
+        c.values[pid::form] = 0.3f;
+        c.later = c.values;
+        c.later[pid::form] = 0.7f;
+        c.changeAt = 40;
+        c.name = "coro, form moved";
+        cases.push_back (c);
+        c.later = c.values;
+        c.later[pid::octave] = 1.0f;
+        c.name = "coro, octave moved";
+        cases.push_back (c);
+    }
     for (auto& c : cases)
         compare (c, nullptr);
 }
