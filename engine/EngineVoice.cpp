@@ -571,6 +571,8 @@ void Engine::renderVoiceGroup (Voice* const* list, int count, const Values& valu
                     st.k[l] = st.a1[l] = st.a2[l] = st.a3[l] = st.s1[l] = st.s2[l] = 0.0f;
             for (int j = 0; j < n; ++j)
                 g.x[0][j * kGroupLanes + l] = g.x[1][j * kGroupLanes + l] = g.gain[j * kGroupLanes + l] = 0.0f;
+            g.energy[0][l] = g.energy[1][l] = 0.0f;
+            g.rendered[l] = 0;
         }
 
         shapeGroup (g, g.shaping, lanes, n);
@@ -588,9 +590,13 @@ void Engine::renderVoiceGroup (Voice* const* list, int count, const Values& valu
         }
         for (int l = 0; l < lanes; ++l)
         {
+            auto& v = *list[first + l];
+            if (ended[l] && v.active)
+                continue; // a waiting note started in its place
+            v.energy[0] = g.energy[0][l];
+            v.energy[1] = g.energy[1][l];
             if (ended[l])
                 continue;
-            auto& v = *list[first + l];
             for (int ch = 0; ch < 2; ++ch)
                 for (int k = 0; k < kShapingStages; ++k)
                     g.stage[ch][k].giveStates (l, shapingStage (v, ch, k));
@@ -613,6 +619,9 @@ bool Engine::sourcePass (Voice& v, const Values& values, int n, int lane)
         for (int j = from; j < n; ++j)
             outL[put (j)] = outR[put (j)] = work.gain[put (j)] = 0.0f;
     };
+    work.energy[0][lane] = v.energy[0];
+    work.energy[1][lane] = v.energy[1];
+    work.rendered[lane] = 0;
     if (! v.active)
     {
         silence (0);
@@ -627,13 +636,14 @@ bool Engine::sourcePass (Voice& v, const Values& values, int n, int lane)
     const float* tab = sines().data();
     Call c;
     setupCall (c, *this, values, v, rate, current);
-    work.shaping = c.shaping;
     Tick t;
     computeTick (t, c, v, values, bend);
     const float luzLevel = luzLevelNow, vozLevel = vozLevelNow;
+    work.shaping = c.shaping;
+    work.shaping.luzLevel = luzLevel;
+    work.shaping.vozLevel = vozLevel;
 
     float env[kSegment], fade[kSegment];
-    bool up[kSegment];
     float luzL[kSegment], luzR[kSegment], vozL[kSegment], vozR[kSegment];
     GrainLanes grains;
 
@@ -708,7 +718,11 @@ bool Engine::sourcePass (Voice& v, const Values& values, int n, int lane)
             }
             env[j] = v.envLevel;
             fade[j] = g;
-            up[j] = v.envStage == 0 || v.envStage == 1;
+            if (c.shaping.celosia)
+            {
+                const bool up = v.envStage == 0 || v.envStage == 1;
+                v.filterEnv += ((up ? 1.0f : 0.0f) - v.filterEnv) * (up ? c.filterAttack1 : c.filterRelease1);
+            }
         }
 
         std::fill (luzL, luzL + count, 0.0f);
@@ -750,8 +764,6 @@ bool Engine::sourcePass (Voice& v, const Values& values, int n, int lane)
 
         for (int j = 0; j < count; ++j)
         {
-            if (c.shaping.celosia)
-                v.filterEnv += ((up[j] ? 1.0f : 0.0f) - v.filterEnv) * (up[j] ? c.filterAttack1 : c.filterRelease1);
             const int at = i + j;
             const float x0 = luzLevel * luzL[j] + vozLevel * vozL[j], x1 = luzLevel * luzR[j] + vozLevel * vozR[j];
             if (! std::isfinite (x0) || ! std::isfinite (x1))
@@ -773,14 +785,10 @@ bool Engine::sourcePass (Voice& v, const Values& values, int n, int lane)
                 gain = 0.0f;
             }
             work.gain[put (at)] = gain;
-
-            const float luzSum = std::abs (luzL[j]) + std::abs (luzR[j]);
-            const float vozSum = std::abs (vozL[j]) + std::abs (vozR[j]);
-            v.energy[0] += (luzSum * gain * luzLevel - v.energy[0]) * 0.001f;
-            v.energy[1] += (vozSum * gain * vozLevel - v.energy[1]) * 0.001f;
-            if (! std::isfinite (v.energy[0]) || ! std::isfinite (v.energy[1]))
-                v.energy[0] = v.energy[1] = 0.0f; // the meter must come back too
+            work.luzSum[put (at)] = std::abs (luzL[j]) + std::abs (luzR[j]);
+            work.vozSum[put (at)] = std::abs (vozL[j]) + std::abs (vozR[j]);
         }
+        work.rendered[lane] = i + count;
 
         if (end != going)
         {

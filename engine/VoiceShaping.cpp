@@ -94,10 +94,14 @@ void ShapeGroup (VoiceGroup& g, const Shaping& s, int lanes, int n)
     const hn::ScalableTag<float> d;
     const size_t N = hn::Lanes (d);
     const auto zero = hn::Zero (d);
+    const hn::RebindToSigned<decltype (d)> di;
+    const auto luzLevel = hn::Set (d, s.luzLevel), vozLevel = hn::Set (d, s.vozLevel), rate = hn::Set (d, 0.001f);
     int next[kGroupLanes] {};
     for (size_t b = 0; b < (size_t) lanes; b += N)
     {
         const unsigned block = ((1u << std::min (N, (size_t) kGroupLanes)) - 1u) << b;
+        const auto rendered = hn::Load (di, g.rendered + b);
+        auto luzEnergy = hn::Load (d, g.energy[0] + b), vozEnergy = hn::Load (d, g.energy[1] + b);
         for (int j = 0; j < n; ++j)
         {
             if (const unsigned changing = g.change[j] & block)
@@ -126,7 +130,6 @@ void ShapeGroup (VoiceGroup& g, const Shaping& s, int lanes, int n)
                 xl = hn::IfThenElse (bad, zero, xl);
                 xr = hn::IfThenElse (bad, zero, xr);
                 alignas (64) int32_t flags[kGroupLanes];
-                const hn::RebindToSigned<decltype (d)> di;
                 hn::Store (hn::VecFromMask (di, hn::RebindMask (di, bad)), di, flags);
                 unsigned hit = 0;
                 for (size_t l = 0; l < N; ++l)
@@ -140,7 +143,19 @@ void ShapeGroup (VoiceGroup& g, const Shaping& s, int lanes, int n)
             hn::Store (hn::Mul (xr, gain), d, g.x[1] + at);
             if (clear != 0)
                 ClearLanes (g, clear);
+
+            // The meters follow each source's loudness under the gain; a broken one starts again.
+            auto luz = hn::Add (luzEnergy, hn::Mul (hn::Sub (hn::Mul (hn::Mul (hn::Load (d, g.luzSum + at), gain), luzLevel), luzEnergy), rate));
+            auto voz = hn::Add (vozEnergy, hn::Mul (hn::Sub (hn::Mul (hn::Mul (hn::Load (d, g.vozSum + at), gain), vozLevel), vozEnergy), rate));
+            const auto broken = hn::Not (hn::And (hn::IsFinite (luz), hn::IsFinite (voz)));
+            luz = hn::IfThenElse (broken, zero, luz);
+            voz = hn::IfThenElse (broken, zero, voz);
+            const auto playing = hn::RebindMask (d, hn::Lt (hn::Set (di, j), rendered));
+            luzEnergy = hn::IfThenElse (playing, luz, luzEnergy);
+            vozEnergy = hn::IfThenElse (playing, voz, vozEnergy);
         }
+        hn::Store (luzEnergy, d, g.energy[0] + b);
+        hn::Store (vozEnergy, d, g.energy[1] + b);
     }
 }
 

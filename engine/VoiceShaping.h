@@ -35,6 +35,7 @@ struct Shaping
     bool glass = false, celosia = false;
     int celosiaType = 0;
     float depth = 0.0f, dry = 1.0f;
+    float luzLevel = 0.0f, vozLevel = 0.0f; // for the energy meters
 };
 
 /** One chunk of up to kGroupLanes voices. Sample j of lane l sits at j * kGroupLanes + l. */
@@ -43,6 +44,10 @@ struct VoiceGroup
     StageLanes stage[2][kShapingStages];
     alignas (64) float x[2][kGroupChunk * kGroupLanes]; // the sources' mix in, the voice's output out
     alignas (64) float gain[kGroupChunk * kGroupLanes];
+    alignas (64) float luzSum[kGroupChunk * kGroupLanes]; // |left| + |right| of each source
+    alignas (64) float vozSum[kGroupChunk * kGroupLanes];
+    alignas (64) float energy[2][kGroupLanes];            // the voices' energy meters
+    alignas (64) int32_t rendered[kGroupLanes];           // samples each voice played in the chunk
     uint16_t change[kGroupChunk];     // lanes whose coefficients change before the sample
     uint16_t clearAfter[kGroupChunk]; // lanes whose stages are cleared after the sample
     uint16_t faulted = 0;             // lanes whose stages gave a non-finite sample
@@ -66,7 +71,8 @@ inline Svf& shapingStage (Engine::Voice& v, int channel, int s) noexcept
 /** Runs the stages over n samples of the first `lanes` lanes (whole vectors beyond may be touched,
     never past kGroupLanes): applies each lane's recorded coefficient changes in turn, clears its
     stages where asked or where they gave a non-finite sample (then that sample is 0 and the lane is
-    marked in `faulted`), and leaves x * gain in x. */
+    marked in `faulted`), leaves x * gain in x and moves each energy meter over the samples its
+    voice played. */
 void shapeGroup (VoiceGroup& g, const Shaping& s, int lanes, int n) noexcept;
 
 /** The lanes shapeGroup runs at once on this processor. */
