@@ -233,28 +233,34 @@ void coroTick (Tick& t, const Call& c, const Engine::Voice& v, float f) noexcept
 
 void coroStep (Engine::Voice& v, const Call& c, Tick& t, uint32_t& rng, CoroRows& rows, int j) noexcept
 {
+    // Values are read into locals first: the rows' stores could otherwise alias them.
     dsp::Xorshift32 noise { v.noise };
-    for (int k = 0; k < c.count; ++k)
+    const int count = c.count;
+    for (int k = 0; k < count; ++k)
     {
         auto& u = v.unison[k];
-        u.phase += t.coroNow[k];
-        rows.harmonics[k][j] = (float) (2 * t.coroG[k] + 1); // from this sample's increment, before a new period is drawn
-        if (u.phase >= 1.0f)
+        const int G = t.coroG[k]; // from this sample's increment, before a new period is drawn
+        float phase = u.phase + t.coroNow[k];
+        if (phase >= 1.0f)
         {
-            u.phase -= 1.0f;
+            phase -= 1.0f;
             // A pulse above the sample rate steps more than a period per sample; keeping the phase
             // inside one cycle stops it growing until float steps flatten the tone.
-            if (u.phase >= 1.0f)
-                u.phase -= std::floor (u.phase);
+            if (phase >= 1.0f)
+                phase -= std::floor (phase);
             const float r1 = 2.0f * draw (rng) - 1.0f;
             const float r2 = 2.0f * draw (rng) - 1.0f;
             u.periodRatio = 1.0f + 0.0025f * r1;
             u.periodGain = 1.0f + 0.05f * r2;
             coroPeriod (t, k, u.periodRatio);
         }
-        rows.phase[k][j] = u.phase;
-        rows.gain[k][j] = u.periodGain;
-        rows.noise[k][j] = noise.next();
+        u.phase = phase;
+        const float gain = u.periodGain;
+        const uint32_t n = noise.next();
+        rows.harmonics[k][j] = (float) (2 * G + 1);
+        rows.phase[k][j] = phase;
+        rows.gain[k][j] = gain;
+        rows.noise[k][j] = n;
     }
     v.noise = noise.state;
 }
