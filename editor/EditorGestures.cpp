@@ -36,7 +36,7 @@ bool ignoredPress (const juce::MouseEvent& e)
     for (auto* p = c->getParentComponent(); p != nullptr; p = p->getParentComponent())
         if (dynamic_cast<oruk::quarin::ui::RandomDock*> (p) != nullptr || dynamic_cast<oruk::pad::Panel*> (p) != nullptr)
             return true;
-    return dynamic_cast<oruk::quarin::edit::VaivenStrip*> (c) != nullptr;
+    return dynamic_cast<oruk::quarin::ui::VaivenStrip*> (c) != nullptr;
 }
 
 /** A parameter's name, two spaces, its old and its new value text. */

@@ -1,5 +1,6 @@
 // Where everything stands on the 1400 x 864 design canvas.
 
+#include "controls/Mark.h"
 #include "editor/OrukQuarinEditor.h"
 #include "model/ParamIndex.h"
 #include "processor/OrukQuarinProcessor.h"
@@ -23,7 +24,7 @@ juce::Rectangle<int> dockBounds (const oruk::quarin::ui::RandomDock& dock)
 void OrukQuarinEditor::layoutContent()
 {
     // The wordmark spot and the preset keys, after the hand-drawn wordmark's width.
-    const int L = (int) std::ceil ((oruk::quarin::edit::wordUnits ("ORUK") + oruk::quarin::edit::wordUnits ("QUARIN"))
+    const int L = (int) std::ceil ((oruk::mark::wordUnits ("ORUK") + oruk::mark::wordUnits ("QUARIN"))
                                        * 15.0f / 48.0f
                                    + 16.5f);
     creditsSpot.setBounds (20, 12, L + 8, 32);

@@ -1,6 +1,7 @@
 // The numbered module panels and their right-click menu: switch a module on or off,
 // put its controls back to the start, or MIDI-learn its ON keys.
 
+#include "controls/MidiMenus.h"
 #include "editor/OrukQuarinEditor.h"
 #include "model/ParamIndex.h"
 #include "processor/OrukQuarinProcessor.h"
@@ -166,7 +167,7 @@ OrukQuarinEditor::ModuleMenu OrukQuarinEditor::makeModuleMenu (const ModuleZone&
         }
         else if (chosen == 2)
         {
-            oruk::quarin::edit::showMidiMenuFor (*processor.midiMap, OrukQuarinProcessor::describeMidiTarget,
+            oruk::quarin::ui::showMidiMenuFor (*processor.midiMap, OrukQuarinProcessor::describeMidiTarget,
                                                  switches, name, &editor->content,
                                                  [safe] (const juce::String& said)
                                                  {

@@ -310,7 +310,7 @@ void OrukQuarinEditor::toggleHistory()
 
     makeWay (*this);
 
-    auto panel = std::make_unique<oruk::quarin::edit::HistoryPanel> (processor.undoManager);
+    auto panel = std::make_unique<oruk::quarin::ui::HistoryPanel> (processor.undoManager);
     panel->onSay = sayer();
     showOverlay (*this, historyPanel, std::move (panel), historyKey);
     historyPanel->onClose = deferredClose (*this, &OrukQuarinEditor::historyPanel, &OrukQuarinEditor::toggleHistory);

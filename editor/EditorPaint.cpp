@@ -1,6 +1,7 @@
 // Everything on the design canvas that is not a control: background, wordmark and
 // title, status line, module panels, input meter, hint line and knob captions.
 
+#include "controls/Mark.h"
 #include "editor/OrukQuarinEditor.h"
 #include "model/ParamIndex.h"
 #include "processor/OrukQuarinProcessor.h"
@@ -62,11 +63,11 @@ juce::String OrukQuarinEditor::knobCaption (const juce::Component& knobComponent
                                             bool& active) const
 {
     active = false;
-    if (auto* k = dynamic_cast<const oruk::quarin::edit::Slider*> (&knobComponent))
+    if (auto* k = dynamic_cast<const oruk::feel::Slider*> (&knobComponent))
     {
         active = k->dragging || k->wheeling || juce::Time::getMillisecondCounter() < k->captionUntil;
         if (active)
-            return const_cast<oruk::quarin::edit::Slider*> (k)->getTextFromValue (k->getValue()).trim();
+            return const_cast<oruk::feel::Slider*> (k)->getTextFromValue (k->getValue()).trim();
     }
 
     auto* raw = processor.rawValues[pid::model];
@@ -82,13 +83,13 @@ void OrukQuarinEditor::paintTitle (juce::Graphics& g, float x, juce::Colour plai
 
     if (titleCaption.cells.empty() || now >= titleCaption.end)
     {
-        oruk::quarin::edit::word (g, final, x, 35.5f, 15.0f, plain, highlight, hand, true, {}, true);
+        oruk::mark::word (g, final, x, 35.5f, 15.0f, { plain, highlight }, hand, true, {}, true);
         return;
     }
 
     bool accented = false;
     for (int i = 0; i < final.length(); ++i)
-        if (! oruk::quarin::edit::markOf (final[i]).isEmpty())
+        if (! oruk::mark::markOf ((wchar_t) final[i]).isEmpty())
             accented = true;
 
     const auto shown = titleCaption.shown (now);
@@ -96,15 +97,15 @@ void OrukQuarinEditor::paintTitle (juce::Graphics& g, float x, juce::Colour plai
     for (int i = 0; i < final.length(); ++i)
     {
         const auto letter = final[i];
-        const auto glyph = oruk::quarin::edit::glyph (glyphLetter (letter));
+        const auto glyph = oruk::mark::glyph ((wchar_t) glyphLetter (letter));
         const float lx = x + units * 0.3125f;
         const auto sign = i < shown.length() ? shown[i] : (juce::juce_wchar) ' ';
 
         if (sign == letter)
         {
             const bool last = i == final.length() - 1;
-            oruk::quarin::edit::word (g, juce::String::charToString (letter), lx, 35.5f, 15.0f, plain, highlight, hand,
-                                      last && ! accented, {}, true);
+            oruk::mark::word (g, juce::String::charToString (letter), lx, 35.5f, 15.0f, { plain, highlight }, hand,
+                              last && ! accented, {}, true);
         }
         else
         {
@@ -200,11 +201,11 @@ void OrukQuarinEditor::paintCanvas (juce::Graphics& g, bool statics, bool dynami
         }
     }
 
-    // 3, 4. Wordmark and title.
+    // The wordmark and the title.
     if (statics)
     {
         const auto ink = pal[7].brighter (0.2f);
-        const float W = oruk::quarin::edit::word (g, "ORUK", 24.0f, 35.5f, 15.0f, ink, ink, ink, false, {}, false);
+        const float W = oruk::mark::word (g, "ORUK", 24.0f, 35.5f, 15.0f, { ink, ink }, ink, false, {}, false);
         titleLeft = 24.0f + W + 16.5f;
     }
     if (wanted ({ 0, 0, kCanvasWidth, 64 }))

@@ -16,7 +16,7 @@ void OrukQuarinEditor::say (const juce::String& text)
         content.repaint (strip);
 }
 
-oruk::quarin::edit::SayFn OrukQuarinEditor::sayer()
+std::function<void (const juce::String&)> OrukQuarinEditor::sayer()
 {
     return [this] (const juce::String& text) { say (text); };
 }

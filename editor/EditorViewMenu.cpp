@@ -85,7 +85,7 @@ juce::PopupMenu OrukQuarinEditor::makeViewMenu (float sizeLimit)
     menu.addItem (41, "15 FPS", true, rate == 1);
     menu.addItem (42, "STILL  (A FRAME PER CHANGE: BIG SESSIONS, OLD MACS)", true, rate == 2);
     menu.addItem (43, "DESCIFRE  (NAMES DECIPHER AS THEY ARRIVE)", rate != 2,
-                  rate != 2 && oruk::quarin::edit::decipheringOn());
+                  rate != 2 && oruk::descifre::enabled());
 
     menu.addSectionHeader ("LICENCE");
     menu.addItem (50, "FONT LICENCES...", true, false);
@@ -123,14 +123,14 @@ void OrukQuarinEditor::viewChosen (int result)
         const int rate = result - 40;
         windowView.pane.animaRate = rate;
         // STILL stops the deciphering without forgetting the stored choice.
-        oruk::quarin::edit::decipheringOn() =
+        oruk::descifre::enabled() =
             rate != 2 && (settings == nullptr || settings->getBoolValue ("descifre", true));
         storeSetting ("animaRate", rate);
         windowView.repaint();
     }
     else if (result == 43)
     {
-        auto& on = oruk::quarin::edit::decipheringOn();
+        auto& on = oruk::descifre::enabled();
         on = ! on;
         storeSetting ("descifre", on);
     }

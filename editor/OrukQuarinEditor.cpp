@@ -191,7 +191,7 @@ OrukQuarinEditor::OrukQuarinEditor (OrukQuarinProcessor& p)
 
     // Deciphering and the picture's drawing rate.
     const int rate = juce::jlimit (0, 2, settings->getIntValue ("animaRate", 0));
-    oruk::quarin::edit::decipheringOn() = settings->getBoolValue ("descifre", true) && rate != 2;
+    oruk::descifre::enabled() = settings->getBoolValue ("descifre", true) && rate != 2;
     windowView.pane.animaRate = rate;
     windowView.repaint();
 

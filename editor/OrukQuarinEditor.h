@@ -1,6 +1,11 @@
 #pragma once
 
-#include "editor/EditorTypes.h"
+#include "controls/Descifre.h"
+#include "controls/HistoryPanel.h"
+#include "controls/IconKey.h"
+#include "controls/LookAndFeel.h"
+#include "controls/RandomDock.h"
+#include "controls/Thanks.h"
 #include "editor/AlientoPanel.h"
 #include "editor/CelosiaPanel.h"
 #include "editor/ClaustroPanel.h"
@@ -13,12 +18,16 @@
 #include "editor/VidrioPanel.h"
 #include "editor/VozPanel.h"
 #include "model/ParamTable.h"
+#include "pad/panel/PadPanel.h"
+#include "scene/Meters.h"
+#include "scene/WindowView.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_extra/juce_gui_extra.h>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -113,7 +122,7 @@ public:
     // Status line and way back (EditorStatus)
     void say (const juce::String& text);
     /** The say callback handed to the processor, the window picture and the panels. */
-    oruk::quarin::edit::SayFn sayer();
+    std::function<void (const juce::String&)> sayer();
     const juce::String& getStatus() const noexcept { return statusText; }
     /** Clears a status text older than 5000 ms unless MIDI learn is armed. */
     void statusTimeOut();
@@ -252,18 +261,18 @@ public:
     oruk::quarin::edit::Toggle nextPresetKey { ">" };
     juce::TextButton presetsKey;
     juce::TextButton saveKey { "SAVE" };
-    oruk::quarin::edit::IconKey midiKey { "MIDI", 5 };
-    oruk::quarin::edit::SkinButton viewKey { "skin" };
+    oruk::quarin::ui::IconKey midiKey { "MIDI", 5 };
+    SkinButton viewKey { "skin" };
     oruk::quarin::edit::LearnIconKey randomKey;
     oruk::quarin::edit::LearnIconKey undoKey;
     oruk::quarin::edit::LearnIconKey redoKey;
     oruk::quarin::edit::LearnIconKey historyKey;
     oruk::quarin::edit::LearnIconKey resetKey;
-    oruk::quarin::edit::IconKey padKey;
+    oruk::quarin::ui::IconKey padKey;
 
     // The pad panel and the window picture.
-    std::unique_ptr<oruk::quarin::edit::PadPanel> padPanel;
-    oruk::quarin::edit::WindowView windowView;
+    std::unique_ptr<oruk::pad::Panel> padPanel;
+    WindowView windowView;
 
     // Parameter controls, module by module.
     oruk::quarin::edit::MixerPanel mixerPanel;
@@ -288,23 +297,23 @@ public:
     std::vector<std::pair<juce::Component*, juce::String>> knobLabels;
 
     // Overlays opened over the canvas.
-    std::unique_ptr<oruk::quarin::edit::Dock> randomDock;
+    std::unique_ptr<oruk::quarin::ui::RandomDock> randomDock;
     /** The next AMOUNT move opens its own undo step (set at the drag's start). */
     bool amountStepDue = false;
-    std::unique_ptr<oruk::quarin::edit::Dock> resetPanel;
-    std::unique_ptr<oruk::quarin::edit::HistoryPanel> historyPanel;
+    std::unique_ptr<oruk::quarin::ui::RandomDock> resetPanel;
+    std::unique_ptr<oruk::quarin::ui::HistoryPanel> historyPanel;
 
     // Tooltips and the credits page.
     juce::TooltipWindow tooltipWindow { nullptr, 650 };
-    oruk::quarin::edit::NameSpot creditsSpot;
-    oruk::quarin::edit::CreditsPage creditsPage;
+    oruk::thanks::NameSpot creditsSpot;
+    oruk::thanks::Page creditsPage;
 
     // View settings, captions and the open dialog.
     std::unique_ptr<juce::PropertiesFile> settings;
     bool constructed = false;
     bool applyingSize = false;
-    oruk::quarin::edit::Caption titleCaption;
-    oruk::quarin::edit::Caption presetCaption;
+    oruk::descifre::Text titleCaption;
+    oruk::descifre::Text presetCaption;
     juce::String shownPresetName;
     juce::Component::SafePointer<juce::Component> openDialog;
     std::unique_ptr<juce::FileChooser> fileChooser;
@@ -319,7 +328,7 @@ public:
     int pickingGesture = -1;
     juce::String statusText;
     std::uint32_t statusSaidAt = 0;
-    oruk::quarin::edit::Meters meterSnapshot;
+    oruk::anima::Meters meterSnapshot;
 
     // Panel rectangles written by the layout.
     juce::Rectangle<int> windowPanel;

@@ -1,5 +1,6 @@
 // Where the canvas layout puts the controls, panels and overlays.
 
+#include "controls/Mark.h"
 #include "editor/OrukQuarinEditor.h"
 #include "processor/OrukQuarinProcessor.h"
 

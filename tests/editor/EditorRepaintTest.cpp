@@ -90,7 +90,7 @@ TEST_F (EditorRepaint, AnLfoTraceAndTheInputMeterRepaintOnlyWhenTheyChange)
     // A still LFO: its trace is a flat line once the ring holds only that value.
     processor.lfoNow[0] = 0.5f;
     EXPECT_TRUE (tickDirties (scope));
-    for (int i = 0; i < oruk::quarin::edit::LfoScope::kLength; ++i)
+    for (int i = 0; i < LfoScope::kLength; ++i)
         editor->timerCallback();
     window().forget();
     EXPECT_FALSE (tickDirties (scope));

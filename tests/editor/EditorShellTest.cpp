@@ -60,7 +60,7 @@ TEST_F (EditorShell, FirstStartIsTheDesignSizeInNocheWithDecipheringOnAndEveryTi
     EXPECT_EQ (e.getWidth(), 1400);
     EXPECT_EQ (e.getHeight(), 864);
     EXPECT_EQ (oruk::quarin::currentSkin(), oruk::quarin::Skin::space);
-    EXPECT_TRUE (oruk::quarin::edit::decipheringOn());
+    EXPECT_TRUE (oruk::descifre::enabled());
     EXPECT_EQ (e.windowView.pane.animaRate, 0);
     EXPECT_EQ (e.content.getBounds(), juce::Rectangle<int> (0, 0, 1400, 864));
     EXPECT_TRUE (e.constructed);
@@ -203,10 +203,10 @@ TEST_F (EditorShell, DrawingRateAndDeciphering)
         store ({ { "animaRate", c.rate }, { "descifre", c.descifre } });
         auto& e = open();
         EXPECT_EQ (e.windowView.pane.animaRate, c.expectedRate);
-        EXPECT_EQ (oruk::quarin::edit::decipheringOn(), c.expectedDeciphering);
+        EXPECT_EQ (oruk::descifre::enabled(), c.expectedDeciphering);
         editor.reset();
     }
-    oruk::quarin::edit::decipheringOn() = true;
+    oruk::descifre::enabled() = true;
 }
 
 TEST_F (EditorShell, ThePresetCaptionShowsTheHeldNameAtOnceAndTheTitleDeciphers)

@@ -167,7 +167,7 @@ TEST_F (EditorTick, KeysLightForMidiLearnAndThePadPlayingByItself)
 
 TEST_F (EditorTick, ThePresetsKeyFollowsTheHeldPresetAndTheVoyageKeyItsVoyage)
 {
-    oruk::quarin::edit::decipheringOn() = false;
+    oruk::descifre::enabled() = false;
     processor.held.presetName = "LUNA LENTA";
     tick();
     EXPECT_EQ (editor->shownPresetName, "LUNA LENTA");
@@ -177,12 +177,12 @@ TEST_F (EditorTick, ThePresetsKeyFollowsTheHeldPresetAndTheVoyageKeyItsVoyage)
     tick();
     EXPECT_EQ (editor->vaivenPanel.voyageKey.getButtonText(), editor->voyageLabel());
     EXPECT_TRUE (editor->vaivenPanel.voyageKey.getButtonText().contains ("MAREA"));
-    oruk::quarin::edit::decipheringOn() = true;
+    oruk::descifre::enabled() = true;
 }
 
 TEST_F (EditorTick, ANewPresetNameDeciphersOnThePresetsKey)
 {
-    oruk::quarin::edit::decipheringOn() = true;
+    oruk::descifre::enabled() = true;
     tick();
     EXPECT_EQ (editor->presetsKey.getButtonText(), "INIT"); // settled from the start
 

@@ -71,7 +71,7 @@ protected:
         editor.reset();
         settingsFile().deleteFile();
         oruk::quarin::currentSkin() = Skin::space;
-        oruk::quarin::edit::decipheringOn() = true;
+        oruk::descifre::enabled() = true;
     }
 
     static juce::File settingsFile() { return OrukQuarinEditor::settingsOptions().getDefaultFile(); }
@@ -163,7 +163,7 @@ TEST_F (EditorView, SizeChoicesResizeTheWindow)
 
 TEST_F (EditorView, StillStopsDecipheringAndTheFrameRatesBringTheStoredChoiceBack)
 {
-    auto& on = oruk::quarin::edit::decipheringOn();
+    auto& on = oruk::descifre::enabled();
     ASSERT_TRUE (on);
 
     editor->viewChosen (42);
