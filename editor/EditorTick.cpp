@@ -95,6 +95,66 @@ void OrukQuarinEditor::timerCallback()
         adoptWindow();
     }
 
+    tickHeader();
+
+    // The engine's meters, each value read once.
+    const bool wasLatched = meterSnapshot.holdLatched;
+    meterSnapshot = processor.engine.readMeters();
+
+    // The window picture paces itself; what moves by itself elsewhere keeps its frames.
+    windowView.pane.tick (meterSnapshot);
+    const bool frame = movingFrame();
+
+    tickVoz (frame, spare);
+
+    // LA LUZ's captions follow the model.
+    {
+        const int model = (int) raw (pid::model);
+        if (model != shownModel)
+        {
+            shownModel = model;
+            repaintClipped (content, luzPanel.area());
+        }
+    }
+
+    tickVaiven (frame, spare);
+
+    if (meterSnapshot.holdLatched != wasLatched)
+    {
+        content.repaint (20, 10, 360, 36);
+        repaintClipped (content, mixerPanel.holdGlowArea (6));
+    }
+
+    {
+        auto hint = hintFor();
+        if (hint != hintText)
+        {
+            hintText = std::move (hint);
+            repaintClipped (content, windowPanel.withHeight (30));
+        }
+    }
+
+    if (frame)
+        updateHeardMarks();
+
+    tickScopes (frame, spare);
+
+    // The module panels are drawn lit or dim.
+    {
+        const std::array<bool, 8> lights { on (pid::luzOn), on (pid::vozOn), on (pid::glassOn), on (pid::spaceOn), on (pid::vaivenOn), on (pid::hold),
+                                           on (pid::lfo1On) || on (pid::lfo2On) || on (pid::lfo3On), processor.sample != nullptr };
+        if (lights != shownLights)
+        {
+            shownLights = lights;
+            content.repaint();
+        }
+    }
+
+    statusTimeOut();
+}
+
+void OrukQuarinEditor::tickHeader()
+{
     // WXYZ: lit while its panel is open or the pad plays by itself.
     {
         bool lit = padPanel != nullptr;
@@ -102,9 +162,6 @@ void OrukQuarinEditor::timerCallback()
             lit = processor.pad->isDriveOn() || processor.pad->isHold();
         setLit (padKey, lit);
     }
-
-    // BITÁCORA.
-    setCaption (vaivenPanel.voyageKey, voyageLabel());
 
     // The held preset's name deciphers in when it changes.
     if (processor.held.presetName != shownPresetName)
@@ -136,15 +193,10 @@ void OrukQuarinEditor::timerCallback()
     }
 
     setLit (midiKey, processor.midiMap != nullptr && processor.midiMap->learnTarget.load() >= 0);
+}
 
-    // The engine's meters, each value read once.
-    const bool wasLatched = meterSnapshot.holdLatched;
-    meterSnapshot = processor.engine.readMeters();
-
-    // The window picture paces itself; what moves by itself elsewhere keeps its frames.
-    windowView.pane.tick (meterSnapshot);
-    const bool frame = movingFrame();
-
+void OrukQuarinEditor::tickVoz (bool frame, bool spare)
+{
     if (frame && std::abs (meterSnapshot.playhead - vozPanel.sampleView.playhead) > 0.002f)
     {
         vozPanel.sampleView.playhead = meterSnapshot.playhead;
@@ -176,16 +228,11 @@ void OrukQuarinEditor::timerCallback()
 
     if (vozPanel.sampleView.isShowing() && (processor.sample != nullptr) != meterSnapshot.hasSample)
         vozPanel.sampleView.repaint();
+}
 
-    // LA LUZ's captions follow the model.
-    {
-        const int model = (int) raw (pid::model);
-        if (model != shownModel)
-        {
-            shownModel = model;
-            repaintClipped (content, luzPanel.area());
-        }
-    }
+void OrukQuarinEditor::tickVaiven (bool frame, bool spare)
+{
+    setCaption (vaivenPanel.voyageKey, voyageLabel());
 
     {
         auto look = stripLook (processor);
@@ -202,36 +249,21 @@ void OrukQuarinEditor::timerCallback()
     }
 
     // VAIVÉN's block changes its layout with PAD.
-    if (on (pid::vaivenPad) != vaivenPanel.padLayout)
+    if ((processor.rawValues[pid::vaivenPad]->load() > 0.5f) != vaivenPanel.padLayout)
     {
         layoutContent();
         repaintClipped (content, vaivenPanel.area());
     }
+}
 
-    if (meterSnapshot.holdLatched != wasLatched)
-    {
-        content.repaint (20, 10, 360, 36);
-        repaintClipped (content, mixerPanel.holdGlowArea (6));
-    }
-
-    {
-        auto hint = hintFor();
-        if (hint != hintText)
-        {
-            hintText = std::move (hint);
-            repaintClipped (content, windowPanel.withHeight (30));
-        }
-    }
-
-    if (frame)
-        updateHeardMarks();
-
+void OrukQuarinEditor::tickScopes (bool frame, bool spare)
+{
     // Every tick feeds the traces, so they span the same time at every rate.
     for (size_t k = 0; k < lfoPanel.lfoScopes.size(); ++k)
     {
         auto& scope = lfoPanel.lfoScopes[k];
         const int lfo = juce::jlimit (0, 2, scope.index);
-        const bool lit = on (pid::lfo1On + 5 * lfo);
+        const bool lit = processor.rawValues[(size_t) (pid::lfo1On + (pid::lfo2On - pid::lfo1On) * lfo)]->load() > 0.5f;
         moving.scopeDue[k] = scope.push (processor.lfoNow[(size_t) lfo].load()) || moving.scopeDue[k] || lit != moving.scopeLit[k];
         moving.scopeLit[k] = lit;
         if (! spare || (frame && moving.scopeDue[k]))
@@ -240,19 +272,6 @@ void OrukQuarinEditor::timerCallback()
             scope.repaint();
         }
     }
-
-    // The module panels are drawn lit or dim.
-    {
-        const std::array<bool, 8> lights { on (pid::luzOn), on (pid::vozOn), on (pid::glassOn), on (pid::spaceOn), on (pid::vaivenOn), on (pid::hold),
-                                           on (pid::lfo1On) || on (pid::lfo2On) || on (pid::lfo3On), processor.sample != nullptr };
-        if (lights != shownLights)
-        {
-            shownLights = lights;
-            content.repaint();
-        }
-    }
-
-    statusTimeOut();
 }
 
 juce::String OrukQuarinEditor::hintFor() const
@@ -290,7 +309,7 @@ juce::String OrukQuarinEditor::hintFor() const
     // An LFO aimed at a part that is switched off moves nothing anyone hears.
     for (int k = 1; k <= 3; ++k)
     {
-        const int base = 54 + 5 * (k - 1);
+        const int base = pid::lfo1On + (pid::lfo2On - pid::lfo1On) * (k - 1);
         if (raw (base) < 0.5f)
             continue;
         const int choice = juce::jlimit (0, oruk::quarin::kNumLfoTargets - 1, (int) raw (base + 3));
@@ -298,13 +317,13 @@ juce::String OrukQuarinEditor::hintFor() const
         const auto part = oruk::quarin::partOf (p);
         int partSwitch = -1;
         if (part == "LUZ")
-            partSwitch = 0;
+            partSwitch = pid::luzOn;
         else if (part == "VOZ")
-            partSwitch = 8;
+            partSwitch = pid::vozOn;
         else if (part == "VIDRIO")
-            partSwitch = 19;
+            partSwitch = pid::glassOn;
         else if (part == "ESPACIO")
-            partSwitch = 32;
+            partSwitch = pid::spaceOn;
         if (partSwitch < 0 || raw (partSwitch) >= 0.5f)
             continue;
         return "LFO " + juce::String (k) + " MOVES " + oruk::quarin::getParamSpec (p).name.toUpperCase() + "  |  "

@@ -169,7 +169,13 @@ public:
     };
     ModuleMenu makeModuleMenu (const ModuleZone& zone);
 
-    // Tick (EditorTick)
+    // Tick (EditorTick), in parts: the header keys and captions; LA VOZ's play position,
+    // REC IN and input meter; VAIVÉN's strip, BITÁCORA and layout; the LFO scopes. frame:
+    // this tick draws what moves by itself; spare: the editor paints only what changed.
+    void tickHeader();
+    void tickVoz (bool frame, bool spare);
+    void tickVaiven (bool frame, bool spare);
+    void tickScopes (bool frame, bool spare);
     /** The hint line for the current parameters and meters. */
     juce::String hintFor() const;
     void updateHeardMarks();
