@@ -2,9 +2,12 @@
 // properties, tooltip and place in the editor's lists.
 
 #include "EditorFixture.h"
+#include "model/ParamIndex.h"
 
 #include <map>
 #include <set>
+
+namespace pid = oruk::quarin::pid;
 
 using oruk::quarin::getParamSpec;
 
@@ -251,8 +254,8 @@ TEST_F (EditorControls, DoubleClickAndAltClickSetTheTableDefault)
         release (*knob, kLeft | juce::ModifierKeys::altModifier);
         EXPECT_NEAR (plain (index), getParamSpec (index).def, 1e-4);
     }
-    EXPECT_NEAR (plain (49), 80.0f, 1e-4);
-    EXPECT_NEAR (plain (40), 0.0f, 1e-4);
+    EXPECT_NEAR (plain (pid::tempo), 80.0f, 1e-4);
+    EXPECT_NEAR (plain (pid::output), 0.0f, 1e-4);
 }
 
 TEST_F (EditorControls, ToggleBuilderKeepsACaptionAndMidiTargetItFinds)
@@ -271,10 +274,10 @@ TEST_F (EditorControls, ToggleBuilderKeepsACaptionAndMidiTargetItFinds)
     EXPECT_EQ ((int) blank.getProperties()["midiTarget"], 32);
 
     // Both are bound: the parameter follows them.
-    const bool was = plain (32) >= 0.5f;
+    const bool was = plain (pid::spaceOn) >= 0.5f;
     blank.triggerClick();
     oruk::test::pump (10);
-    EXPECT_EQ (plain (32) >= 0.5f, ! was);
+    EXPECT_EQ (plain (pid::spaceOn) >= 0.5f, ! was);
 
     editor->content.removeChildComponent (&named);
     editor->content.removeChildComponent (&blank);

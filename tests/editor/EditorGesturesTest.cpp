@@ -1,6 +1,9 @@
 // Every press, drag and wheel gesture becomes one undo step named after what it changed.
 
 #include "EditorFixture.h"
+#include "model/ParamIndex.h"
+
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
@@ -28,7 +31,7 @@ protected:
 TEST_F (EditorGestures, DraggingAKnobIsOneStepNamedByItsOldAndNewValue)
 {
     auto& knob = editor->vidrioPanel.depthKnob; // DEPTH, 0..1, shown as a percentage
-    setPlain (21, 0.3f);
+    setPlain (pid::depth, 0.3f);
     record();
     processor.undoManager.clearUndoHistory();
 
@@ -38,13 +41,13 @@ TEST_F (EditorGestures, DraggingAKnobIsOneStepNamedByItsOldAndNewValue)
     record();
     release (knob);
 
-    EXPECT_NEAR (plain (21), 0.5f, 1e-4);
+    EXPECT_NEAR (plain (pid::depth), 0.5f, 1e-4);
     EXPECT_EQ (stepLabel(), "DEPTH  30% > 50%");
     EXPECT_EQ (steps(), 1);
 
     // It undoes as one.
     processor.undoManager.undo();
-    EXPECT_NEAR (plain (21), 0.3f, 1e-4);
+    EXPECT_NEAR (plain (pid::depth), 0.3f, 1e-4);
     EXPECT_FALSE (processor.undoManager.canUndo());
 }
 
@@ -89,9 +92,9 @@ TEST_F (EditorGestures, OneValueTextPerUnitAndChoice)
 TEST_F (EditorGestures, SeveralChangesNameTheLowestIndexAndCountTheOthers)
 {
     press (editor->content, { 5.0f, 860.0f });
-    setPlain (90, 1.0f);
-    setPlain (30, 0.9f);
-    setPlain (5, 0.8f);
+    setPlain (pid::susurroOn, 1.0f);
+    setPlain (pid::drift, 0.9f);
+    setPlain (pid::breath, 0.8f);
     record();
     release (editor->content);
     EXPECT_EQ (stepLabel(), "BREATH + 2 MORE");
@@ -100,14 +103,14 @@ TEST_F (EditorGestures, SeveralChangesNameTheLowestIndexAndCountTheOthers)
 TEST_F (EditorGestures, AKnobBroughtBackToWhereItStartedIsACHANGE)
 {
     auto& knob = editor->alientoPanel.sustainKnob;
-    const float start = plain (27);
+    const float start = plain (pid::sustain);
     press (knob);
     drag (knob, { 0.0f, -30.0f });
     record();
     drag (knob, { 0.0f, 0.0f });
     record();
     release (knob);
-    EXPECT_FLOAT_EQ (plain (27), start);
+    EXPECT_FLOAT_EQ (plain (pid::sustain), start);
     EXPECT_EQ (stepLabel(), "CHANGE");
     EXPECT_EQ (steps(), 1);
 }
@@ -127,7 +130,7 @@ TEST_F (EditorGestures, AReleaseBeforeTheChangeIsRecordedIsNamed300msLater)
     auto& knob = editor->vidrioPanel.tintKnob;
     press (knob);
     drag (knob, { 40.0f, 0.0f });
-    const float moved = plain (20);
+    const float moved = plain (pid::tint);
     release (knob);
     // Nothing recorded yet, so nothing named yet.
     EXPECT_EQ (processor.undoManager.getNumActionsInCurrentTransaction(), 0);
@@ -150,7 +153,7 @@ TEST_F (EditorGestures, APressWithin300msOfAReleaseCancelsItsLateNaming)
     release (first); // nothing recorded: its naming waits
 
     auto& second = editor->alientoPanel.releaseKnob;
-    const float before = plain (28);
+    const float before = plain (pid::release);
     press (second);
     drag (second, { 0.0f, -20.0f });
     record();
@@ -161,7 +164,7 @@ TEST_F (EditorGestures, APressWithin300msOfAReleaseCancelsItsLateNaming)
     release (second);
     auto& asParameter = static_cast<juce::AudioProcessorParameter&> (*processor.params[28]);
     auto text = [&] (float v) { return asParameter.getText (processor.params[28]->convertTo0to1 (v), 24).trim(); };
-    EXPECT_EQ (stepLabel(), "RELEASE  " + text (before) + " > " + text (plain (28)));
+    EXPECT_EQ (stepLabel(), "RELEASE  " + text (before) + " > " + text (plain (pid::release)));
 }
 
 TEST_F (EditorGestures, AStepThatAlreadyHasANameKeepsIt)
@@ -178,7 +181,7 @@ TEST_F (EditorGestures, AStepThatAlreadyHasANameKeepsIt)
 TEST_F (EditorGestures, AWheelGestureIsOneStepNamedWhenTheWheelRests)
 {
     auto& knob = editor->espacioPanel.spaceMixKnob; // SPACE MIX 0..1
-    setPlain (37, 0.4f);
+    setPlain (pid::spaceMix, 0.4f);
     record();
     processor.undoManager.clearUndoHistory();
 
@@ -197,7 +200,7 @@ TEST_F (EditorGestures, AWheelGestureIsOneStepNamedWhenTheWheelRests)
 TEST_F (EditorGestures, PressingAKnobEndsItsWheelGestureAndNamesIt)
 {
     auto& knob = editor->espacioPanel.spaceMixKnob;
-    setPlain (37, 0.4f);
+    setPlain (pid::spaceMix, 0.4f);
     record();
     processor.undoManager.clearUndoHistory();
 
@@ -239,14 +242,14 @@ TEST_F (EditorGestures, ARightClickOnAControlOpensItsMenuAndChangesNothing)
     const oruk::test::LentDisplay screen;
 
     auto& knob = editor->celosiaPanel.cutoffKnob;
-    const float value = plain (112);
+    const float value = plain (pid::celosiaCutoff);
     const int count = editor->gestureCount;
     processor.undoManager.beginNewTransaction ("PENDING");
 
     press (knob, kRight);
     drag (knob, { 0.0f, -40.0f }, kRight);
     release (knob, kRight);
-    EXPECT_FLOAT_EQ (plain (112), value);
+    EXPECT_FLOAT_EQ (plain (pid::celosiaCutoff), value);
     EXPECT_EQ (editor->gestureCount, count);
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()); // the knob's MIDI menu was open
     oruk::test::pump (20);
@@ -310,8 +313,8 @@ TEST_F (EditorGestures, ADeletedEditorIsNeverNamedLate)
 TEST_F (EditorGestures, TwoQuickClicksAreTwoStepsEachNamedForItsOwnChange)
 {
     // The parameter state records on its own timer, often after the second click began.
-    setPlain (0, 1.0f);
-    setPlain (8, 0.0f);
+    setPlain (pid::luzOn, 1.0f);
+    setPlain (pid::vozOn, 0.0f);
     record();
     processor.undoManager.clearUndoHistory();
 
@@ -322,8 +325,8 @@ TEST_F (EditorGestures, TwoQuickClicksAreTwoStepsEachNamedForItsOwnChange)
     record();
     oruk::test::pump (400);
 
-    EXPECT_EQ (plain (0), 0.0f);
-    EXPECT_EQ (plain (8), 1.0f);
+    EXPECT_EQ (plain (pid::luzOn), 0.0f);
+    EXPECT_EQ (plain (pid::vozOn), 1.0f);
     ASSERT_EQ (steps(), 2);
     auto& luz = static_cast<juce::AudioProcessorParameter&> (*processor.params[0]);
     auto& voz = static_cast<juce::AudioProcessorParameter&> (*processor.params[8]);
@@ -331,8 +334,8 @@ TEST_F (EditorGestures, TwoQuickClicksAreTwoStepsEachNamedForItsOwnChange)
 
     // Undo takes back the second click alone.
     processor.undoManager.undo();
-    EXPECT_EQ (plain (8), 0.0f);
-    EXPECT_EQ (plain (0), 0.0f);
+    EXPECT_EQ (plain (pid::vozOn), 0.0f);
+    EXPECT_EQ (plain (pid::luzOn), 0.0f);
     EXPECT_EQ (oruk::quarin::ui::HistoryPanel::labelOf (processor.undoManager.getUndoDescription()),
                "LUZ  " + luz.getText (1.0f, 24) + " > " + luz.getText (0.0f, 24));
 }
@@ -340,7 +343,7 @@ TEST_F (EditorGestures, TwoQuickClicksAreTwoStepsEachNamedForItsOwnChange)
 TEST_F (EditorGestures, TheLateNamingNeverWaitsForTheStatesTimer)
 {
     // A click whose change the parameter state has not recorded when the late naming runs.
-    setPlain (19, 0.0f);
+    setPlain (pid::glassOn, 0.0f);
     record();
     processor.undoManager.clearUndoHistory();
 
@@ -355,7 +358,7 @@ TEST_F (EditorGestures, TheLateNamingNeverWaitsForTheStatesTimer)
 
     // A gesture begun since then keeps the late naming away.
     press (editor->content, { 5.0f, 860.0f });
-    setPlain (20, 1000.0f);
+    setPlain (pid::tint, 1000.0f);
     editor->nameLate (editor->gestureCount - 1);
     EXPECT_EQ (steps(), 1);
 }
@@ -365,7 +368,7 @@ TEST_F (EditorGestures, AChoicePickedFromItsListIsNamedWhenItIsPicked)
     // The list is a window of its own: the editor sees the press that opened it, not the
     // pick, which comes later through the box.
     auto& box = editor->luzPanel.modelBox;
-    setPlain (1, 0.0f);
+    setPlain (pid::model, 0.0f);
     record();
     processor.undoManager.clearUndoHistory();
 
@@ -376,14 +379,14 @@ TEST_F (EditorGestures, AChoicePickedFromItsListIsNamedWhenItIsPicked)
     // rewrites the box's caption, cannot come in between).
     box.setSelectedId (5, juce::sendNotificationSync); // HALO
 
-    EXPECT_EQ (plain (1), 4.0f);
+    EXPECT_EQ (plain (pid::model), 4.0f);
     EXPECT_EQ (steps(), 1);
     EXPECT_EQ (stepLabel(), juce::String::fromUTF8 ("MODEL  CORO > HALO"));
 
     // The same box moved from elsewhere later (MIDI, a host) is no pick of the user's.
     press (editor->content, { 5.0f, 860.0f });
     release (editor->content);
-    setPlain (1, 2.0f);
+    setPlain (pid::model, 2.0f);
     oruk::test::pump (50);
     EXPECT_EQ (box.getSelectedId(), 3);
     EXPECT_EQ (steps(), 1);
@@ -393,7 +396,7 @@ TEST_F (EditorGestures, AnAltClickBackToTheDefaultIsNamedFromWhereTheKnobWas)
 {
     // The knob goes back to its default inside its own press handler, before the editor's.
     auto& knob = editor->mixerPanel.outKnob; // OUT, default 0 dB
-    setPlain (40, -12.0f);
+    setPlain (pid::output, -12.0f);
     record();
     processor.undoManager.clearUndoHistory();
 
@@ -402,11 +405,11 @@ TEST_F (EditorGestures, AnAltClickBackToTheDefaultIsNamedFromWhereTheKnobWas)
     release (knob, alt);
     oruk::test::pump (400);
 
-    EXPECT_NEAR (plain (40), 0.0f, 1e-4);
+    EXPECT_NEAR (plain (pid::output), 0.0f, 1e-4);
     EXPECT_EQ (steps(), 1);
     EXPECT_EQ (stepLabel(), "OUT  -12.0 dB > 0.0 dB");
     processor.undoManager.undo();
-    EXPECT_NEAR (plain (40), -12.0f, 1e-4);
+    EXPECT_NEAR (plain (pid::output), -12.0f, 1e-4);
 }
 
 TEST_F (EditorGestures, ACtrlClickOnAChoiceBoxOpensItsMidiMenuAndNotItsList)
@@ -437,7 +440,7 @@ TEST_F (EditorGestures, ADoubleClickBackToTheDefaultIsNamedAfterItsRelease)
     // The knob goes back to its default after the second release, so only the late
     // naming sees the change.
     auto& knob = editor->mixerPanel.outKnob;
-    setPlain (40, -12.0f);
+    setPlain (pid::output, -12.0f);
     record();
     processor.undoManager.clearUndoHistory();
 
@@ -448,7 +451,7 @@ TEST_F (EditorGestures, ADoubleClickBackToTheDefaultIsNamedAfterItsRelease)
     knob.mouseDoubleClick (oruk::test::mouseOn (knob, middleOf (knob), kLeft, middleOf (knob), 2));
     oruk::test::pump (400);
 
-    EXPECT_NEAR (plain (40), 0.0f, 1e-4);
+    EXPECT_NEAR (plain (pid::output), 0.0f, 1e-4);
     EXPECT_EQ (steps(), 1);
     EXPECT_EQ (stepLabel(), "OUT  -12.0 dB > 0.0 dB");
 }

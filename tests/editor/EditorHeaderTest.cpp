@@ -4,6 +4,7 @@
 #include "editor/OrukQuarinEditor.h"
 #include "editor/SaveName.h"
 #include "model/FactoryPresets.h"
+#include "model/ParamIndex.h"
 #include "processor/OrukQuarinProcessor.h"
 #include "support/Child.h"
 #include "support/MenuRows.h"
@@ -15,6 +16,8 @@
 #include <memory>
 
 #include <unistd.h>
+
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
@@ -264,8 +267,8 @@ TEST_F (EditorHeader, PresetChoicesLoadAFactoryPresetOrNothing)
 TEST_F (EditorHeader, ASavedPresetLoadsBackKeepingThePlayersSetUp)
 {
     processor.loadFactoryPreset (7);
-    setPlain (processor, 2, 0.8f);   // FORM, part of the sound
-    setPlain (processor, 17, 60.0f); // ROOT
+    setPlain (processor, pid::form, 0.8f);   // FORM, part of the sound
+    setPlain (processor, pid::root, 60.0f); // ROOT
     const auto saved = plainValues (processor);
 
     // A typed extension gives way to ".quarin".
@@ -288,11 +291,11 @@ TEST_F (EditorHeader, ASavedPresetLoadsBackKeepingThePlayersSetUp)
 
     // Another sound, and a player's set-up that loading must keep.
     processor.loadFactoryPreset (0);
-    setPlain (processor, 2, 0.1f);
-    setPlain (processor, 17, 48.0f);
-    setPlain (processor, 41, 1.0f);  // HOLD
-    setPlain (processor, 53, 1.0f);  // MIX LOCK
-    setPlain (processor, 40, processor.params[40]->convertFrom0to1 (0.25f)); // OUT
+    setPlain (processor, pid::form, 0.1f);
+    setPlain (processor, pid::root, 48.0f);
+    setPlain (processor, pid::hold, 1.0f);  // HOLD
+    setPlain (processor, pid::mixLock, 1.0f);  // MIX LOCK
+    setPlain (processor, pid::output, processor.params[40]->convertFrom0to1 (0.25f)); // OUT
     const auto live = plainValues (processor);
     processor.atOriginal = true;
     processor.beforeRoll = live;
@@ -323,19 +326,19 @@ TEST_F (EditorHeader, ASavedPresetLoadsBackKeepingThePlayersSetUp)
     // One undo step takes the values and the name back.
     processor.undoManager.undo();
     EXPECT_EQ (processor.held.presetName, "INIT");
-    EXPECT_TRUE (oruk::test::close (plain (2), 0.1f));
+    EXPECT_TRUE (oruk::test::close (plain (pid::form), 0.1f));
 }
 
 TEST_F (EditorHeader, MixLockOffLetsThePresetSetTheLevels)
 {
-    setPlain (processor, 40, processor.params[40]->convertFrom0to1 (0.25f));
-    const float stored = plain (40);
+    setPlain (processor, pid::output, processor.params[40]->convertFrom0to1 (0.25f));
+    const float stored = plain (pid::output);
     ASSERT_TRUE (editor->writePreset (OrukQuarinProcessor::getUserPresetFolder().getChildFile ("Levels")));
 
-    setPlain (processor, 53, 0.0f);
-    setPlain (processor, 40, processor.params[40]->convertFrom0to1 (0.9f));
+    setPlain (processor, pid::mixLock, 0.0f);
+    setPlain (processor, pid::output, processor.params[40]->convertFrom0to1 (0.9f));
     editor->loadUserPreset (OrukQuarinProcessor::getUserPresetFolder().getChildFile ("Levels.quarin"));
-    EXPECT_TRUE (oruk::test::close (plain (40), stored));
+    EXPECT_TRUE (oruk::test::close (plain (pid::output), stored));
 }
 
 TEST_F (EditorHeader, ASaveThatCannotBeWrittenPutsTheHeldIdentityBack)
@@ -491,9 +494,9 @@ TEST_F (EditorHeader, UndoAndRedoKeysStepTheOneHistoryAndSayNothing)
     values[2] = 0.77f;
     processor.setValues (values, oruk::quarin::ui::HistoryPanel::name ("FORM"));
     editor->undoKey.onClick();
-    EXPECT_TRUE (oruk::test::close (plain (2), before[2]));
+    EXPECT_TRUE (oruk::test::close (plain (pid::form), before[2]));
     editor->redoKey.onClick();
-    EXPECT_TRUE (oruk::test::close (plain (2), 0.77f));
+    EXPECT_TRUE (oruk::test::close (plain (pid::form), 0.77f));
     EXPECT_TRUE (editor->getStatus().isEmpty());
 }
 

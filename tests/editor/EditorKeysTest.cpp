@@ -2,6 +2,9 @@
 
 #include "tests/editor/OpenEditor.h"
 #include "support/Scratch.h"
+#include "model/ParamIndex.h"
+
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
@@ -38,7 +41,7 @@ protected:
     void oneStep (float attack)
     {
         processor.undoManager.beginNewTransaction ("STEP");
-        set (25, attack);
+        set (pid::attack, attack);
         processor.apvts.copyState();
     }
 };
@@ -102,7 +105,7 @@ TEST_F (Keys, EscapeCancelsAnArmedLearnBeforeClosingTheOpenDock)
 
 TEST_F (Keys, EscapeClosesTheOneOpenOverlayAndNothingBehindIt)
 {
-    set (41, 1.0f); // HOLD stays on while an overlay closes
+    set (pid::hold, 1.0f); // HOLD stays on while an overlay closes
     processor.apvts.copyState();
     processor.undoManager.clearUndoHistory();
 
@@ -126,46 +129,46 @@ TEST_F (Keys, EscapeClosesTheOneOpenOverlayAndNothingBehindIt)
         EXPECT_TRUE (press (escape()));
         settle();
         EXPECT_FALSE (o.open (*editor));
-        EXPECT_GT (plain (41), 0.5f);
+        EXPECT_GT (plain (pid::hold), 0.5f);
     }
     EXPECT_EQ (undoSteps(), 0);
 }
 
 TEST_F (Keys, EscapeHidesTheCreditsPageBeforeTouchingHold)
 {
-    set (41, 1.0f);
+    set (pid::hold, 1.0f);
     editor->openCredits();
     ASSERT_TRUE (editor->creditsPage.isVisible());
 
     EXPECT_TRUE (press (escape()));
     EXPECT_FALSE (editor->creditsPage.isVisible());
-    EXPECT_GT (plain (41), 0.5f);
+    EXPECT_GT (plain (pid::hold), 0.5f);
 }
 
 TEST_F (Keys, EscapeLetsAWaitingTakeGoAndStopsARunningOne)
 {
-    set (41, 1.0f);
+    set (pid::hold, 1.0f);
     processor.toggleRecording();
     ASSERT_EQ (processor.engine.takeState.load(), 1);
 
     EXPECT_TRUE (press (escape()));
     EXPECT_EQ (processor.engine.takeState.load(), 0);
     EXPECT_EQ (editor->getStatus(), "REC IN  |  LET GO  |  NOTHING WAS RECORDED");
-    EXPECT_GT (plain (41), 0.5f);
+    EXPECT_GT (plain (pid::hold), 0.5f);
 
     // A take that is recording is asked to stop; the processor then keeps it.
     processor.engine.takeState.store (2);
     processor.engine.takeStop.store (false);
     EXPECT_TRUE (press (escape()));
     EXPECT_TRUE (processor.engine.takeStop.load());
-    EXPECT_GT (plain (41), 0.5f);
+    EXPECT_GT (plain (pid::hold), 0.5f);
     processor.engine.takeState.store (0);
     processor.engine.takeStop.store (false);
 }
 
 TEST_F (Keys, EscapeTurnsHoldOffAsOneStepThenStopsThePadsMotion)
 {
-    set (41, 1.0f);
+    set (pid::hold, 1.0f);
     processor.pad->set ("on", true);
     processor.pad->set ("drive", true);
     processor.pad->set ("hold", true);
@@ -173,7 +176,7 @@ TEST_F (Keys, EscapeTurnsHoldOffAsOneStepThenStopsThePadsMotion)
     processor.undoManager.clearUndoHistory();
 
     EXPECT_TRUE (press (escape()));
-    EXPECT_LT (plain (41), 0.5f);
+    EXPECT_LT (plain (pid::hold), 0.5f);
     EXPECT_EQ (editor->getStatus(), "HOLD  |  LET GO");
     EXPECT_EQ (undoSteps(), 1);
     EXPECT_TRUE (lastStep().startsWith ("HOLD"));
@@ -202,14 +205,14 @@ TEST_F (Keys, EscapeWithNothingToUndoIsUsedAndChangesNothing)
 
 TEST_F (Keys, EscapeWithAModifierIsLeftToTheShell)
 {
-    set (41, 1.0f);
+    set (pid::hold, 1.0f);
     processor.midiMap->learnTarget.store (3);
     for (const int mods : { kShift, (int) ModifierKeys::ctrlModifier, kAlt, kCommand })
     {
         EXPECT_FALSE (press (escape (mods))) << mods;
         EXPECT_EQ (processor.midiMap->learnTarget.load(), 3);
     }
-    EXPECT_GT (plain (41), 0.5f);
+    EXPECT_GT (plain (pid::hold), 0.5f);
 }
 
 TEST_F (Keys, CommandZUndoesAndItsPartnersRedo)
@@ -219,18 +222,18 @@ TEST_F (Keys, CommandZUndoesAndItsPartnersRedo)
     ASSERT_EQ (undoSteps(), 2);
 
     EXPECT_TRUE (press (KeyPress ('Z', ModifierKeys (kCommand), 0))); // upper-case key code
-    EXPECT_TRUE (oruk::test::close (plain (25), 2.0f));
+    EXPECT_TRUE (oruk::test::close (plain (pid::attack), 2.0f));
     EXPECT_TRUE (press (KeyPress ('z', ModifierKeys (kCommand), 0)));
-    EXPECT_FALSE (oruk::test::close (plain (25), 2.0f));
+    EXPECT_FALSE (oruk::test::close (plain (pid::attack), 2.0f));
 
     EXPECT_TRUE (press (KeyPress ('z', ModifierKeys (kCommand | kShift), 0)));
-    EXPECT_TRUE (oruk::test::close (plain (25), 2.0f));
+    EXPECT_TRUE (oruk::test::close (plain (pid::attack), 2.0f));
     EXPECT_TRUE (press (KeyPress ('Y', ModifierKeys (kCommand), 0)));
-    EXPECT_TRUE (oruk::test::close (plain (25), 4.0f));
+    EXPECT_TRUE (oruk::test::close (plain (pid::attack), 4.0f));
 
     // Nothing left to redo: the key is still used and nothing is said.
     EXPECT_TRUE (press (KeyPress ('y', ModifierKeys (kCommand), 0)));
-    EXPECT_TRUE (oruk::test::close (plain (25), 4.0f));
+    EXPECT_TRUE (oruk::test::close (plain (pid::attack), 4.0f));
     EXPECT_TRUE (editor->getStatus().isEmpty());
 }
 
@@ -248,7 +251,7 @@ TEST_F (Keys, OtherCombinationsAreNotUsed)
     };
     for (const auto& key : unused)
         EXPECT_FALSE (press (key)) << key.getTextDescription();
-    EXPECT_TRUE (oruk::test::close (plain (25), 4.0f));
+    EXPECT_TRUE (oruk::test::close (plain (pid::attack), 4.0f));
     EXPECT_EQ (undoSteps(), 2);
 }
 

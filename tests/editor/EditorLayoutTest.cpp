@@ -2,12 +2,15 @@
 
 #include "controls/Mark.h"
 #include "editor/OrukQuarinEditor.h"
+#include "model/ParamIndex.h"
 #include "processor/OrukQuarinProcessor.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
@@ -148,7 +151,7 @@ TEST_F (Layout, EveryPanelsControlsStandInsideItsRectangle)
     auto& e = *editor;
     for (const float pad : { 0.0f, 1.0f })
     {
-        setParam (processor, 50, pad);
+        setParam (processor, pid::vaivenPad, pad);
         e.layoutContent();
         int panels = 0;
         for (auto* child : e.content.getChildren())
@@ -191,7 +194,7 @@ TEST_F (Layout, PadModeMovesTheStripAndSwapsThePositionForTheFaders)
     EXPECT_TRUE (e.vaivenPanel.routeBox.isVisible());
     EXPECT_FALSE (e.vaivenPanel.padXKnob.isVisible());
 
-    setParam (processor, 50, 1.0f);
+    setParam (processor, pid::vaivenPad, 1.0f);
     e.layoutContent();
     EXPECT_TRUE (e.vaivenPanel.padLayout);
     EXPECT_FALSE (e.vaivenPanel.positionKnob.isVisible());
@@ -213,7 +216,7 @@ TEST_F (Layout, PadModeMovesTheStripAndSwapsThePositionForTheFaders)
                                 (juce::Component*) &e.vaivenPanel.crossingBox, (juce::Component*) &e.vaivenPanel.tideShapeBox })
         EXPECT_GT (e.vaivenPanel.getIndexOfChildComponent (c), strip);
 
-    setParam (processor, 50, 0.0f);
+    setParam (processor, pid::vaivenPad, 0.0f);
     e.layoutContent();
     EXPECT_FALSE (e.vaivenPanel.padLayout);
     EXPECT_EQ (e.vaivenPanel.vaivenStrip.getBounds(), R (650, 546, 312, 52));

@@ -3,6 +3,9 @@
 
 #include "tests/editor/OpenEditor.h"
 #include "tests/support/MenuRows.h"
+#include "model/ParamIndex.h"
+
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
@@ -99,7 +102,7 @@ TEST_F (EditorModules, AZoneCollectsItsVisibleControlsOnceAndItsOnSwitches)
 
 TEST_F (EditorModules, TheClaustroMenuNamesEachModuleItSwitches)
 {
-    set (73, 1.0f);
+    set (pid::cortejoOn, 1.0f);
     auto m = editor->makeModuleMenu (zone ("EL CLAUSTRO"));
     ASSERT_TRUE (m.onResult);
     const auto items = rowsOf (m.menu);
@@ -119,7 +122,7 @@ TEST_F (EditorModules, TheClaustroMenuNamesEachModuleItSwitches)
     EXPECT_EQ (items[13].text, "MIDI LEARN ...  (its ON keys)");
 
     // Names without " ON" stay whole.
-    set (59, 1.0f);
+    set (pid::lfo2On, 1.0f);
     const auto lfo = rowsOf (editor->makeModuleMenu (zone ("LFO")).menu);
     EXPECT_EQ (lfo[1].text, "TURN ON LFO 1");
     EXPECT_EQ (lfo[2].text, "TURN OFF LFO 2  (EVERY SETTING STAYS)");
@@ -127,7 +130,7 @@ TEST_F (EditorModules, TheClaustroMenuNamesEachModuleItSwitches)
 
 TEST_F (EditorModules, TurningLuzOffIsOneNamedStepThatSaysEverySettingStays)
 {
-    ASSERT_FLOAT_EQ (plain (0), 1.0f);
+    ASSERT_FLOAT_EQ (plain (pid::luzOn), 1.0f);
     auto m = editor->makeModuleMenu (zone ("LA LUZ"));
     const auto items = rowsOf (m.menu);
     ASSERT_EQ (items.size(), 5u);
@@ -138,7 +141,7 @@ TEST_F (EditorModules, TurningLuzOffIsOneNamedStepThatSaysEverySettingStays)
 
     const auto before = oruk::test::plainValues (processor);
     m.onResult (100);
-    EXPECT_FLOAT_EQ (plain (0), 0.0f);
+    EXPECT_FLOAT_EQ (plain (pid::luzOn), 0.0f);
     EXPECT_EQ (lastStep(), "LA LUZ  OFF");
     EXPECT_EQ (editor->getStatus(), "LA LUZ  OFF   (EVERY SETTING STAYS)");
     for (int i = 1; i < oruk::quarin::kNumParams; ++i)
@@ -148,54 +151,54 @@ TEST_F (EditorModules, TurningLuzOffIsOneNamedStepThatSaysEverySettingStays)
     auto again = editor->makeModuleMenu (zone ("LA LUZ"));
     EXPECT_EQ (rowsOf (again.menu)[1].text, "TURN ON");
     again.onResult (100);
-    EXPECT_FLOAT_EQ (plain (0), 1.0f);
+    EXPECT_FLOAT_EQ (plain (pid::luzOn), 1.0f);
     EXPECT_EQ (editor->getStatus(), "LA LUZ  ON   (UNDO TAKES IT BACK)");
 
     processor.undoManager.undo();
-    EXPECT_FLOAT_EQ (plain (0), 0.0f);
+    EXPECT_FLOAT_EQ (plain (pid::luzOn), 0.0f);
 }
 
 TEST_F (EditorModules, SwitchingOneOfSeveralNamesTheSwitch)
 {
     auto m = editor->makeModuleMenu (zone ("EL CLAUSTRO"));
     m.onResult (100);
-    EXPECT_FLOAT_EQ (plain (69), 1.0f);
+    EXPECT_FLOAT_EQ (plain (pid::eolicaOn), 1.0f);
     EXPECT_EQ (lastStep(), utf8 ("E\xc3\x93LICA  ON"));
 }
 
 TEST_F (EditorModules, ResetPutsTheZoneBackAndSwitchesItsFirstModuleOn)
 {
-    set (70, 15.0f);
-    set (83, 0.9f);
-    set (112, 300.0f);
-    set (73, 1.0f);
+    set (pid::eolicaRing, 15.0f);
+    set (pid::peregrinoFeedback, 0.9f);
+    set (pid::celosiaCutoff, 300.0f);
+    set (pid::cortejoOn, 1.0f);
     auto m = editor->makeModuleMenu (zone ("EL CLAUSTRO"));
     m.onResult (1);
     EXPECT_EQ (lastStep(), "RESET  EL CLAUSTRO");
     EXPECT_EQ (editor->getStatus(), "RESET  EL CLAUSTRO   (UNDO TAKES IT BACK)");
-    EXPECT_FLOAT_EQ (plain (70), oruk::quarin::getParamSpec (70).def);
-    EXPECT_FLOAT_EQ (plain (83), oruk::quarin::getParamSpec (83).def);
-    EXPECT_FLOAT_EQ (plain (73), oruk::quarin::getParamSpec (73).def);
-    EXPECT_FLOAT_EQ (plain (69), 1.0f);
-    EXPECT_FLOAT_EQ (plain (112), 300.0f); // LA CELOSÍA is a zone of its own
+    EXPECT_FLOAT_EQ (plain (pid::eolicaRing), oruk::quarin::getParamSpec (70).def);
+    EXPECT_FLOAT_EQ (plain (pid::peregrinoFeedback), oruk::quarin::getParamSpec (83).def);
+    EXPECT_FLOAT_EQ (plain (pid::cortejoOn), oruk::quarin::getParamSpec (73).def);
+    EXPECT_FLOAT_EQ (plain (pid::eolicaOn), 1.0f);
+    EXPECT_FLOAT_EQ (plain (pid::celosiaCutoff), 300.0f); // LA CELOSÍA is a zone of its own
 
     processor.undoManager.undo();
-    EXPECT_FLOAT_EQ (plain (70), 15.0f);
-    EXPECT_FLOAT_EQ (plain (69), 0.0f);
+    EXPECT_FLOAT_EQ (plain (pid::eolicaRing), 15.0f);
+    EXPECT_FLOAT_EQ (plain (pid::eolicaOn), 0.0f);
 
-    set (54, 0.0f);
-    set (58, 0.9f);
+    set (pid::lfo1On, 0.0f);
+    set (pid::lfo1Depth, 0.9f);
     editor->makeModuleMenu (zone ("LFO")).onResult (1);
-    EXPECT_FLOAT_EQ (plain (54), 1.0f);
-    EXPECT_FLOAT_EQ (plain (58), oruk::quarin::getParamSpec (58).def);
+    EXPECT_FLOAT_EQ (plain (pid::lfo1On), 1.0f);
+    EXPECT_FLOAT_EQ (plain (pid::lfo1Depth), oruk::quarin::getParamSpec (58).def);
 
-    set (41, 1.0f);
-    set (53, 1.0f);
-    set (38, 0.2f);
+    set (pid::hold, 1.0f);
+    set (pid::mixLock, 1.0f);
+    set (pid::luzLevel, 0.2f);
     editor->makeModuleMenu (zone ("THE MIXER")).onResult (1);
-    EXPECT_FLOAT_EQ (plain (41), 0.0f);
-    EXPECT_FLOAT_EQ (plain (53), 0.0f);
-    EXPECT_FLOAT_EQ (plain (38), oruk::quarin::getParamSpec (38).def);
+    EXPECT_FLOAT_EQ (plain (pid::hold), 0.0f);
+    EXPECT_FLOAT_EQ (plain (pid::mixLock), 0.0f);
+    EXPECT_FLOAT_EQ (plain (pid::luzLevel), oruk::quarin::getParamSpec (38).def);
     EXPECT_EQ (lastStep(), "RESET  THE MIXER");
 }
 

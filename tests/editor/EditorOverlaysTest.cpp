@@ -3,6 +3,10 @@
 
 #include "tests/editor/OpenEditor.h"
 
+#include "model/ParamIndex.h"
+
+namespace pid = oruk::quarin::pid;
+
 namespace
 {
 using oruk::test::OpenEditor;
@@ -320,23 +324,23 @@ TEST_F (EditorOverlays, ResetPutsTickedPartsBackAsOneStepAndSaysWhenThereIsNothi
     EXPECT_EQ (panel.note, "NOTHING TICKED");
 
     // LUZ and SHORES with a shore present.
-    set (2, 0.9f);
-    set (41, 1.0f);
+    set (pid::form, 0.9f);
+    set (pid::hold, 1.0f);
     processor.shores[2] = OrukQuarinProcessor::Shore { "C", oruk::test::plainValues (processor) };
     processor.voyageName = "Marea";
     panel.pick ({ "LUZ", "SHORES" });
     panel.roll();
     EXPECT_EQ (panel.note, "RESET  LUZ SHORES  (UNDO takes it back)");
     EXPECT_EQ (lastStep(), "RESET  LUZ SHORES");
-    EXPECT_FLOAT_EQ (plain (2), oruk::quarin::getParamSpec (2).def);
-    EXPECT_FLOAT_EQ (plain (41), 1.0f);
+    EXPECT_FLOAT_EQ (plain (pid::form), oruk::quarin::getParamSpec (2).def);
+    EXPECT_FLOAT_EQ (plain (pid::hold), 1.0f);
     for (auto& shore : processor.shores)
         EXPECT_FALSE (shore.has_value());
     EXPECT_TRUE (processor.voyageName.isEmpty());
 
     // MIXER lets go of HOLD.
     panel.onRoll ({ "MIXER" }, 1.0f);
-    EXPECT_FLOAT_EQ (plain (41), 0.0f);
+    EXPECT_FLOAT_EQ (plain (pid::hold), 0.0f);
     EXPECT_EQ (panel.note, "RESET  MIXER  (UNDO takes it back)");
 }
 

@@ -1,11 +1,14 @@
 // The canvas painter, rendered headless into images and read back pixel by pixel.
 
 #include "editor/OrukQuarinEditor.h"
+#include "model/ParamIndex.h"
 #include "processor/OrukQuarinProcessor.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
@@ -181,8 +184,8 @@ TEST_F (Paint, ClaustroIsLitByAnyOfItsModulesAndLfoByAnyLfo)
         setParam (processor, i, 0.0f);
     const auto none = paint();
 
-    setParam (processor, 94, 1.0f);
-    setParam (processor, 64, 1.0f);
+    setParam (processor, pid::campanarioOn, 1.0f);
+    setParam (processor, pid::lfo3On, 1.0f);
     const auto one = paint();
     for (int i : claustro)
         setParam (processor, i, 1.0f);
@@ -251,7 +254,7 @@ TEST_F (Paint, FormAndVoicesAreCaptionedByTheVoiceModel)
     };
     for (auto [model, form, voices] : cases)
     {
-        setParam (processor, 1, (float) model);
+        setParam (processor, pid::model, (float) model);
         bool active = true;
         EXPECT_EQ (editor->knobCaption (editor->luzPanel.formKnob, "FORM", active), form);
         EXPECT_FALSE (active);
@@ -301,7 +304,7 @@ TEST_F (Paint, CaptionsAreDrawnUnderTheirKnobs)
 TEST_F (Paint, TheVaivenCaptionFollowsTheLayout)
 {
     const auto line = paint();
-    setParam (processor, 50, 1.0f);
+    setParam (processor, pid::vaivenPad, 1.0f);
     editor->layoutContent();
     const auto pad = paint();
     const R lineCaption (editor->vaivenPanel.positionKnob.getRight() + 16, 654, 150, 12);

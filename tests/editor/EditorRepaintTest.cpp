@@ -3,6 +3,9 @@
 
 #include "tests/editor/OpenEditor.h"
 #include "tests/support/RepaintPeer.h"
+#include "model/ParamIndex.h"
+
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
@@ -112,7 +115,7 @@ TEST_F (EditorRepaint, TheVaivenStripRepaintsWhenWhatItShowsChanges)
     settle();
     const auto strip = inWindow (editor->vaivenPanel.vaivenStrip);
     EXPECT_FALSE (tickDirties (strip));
-    set (43, 0.5f); // POSITION
+    set (pid::vaivenPos, 0.5f); // POSITION
     EXPECT_TRUE (tickDirties (strip));
     EXPECT_FALSE (tickDirties (strip));
     processor.ferry.lineNow = 0.75f;
@@ -124,7 +127,7 @@ TEST_F (EditorRepaint, EachDrawingRateRepaintsAsOftenAsItsNameSays)
 {
     // Moving all the time: the sound comes and goes (the picture's caption names the sounding
     // notes or SILENCE) and an LFO trace changes at every tick.
-    set (54, 1.0f);
+    set (pid::lfo1On, 1.0f);
     struct Case
     {
         int rate;
@@ -211,7 +214,7 @@ TEST_F (EditorRepaint, TheCachedCanvasPaintsWhatPaintingEverythingPaintsAndFollo
     // Another skin and a module switched off: the cache is painted again for them.
     const auto before = paintCanvas (*editor, 1.0f);
     editor->applySkin (oruk::quarin::Skin::jet);
-    set (19, 0.0f);
+    set (pid::glassOn, 0.0f);
     const auto after = paintCanvas (*editor, 1.0f);
     oruk::quarin::ui::sparePainting() = false;
     const auto whole = paintCanvas (*editor, 1.0f);

@@ -2,12 +2,15 @@
 
 #include "editor/ProcessorGui.h"
 #include "editor/OrukQuarinEditor.h"
+#include "model/ParamIndex.h"
 #include "processor/OrukQuarinProcessor.h"
 #include "tests/editor/OpenEditor.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
@@ -255,9 +258,9 @@ TEST_F (EditorShell, TheWindowPictureIsCaptionedByWhatSounds)
     };
     auto& e = open();
     processor.heardAt = juce::Time::getMillisecondCounter() - 10000; // nothing heard lately
-    set (0, 1.0f);
-    set (1, 0.0f);
-    set (8, 1.0f);
+    set (pid::luzOn, 1.0f);
+    set (pid::model, 0.0f);
+    set (pid::vozOn, 1.0f);
     e.meterSnapshot.hasSample = true;
     e.meterSnapshot.levels[0] = 0.3f;
     e.meterSnapshot.levels[4] = 0.2f;
@@ -269,7 +272,7 @@ TEST_F (EditorShell, TheWindowPictureIsCaptionedByWhatSounds)
     e.meterSnapshot.hasSample = false;
     EXPECT_EQ (e.windowCaption(), "CORO   C E G");
 
-    set (0, 0.0f);
+    set (pid::luzOn, 0.0f);
     for (auto& level : e.meterSnapshot.levels)
         level = 0.0f;
     EXPECT_EQ (e.windowCaption(), "LUZ OFF   SILENCE");

@@ -1,6 +1,9 @@
 // A new gesture never takes in the last moves of the one before it.
 
 #include "EditorFixture.h"
+#include "model/ParamIndex.h"
+
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
@@ -11,8 +14,8 @@ class StepBoundary : public oruk::test::EditorFixture
 
 TEST_F (StepBoundary, MovesNotYetRecordedStayInTheStepTheyWereMadeIn)
 {
-    setPlain (21, 0.3f);  // DEPTH
-    setPlain (20, 900.0f);  // TINT
+    setPlain (pid::depth, 0.3f);  // DEPTH
+    setPlain (pid::tint, 900.0f);  // TINT
     record();
     processor.undoManager.clearUndoHistory();
 
@@ -29,14 +32,14 @@ TEST_F (StepBoundary, MovesNotYetRecordedStayInTheStepTheyWereMadeIn)
     record();
     release (tint);
 
-    ASSERT_NEAR (plain (21), 0.5f, 1e-4);
-    const float tintMoved = plain (20);
+    ASSERT_NEAR (plain (pid::depth), 0.5f, 1e-4);
+    const float tintMoved = plain (pid::tint);
     ASSERT_NE (tintMoved, 900.0f);
 
     processor.undoManager.undo();
-    EXPECT_NEAR (plain (20), 900.0f, 0.5f) << "the second gesture undoes";
-    EXPECT_NEAR (plain (21), 0.5f, 1e-4) << "the first gesture's move stays in the first step";
+    EXPECT_NEAR (plain (pid::tint), 900.0f, 0.5f) << "the second gesture undoes";
+    EXPECT_NEAR (plain (pid::depth), 0.5f, 1e-4) << "the first gesture's move stays in the first step";
 
     processor.undoManager.undo();
-    EXPECT_NEAR (plain (21), 0.3f, 1e-4);
+    EXPECT_NEAR (plain (pid::depth), 0.3f, 1e-4);
 }

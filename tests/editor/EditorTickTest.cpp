@@ -3,6 +3,9 @@
 #include "tests/editor/OpenEditor.h"
 
 #include "model/Lfo.h"
+#include "model/ParamIndex.h"
+
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
@@ -295,7 +298,7 @@ TEST_F (EditorTick, TheHintLineNamesTheFirstReasonNothingIsHeard)
     {
         for (int i = 0; i < oruk::quarin::kNumParams; ++i)
             set (i, defaults[(size_t) i]);
-        set (38, 0.8f);
+        set (pid::luzLevel, 0.8f);
         for (auto [index, value] : c.values)
             set (index, value);
         processor.engine.sample.store (c.sample ? &loaded : nullptr);
@@ -308,7 +311,7 @@ TEST_F (EditorTick, TheHintLineNamesTheFirstReasonNothingIsHeard)
 
 TEST_F (EditorTick, NoVaivenHintWhileAShoreExistsAndNoLfoHintForAnEffect)
 {
-    set (42, 1.0f);
+    set (pid::vaivenOn, 1.0f);
     processor.shores[1] = OrukQuarinProcessor::Shore {};
     tick();
     EXPECT_EQ (editor->hintText, "");
@@ -319,8 +322,8 @@ TEST_F (EditorTick, NoVaivenHintWhileAShoreExistsAndNoLfoHintForAnEffect)
         const auto part = oruk::quarin::partOf (oruk::quarin::kLfoTargets[t].index);
         if (part != "CLAUSTRO" && part != "CELOSIA")
             continue;
-        set (54, 1.0f);
-        set (57, (float) t);
+        set (pid::lfo1On, 1.0f);
+        set (pid::lfo1Target, (float) t);
         tick();
         EXPECT_EQ (editor->hintText, "") << oruk::quarin::kLfoTargets[t].name;
     }
@@ -365,7 +368,7 @@ TEST_F (EditorTick, TogglesAndChoiceBoxesShowWhatWasHeard)
     auto* model = controlOf (editor->heardChoices, 1);
     ASSERT_NE (luz, nullptr);
     ASSERT_NE (model, nullptr);
-    set (1, 0.0f);
+    set (pid::model, 0.0f);
     const int selected = model->getSelectedId();
     ASSERT_NE (selected, 0);
     const auto& names = oruk::quarin::getParamSpec (1).choices;
@@ -426,22 +429,22 @@ TEST_F (EditorTick, ScopesTakeTheirLfoAndLightsAndLayoutFollowTheSwitches)
     EXPECT_EQ (editor->lfoPanel.lfoScopes[0].head, (head + 1) % 60);
 
     // LUZ, VOZ, VIDRIO, ESPACIO, VAIVEN, HOLD, any LFO and the sample.
-    set (0, 1.0f);
-    set (8, 0.0f);
-    set (19, 1.0f);
-    set (32, 0.0f);
-    set (42, 1.0f);
-    set (41, 1.0f);
-    set (59, 1.0f);
+    set (pid::luzOn, 1.0f);
+    set (pid::vozOn, 0.0f);
+    set (pid::glassOn, 1.0f);
+    set (pid::spaceOn, 0.0f);
+    set (pid::vaivenOn, 1.0f);
+    set (pid::hold, 1.0f);
+    set (pid::lfo2On, 1.0f);
     tick();
     const std::array<bool, 8> lit { true, false, true, false, true, true, true, false };
     EXPECT_EQ (editor->shownLights, lit);
     EXPECT_EQ (editor->shownModel, (int) processor.rawValues[1]->load());
 
-    set (50, 1.0f);
+    set (pid::vaivenPad, 1.0f);
     tick();
     EXPECT_TRUE (editor->vaivenPanel.padLayout);
-    set (50, 0.0f);
+    set (pid::vaivenPad, 0.0f);
     tick();
     EXPECT_FALSE (editor->vaivenPanel.padLayout);
 }
@@ -465,7 +468,7 @@ TEST_F (EditorTick, TheTitleIsPaintedOnceMoreWhenItHasSettled)
 
 TEST_F (EditorTick, APickFromAChoiceListSurvivesATickBeforeItReachesTheParameter)
 {
-    set (1, 2.0f);  // MODEL: CRISTAL
+    set (pid::model, 2.0f);  // MODEL: CRISTAL
     settle();
     ASSERT_EQ (editor->luzPanel.modelBox.getSelectedId(), 3);
 

@@ -3,6 +3,7 @@
 
 #include "editor/OrukQuarinEditor.h"
 #include "editor/WindowFit.h"
+#include "model/ParamIndex.h"
 #include "processor/OrukQuarinProcessor.h"
 #include "support/MenuRows.h"
 #include "support/ProcessorKnobs.h"
@@ -17,6 +18,8 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
@@ -358,9 +361,9 @@ TEST_F (EditorView, KeepOnTheLineTakesTheBlendAQuarterOfTheWayToShoreB)
     processor.shores[1] = shoreB;
     const auto shoresBefore = processor.shores;
 
-    setPlain (processor, 42, 1.0f); // VAIVÉN on
-    setPlain (processor, 44, 0.0f); // route of two shores
-    setPlain (processor, 43, 0.25f);
+    setPlain (processor, pid::vaivenOn, 1.0f); // VAIVÉN on
+    setPlain (processor, pid::vaivenRoute, 0.0f); // route of two shores
+    setPlain (processor, pid::vaivenPos, 0.25f);
     processor.ferry.lineNow = 0.25f;
     processor.atOriginal = true;
 
@@ -399,8 +402,8 @@ TEST_F (EditorView, KeepOnTheSquareWeighsTheFourCornersAndTheKnobsWinTheTie)
         processor.shores[(size_t) slot] = shore;
     }
 
-    setPlain (processor, 42, 1.0f);
-    setPlain (processor, 50, 1.0f); // the square
+    setPlain (processor, pid::vaivenOn, 1.0f);
+    setPlain (processor, pid::vaivenPad, 1.0f); // the square
     processor.ferry.padNow[0] = 0.5f;
     processor.ferry.padNow[1] = 0.5f;
 
@@ -411,7 +414,7 @@ TEST_F (EditorView, KeepOnTheSquareWeighsTheFourCornersAndTheKnobsWinTheTie)
     EXPECT_EQ (plainValues (processor)[42], 0.0f);
 
     // Nearer D the switched parameters take D's value.
-    setPlain (processor, 42, 1.0f);
+    setPlain (processor, pid::vaivenOn, 1.0f);
     processor.ferry.padNow[0] = 0.9f;
     processor.ferry.padNow[1] = 0.8f;
     editor->keepBlend();
@@ -420,8 +423,8 @@ TEST_F (EditorView, KeepOnTheSquareWeighsTheFourCornersAndTheKnobsWinTheTie)
 
 TEST_F (EditorView, KeepWithNoShoreKeepsTheKnobsAndStillSwitchesVaivenOff)
 {
-    setPlain (processor, 42, 1.0f);
-    setPlain (processor, 44, 3.0f);
+    setPlain (processor, pid::vaivenOn, 1.0f);
+    setPlain (processor, pid::vaivenRoute, 3.0f);
     processor.ferry.lineNow = 0.7f;
     auto before = plainValues (processor);
 

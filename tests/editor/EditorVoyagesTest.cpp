@@ -1,6 +1,7 @@
 // BITÁCORA: the key's caption, the voyage menu, factory voyages, and user voyage files
 // written, read back and refused.
 
+#include "model/ParamIndex.h"
 #include "model/Voyages.h"
 #include "tests/editor/OpenEditor.h"
 #include "tests/robust/Inputs.h"
@@ -11,6 +12,8 @@
 
 #include <cmath>
 #include <limits>
+
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
@@ -209,8 +212,8 @@ TEST_F (Voyages, AFactoryVoyageIsOneStepThatMovesOnlyVaivenAndForgetsTheRoll)
     const int id = 7;
     const auto& v = voyages[(size_t) id - 1];
 
-    set (20, 2222.0f);
-    set (38, 0.3f);
+    set (pid::tint, 2222.0f);
+    set (pid::luzLevel, 0.3f);
     processor.apvts.copyState();
     processor.undoManager.clearUndoHistory();
     processor.beforeRoll = plainValues (processor);
@@ -228,7 +231,7 @@ TEST_F (Voyages, AFactoryVoyageIsOneStepThatMovesOnlyVaivenAndForgetsTheRoll)
     EXPECT_FALSE (processor.atOriginal);
     EXPECT_EQ (undoSteps(), 1);
     EXPECT_EQ (lastStep(), bitacora() + "  " + v.name.toUpperCase());
-    EXPECT_GT (plain (42), 0.5f);
+    EXPECT_GT (plain (pid::vaivenOn), 0.5f);
 
     const auto after = plainValues (processor);
     for (int i = 0; i < OrukQuarinProcessor::kNumParams; ++i)
@@ -238,22 +241,22 @@ TEST_F (Voyages, AFactoryVoyageIsOneStepThatMovesOnlyVaivenAndForgetsTheRoll)
         }
 
     processor.undoManager.undo();
-    EXPECT_LT (plain (42), 0.5f);
-    EXPECT_TRUE (close (plain (20), 2222.0f));
+    EXPECT_LT (plain (pid::vaivenOn), 0.5f);
+    EXPECT_TRUE (close (plain (pid::tint), 2222.0f));
 }
 
 TEST_F (Voyages, ASavedVoyageIsBitacoraTextThatLoadsBackAsOneStep)
 {
-    set (42, 1.0f);
-    set (50, 1.0f);
-    set (44, 3.0f);
-    set (45, 1.0f);
-    set (46, 2.0f);
-    set (47, 1.0f);
-    set (48, 5.0f);
-    set (43, 0.4f);
-    set (51, 0.25f);
-    set (52, -0.5f);
+    set (pid::vaivenOn, 1.0f);
+    set (pid::vaivenPad, 1.0f);
+    set (pid::vaivenRoute, 3.0f);
+    set (pid::vaivenTide, 1.0f);
+    set (pid::vaivenTideRate, 2.0f);
+    set (pid::vaivenTideShape, 1.0f);
+    set (pid::vaivenCrossing, 5.0f);
+    set (pid::vaivenPos, 0.4f);
+    set (pid::vaivenPadX, 0.25f);
+    set (pid::vaivenPadY, -0.5f);
     processor.apvts.copyState();
     processor.changeShores (someShores(), "SHORES");
     processor.voyageName = "Old";
@@ -289,10 +292,10 @@ TEST_F (Voyages, ASavedVoyageIsBitacoraTextThatLoadsBackAsOneStep)
     EXPECT_EQ (vaiven->getNumChildElements(), 2);
 
     // Move everything away, then read the file back.
-    set (44, 0.0f);
-    set (43, 0.9f);
-    set (52, 0.5f);
-    set (50, 0.0f);
+    set (pid::vaivenRoute, 0.0f);
+    set (pid::vaivenPos, 0.9f);
+    set (pid::vaivenPadY, 0.5f);
+    set (pid::vaivenPad, 0.0f);
     processor.apvts.copyState();
     processor.changeShores ({}, "EMPTY");
     processor.voyageName = {};
@@ -322,8 +325,8 @@ TEST_F (Voyages, ASavedVoyageIsBitacoraTextThatLoadsBackAsOneStep)
 
     // One undo takes values and shores back together.
     processor.undoManager.undo();
-    EXPECT_TRUE (close (plain (44), 0.0f));
-    EXPECT_TRUE (close (plain (43), 0.9f));
+    EXPECT_TRUE (close (plain (pid::vaivenRoute), 0.0f));
+    EXPECT_TRUE (close (plain (pid::vaivenPos), 0.9f));
     EXPECT_FALSE (processor.shores.at (1).has_value());
 }
 
@@ -400,8 +403,8 @@ TEST_F (Voyages, CraftedAndSpecialFilesAreRefusedInTime)
 
 TEST_F (Voyages, ValuesAreClampedAndWhatCannotBeANumberKeepsTheKnob)
 {
-    set (43, 0.3f);
-    set (51, 0.2f);
+    set (pid::vaivenPos, 0.3f);
+    set (pid::vaivenPadX, 0.2f);
     processor.apvts.copyState();
     processor.changeShores (someShores(), "SHORES");
     processor.undoManager.clearUndoHistory();
@@ -410,12 +413,12 @@ TEST_F (Voyages, ValuesAreClampedAndWhatCannotBeANumberKeepsTheKnob)
     editor->loadVoyageFile (writeText ("Wild.voyage", "<BITACORA vaivenRoute=\"9\" vaivenCrossing=\"-4\" "
                                                       "vaivenPos=\"nan\" vaivenPadX=\"inf\" vaivenOn=\"1\" "
                                                       "version=\"77\" other=\"x\"><JUNK/></BITACORA>"));
-    EXPECT_TRUE (close (plain (44), 6.0f));
-    EXPECT_TRUE (close (plain (48), oruk::quarin::getParamSpec (48).min));
-    EXPECT_TRUE (close (plain (43), 0.3f));
-    EXPECT_TRUE (close (plain (51), 0.2f));
-    EXPECT_TRUE (std::isfinite (plain (43)) && std::isfinite (plain (51)));
-    EXPECT_GT (plain (42), 0.5f);
+    EXPECT_TRUE (close (plain (pid::vaivenRoute), 6.0f));
+    EXPECT_TRUE (close (plain (pid::vaivenCrossing), oruk::quarin::getParamSpec (48).min));
+    EXPECT_TRUE (close (plain (pid::vaivenPos), 0.3f));
+    EXPECT_TRUE (close (plain (pid::vaivenPadX), 0.2f));
+    EXPECT_TRUE (std::isfinite (plain (pid::vaivenPos)) && std::isfinite (plain (pid::vaivenPadX)));
+    EXPECT_GT (plain (pid::vaivenOn), 0.5f);
     for (const auto& shore : processor.shores)
         EXPECT_FALSE (shore.has_value());
     EXPECT_EQ (processor.voyageName, "Wild");
