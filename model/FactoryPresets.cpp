@@ -53,6 +53,9 @@ int targetPosition (const char* name)
     return -1;
 }
 
+// The banks are tables wrapped by hand, a few settings a line; the formatter would join each
+// preset into one line.
+// clang-format off
 void bank1 (std::vector<Preset>& list)
 {
     const char* bank = "ÁNGELES";
@@ -923,6 +926,8 @@ void bank14 (std::vector<Preset>& list)
         { veladoraDraft, 0.5 }, { celosiaOn, 1 }, { celosiaType, 2 }, { celosiaCutoff, 1200 },
         { celosiaRes, 0.5 }, { celosiaEnv, 0 }, { celosiaAttack, 1 }, { celosiaRelease, 3 } });
 }
+// clang-format on
+
 void build (std::vector<Preset>& presets)
 {
     presets.reserve (160);
