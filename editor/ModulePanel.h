@@ -54,6 +54,18 @@ private:
     juce::Rectangle<int> rectangle;
 };
 
+/** Keyboard focus moves as if the module panels were not there: their controls take
+    their turn among the canvas's other children, by explicit focus order, then always on
+    top first, then top to bottom and left to right, the order the toolkit gives siblings. */
+class CanvasFocusTraverser : public juce::ComponentTraverser
+{
+public:
+    juce::Component* getDefaultComponent (juce::Component* parent) override;
+    juce::Component* getNextComponent (juce::Component* current) override;
+    juce::Component* getPreviousComponent (juce::Component* current) override;
+    std::vector<juce::Component*> getAllComponents (juce::Component* parent) override;
+};
+
 /** The colour of the captions on the canvas: the dim text, raised to a contrast of 5 on a
     panel. */
 juce::Colour captionColour (const Palette& pal);

@@ -236,6 +236,11 @@ void OrukQuarinEditor::resized()
         storeSetting ("scale", (double) juce::jlimit (kMinScale, kMaxScale, s));
 }
 
+std::unique_ptr<juce::ComponentTraverser> OrukQuarinEditor::createKeyboardFocusTraverser()
+{
+    return std::make_unique<oruk::quarin::edit::CanvasFocusTraverser>();
+}
+
 juce::PropertiesFile::Options OrukQuarinEditor::settingsOptions()
 {
     return makeSettingsOptions();

@@ -88,6 +88,8 @@ public:
     void fileDragEnter (const juce::StringArray& files, int x, int y) override;  // EditorKeys
     void fileDragExit (const juce::StringArray& files) override;                 // EditorKeys
     void timerCallback() override;                                               // EditorTick
+    /** Keyboard focus across the canvas as if the module panels were not there. */
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
 
     //==============================================================================
     // Shell: sizes, skins, settings

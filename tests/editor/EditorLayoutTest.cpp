@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 
 namespace pid = oruk::quarin::pid;
 
@@ -171,6 +172,36 @@ TEST_F (Layout, EveryPanelsControlsStandInsideItsRectangle)
             }
         }
         EXPECT_GE (panels, 1);
+    }
+}
+
+// The tab key moves through the canvas in reading order, panels or not: the controls take
+// their turn among the canvas's other children, top to bottom, then left to right.
+TEST_F (Layout, KeyboardFocusMovesInReadingOrderAcrossThePanels)
+{
+    auto& e = *editor;
+    const auto traverser = e.createKeyboardFocusTraverser();
+    ASSERT_NE (traverser, nullptr);
+
+    // LA CELOSÍA's first row (y 96) reads before LA LUZ's (y 97), though LA LUZ is bound first.
+    EXPECT_EQ (traverser->getNextComponent (&e.celosiaPanel.filterTypeBox), &e.luzPanel.luzToggle);
+    EXPECT_EQ (traverser->getPreviousComponent (&e.luzPanel.luzToggle), &e.celosiaPanel.filterTypeBox);
+
+    std::set<juce::Component*> onCanvas;
+    for (auto* c : oruk::quarin::edit::controlsOn (e.content))
+        if (c->isVisible() && c->isEnabled() && c->getWantsKeyboardFocus())
+            onCanvas.insert (c);
+    std::vector<juce::Component*> visited;
+    for (auto* c : traverser->getAllComponents (&e))
+        if (onCanvas.count (c) != 0)
+            visited.push_back (c);
+    EXPECT_EQ (visited.size(), onCanvas.size());
+    EXPECT_GT (visited.size(), 40u);
+    for (size_t i = 1; i < visited.size(); ++i)
+    {
+        const auto a = visited[i - 1]->getBounds(), b = visited[i]->getBounds();
+        EXPECT_TRUE (a.getY() < b.getY() || (a.getY() == b.getY() && a.getX() <= b.getX()))
+            << a.toString() << " before " << b.toString();
     }
 }
 
