@@ -140,6 +140,25 @@ void SusurroEchoes (Susurro::Echoes& e, const Susurro::Chunk& k, Shared& chain, 
     }
 }
 
+/** VELADORA's tilt, brightening and warmth for n samples of one channel, side by side along time:
+    x in place, low its one-pole, p the flicker, amount the fade, each sample as the scalar form. */
+void VeladoraGlow (float* x, const float* low, const float* p, const float* amount, float trim, float glow, int n)
+{
+    const hn::ScalableTag<double> dd;
+    const hn::Rebind<float, decltype (dd)> df;
+    const int N = (int) hn::Lanes (dd);
+    const auto half = hn::Set (df, 0.5f), trims = hn::Set (df, trim), glows = hn::Set (df, glow);
+    for (int j = 0; j < n; j += N)
+    {
+        const auto in = hn::LoadU (df, x + j), lo = hn::LoadU (df, low + j), flame = hn::LoadU (df, p + j);
+        const auto tilt = hn::Add (hn::Add (hn::Mul (half, in), hn::Mul (half, lo)), hn::Mul (hn::Mul (hn::Set (df, 0.25f), flame), hn::Sub (in, lo)));
+        const auto y = hn::Mul (hn::Mul (tilt, hn::Add (hn::Set (df, 1.0f), hn::Mul (hn::Set (df, 0.22f), flame))), trims);
+        const auto warm = hn::Sub (hn::Div (tanhOfLanes (dd, hn::Mul (hn::Set (df, 1.6f), y)), hn::Set (df, 1.6f)), y);
+        const auto processed = hn::Add (y, hn::Mul (glows, hn::Add (hn::Mul (hn::Set (df, 0.9f), warm), hn::Mul (hn::Mul (hn::Set (df, 0.12f), y), hn::Abs (y)))));
+        hn::StoreU (hn::Add (in, hn::Mul (hn::Sub (processed, in), hn::LoadU (df, amount + j))), df, x + j);
+    }
+}
+
 } // namespace oruk::quarin::claustro::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
@@ -147,6 +166,7 @@ HWY_AFTER_NAMESPACE();
 namespace oruk::quarin::claustro
 {
 HWY_EXPORT (SusurroEchoes);
+HWY_EXPORT (VeladoraGlow);
 
 void Susurro::prepare (const Shared& chain)
 {
@@ -385,24 +405,36 @@ void Veladora::process (Shared& chain, const Values& v, float* l, float* r, int 
     const float glow = clampf (v[pid::veladoraGlow], 0.0f, 1.0f);
     const float trim = 1.0f + 0.12f * (1.0f - f);
 
-    for (int i = 0; i < n; ++i)
+    // The flicker and the low-passes sample by sample, then the shaping side by side in lanes.
+    constexpr int kBlock = 64;
+    alignas (64) float amount[kBlock + 16] = {}, p[kBlock + 16] = {}, lows[2][kBlock + 16] = {}, x[2][kBlock + 16] = {};
+    for (int start = 0; start < n; start += kBlock)
     {
-        const float amount = gate.glide (chain.mixRate);
-        const float p = flicker (chain, draft);
-        if (i % 16 == 0)
+        const int m = std::min (kBlock, n - start);
+        for (int j = 0; j < m; ++j)
         {
-            chain.meters[19] = p;
-            const double cutoff = 2400.0 * std::pow (2.0, 2.2 * (double) p);
-            coef = 1.0f - (float) std::exp (-2.0 * kPi * cutoff / R);
+            const int i = start + j;
+            amount[j] = gate.glide (chain.mixRate);
+            p[j] = flicker (chain, draft);
+            if (i % 16 == 0)
+            {
+                chain.meters[19] = p[j];
+                const double cutoff = 2400.0 * std::pow (2.0, 2.2 * (double) p[j]);
+                coef = 1.0f - (float) std::exp (-2.0 * kPi * cutoff / R);
+            }
+            const float in[2] = { l[i], r[i] };
+            for (int c = 0; c < 2; ++c)
+            {
+                low[c] += (in[c] - low[c]) * coef;
+                lows[c][j] = low[c];
+                x[c][j] = in[c];
+            }
         }
-        float* io[2] = { l + i, r + i };
+        float* out[2] = { l + start, r + start };
         for (int c = 0; c < 2; ++c)
         {
-            const float x = *io[c];
-            low[c] += (x - low[c]) * coef;
-            const float y = (0.5f * x + 0.5f * low[c] + 0.25f * p * (x - low[c])) * (1.0f + 0.22f * p) * trim;
-            const float processed = y + glow * (0.9f * (tanhOf (1.6f * y) / 1.6f - y) + 0.12f * y * std::abs (y));
-            *io[c] = x + (processed - x) * amount;
+            HWY_DYNAMIC_DISPATCH (VeladoraGlow) (x[c], lows[c], p, amount, trim, glow, m);
+            std::copy (x[c], x[c] + m, out[c]);
         }
     }
 }

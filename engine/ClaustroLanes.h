@@ -53,9 +53,10 @@ HWY_INLINE VF expLanes (DD dd, VF x)
     return hn::DemoteTo (df, hn::Mul (y, s));
 }
 
-/** tanhOr0 lane by lane (dd the tag of as many double lanes). */
+/** tanhOf lane by lane (dd the tag of as many double lanes): the series near 0, 1 beyond 9, else
+    through the library's exp as computed by expLanes; not-a-number stays itself. */
 template <class DD, class VF>
-HWY_INLINE VF tanhLanes (DD dd, VF x)
+HWY_INLINE VF tanhOfLanes (DD dd, VF x)
 {
     const hn::Rebind<float, DD> df;
     const auto a = hn::Abs (x);
@@ -67,9 +68,16 @@ HWY_INLINE VF tanhLanes (DD dd, VF x)
     const auto held = hn::Min (a, hn::Set (df, 9.0f));   // beyond 9 the result is 1 anyway
     const auto far = hn::Sub (one, hn::Div (hn::Set (df, 2.0f), hn::Add (expLanes (dd, hn::Add (held, held)), one)));
     const auto magnitude = hn::IfThenElse (hn::Lt (a, hn::Set (df, 9.0f)), far, one);
-    const auto signed_ = hn::CopySign (magnitude, x);
-    const auto result = hn::IfThenElse (hn::Lt (a, hn::Set (df, 0.0625f)), series, signed_);
-    return hn::IfThenElseZero (hn::Lt (a, hn::Set (df, std::numeric_limits<float>::infinity())), result);
+    const auto result = hn::IfThenElse (hn::Lt (a, hn::Set (df, 0.0625f)), series, hn::CopySign (magnitude, x));
+    return hn::IfThenElse (hn::IsNaN (x), x, result);
+}
+
+/** tanhOr0 lane by lane (dd the tag of as many double lanes). */
+template <class DD, class VF>
+HWY_INLINE VF tanhLanes (DD dd, VF x)
+{
+    const hn::Rebind<float, DD> df;
+    return hn::IfThenElseZero (hn::Lt (hn::Abs (x), hn::Set (df, std::numeric_limits<float>::infinity())), tanhOfLanes (dd, x));
 }
 
 } // namespace oruk::quarin::claustro::HWY_NAMESPACE
