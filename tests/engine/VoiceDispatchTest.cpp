@@ -32,6 +32,15 @@ std::vector<std::pair<std::string, presetrender::Values>> cases()
         v[pid::glassOn] = 1.0f;
         v[pid::celosiaOn] = 1.0f;
         list.emplace_back ("model " + std::to_string (model), v);
+        if (model == 0)
+            for (const float octave : { -2.0f, 2.0f })
+            {
+                // CORO's pulses with thousands of harmonics, and with a few and a wrap every
+                // handful of samples.
+                auto moved = v;
+                moved[pid::octave] = octave;
+                list.emplace_back ("model 0 at octave " + std::to_string ((int) octave), moved);
+            }
     }
     for (const auto& p : oruk::quarin::getFactoryPresets())
         if (p.name == "Endurance" || p.name == "Cuerdas Setenta")
