@@ -501,11 +501,12 @@ void Engine::controlUpdate (Voice& v, const Values& values)
     v.glassRight[1].set (audible (1.68f * T * 1.02f, sr), glassK, sr);
     v.glassRight[2].set (audible (2.73f * T * 1.02f, sr), glassK, sr);
     const float L = audible (std::max (values[pid::light] * std::exp2 (-3.0f * values[pid::bloom] * (1.0f - v.envLevel)), 120.0f), sr);
+    // Filters of one cutoff share its tan.
     v.lightLeft.set (L, 1.0f / 0.62f, sr);
-    v.lightRight.set (L, 1.0f / 0.62f, sr);
+    v.lightRight.setWarped (v.lightLeft.g, 1.0f / 0.62f);
     const float lowCut = audible (values[pid::lowCut], sr);
     v.lowCutLeft.set (lowCut, 1.0f / 0.6f, sr);
-    v.lowCutRight.set (lowCut, 1.0f / 0.6f, sr);
+    v.lowCutRight.setWarped (v.lowCutLeft.g, 1.0f / 0.6f);
 
     if (values[pid::celosiaOn] >= 0.5f)
     {
@@ -517,12 +518,11 @@ void Engine::controlUpdate (Voice& v, const Values& values)
         const int t = std::min ((int) values[pid::celosiaType], 4);
         const float q1 = r * r * (t <= 0 ? 11.0f : 16.0f) + 0.5f;
         const float q2 = t <= 0 ? 0.54f + 0.3f * r : q1;
-        for (int c = 0; c < 2; ++c)
-        {
-            Svf* stages = c == 0 ? v.celosiaLeft : v.celosiaRight;
-            stages[0].set (fc, dampingOf (q1), sr);
-            stages[1].set (fc, dampingOf (q2), sr);
-        }
+        v.celosiaLeft[0].set (fc, dampingOf (q1), sr);
+        const float warped = v.celosiaLeft[0].g;
+        v.celosiaLeft[1].setWarped (warped, dampingOf (q2));
+        v.celosiaRight[0].setWarped (warped, dampingOf (q1));
+        v.celosiaRight[1].setWarped (warped, dampingOf (q2));
     }
 }
 

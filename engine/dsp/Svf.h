@@ -21,7 +21,13 @@ struct Svf
     /** Sets the cutoff and damping; the integrator states are left as they are. */
     void set (float cutoff, float damping, double sampleRate) noexcept
     {
-        g = (float) std::tan (kPi * (double) cutoff / sampleRate);
+        setWarped ((float) std::tan (kPi * (double) cutoff / sampleRate), damping);
+    }
+
+    /** set() from the cutoff's tan (pi fc / sr), taken from a filter of the same cutoff. */
+    void setWarped (float warped, float damping) noexcept
+    {
+        g = warped;
         k = damping;
         a1 = 1.0f / (1.0f + g * (g + k));
         a2 = a1 * g;
