@@ -174,9 +174,16 @@ std::vector<int> OrukQuarinEditor::canvasKey (int width, int height) const
 
 void OrukQuarinEditor::paintCanvas (juce::Graphics& g, bool statics, bool dynamics)
 {
+    paintGround (g, statics);
+    paintHeader (g, statics, dynamics);
+    paintPanels (g, statics, dynamics);
+    paintHint (g, dynamics);
+    paintCaptions (g, statics, dynamics);
+}
+
+void OrukQuarinEditor::paintGround (juce::Graphics& g, bool statics)
+{
     const auto& pal = oruk::quarin::getPalette (oruk::quarin::currentSkin());
-    const auto& m = meterSnapshot;
-    const auto wanted = [&g, dynamics] (juce::Rectangle<int> area) { return dynamics && g.clipRegionIntersects (area); };
 
     // Background.
     if (statics)
@@ -200,6 +207,13 @@ void OrukQuarinEditor::paintCanvas (juce::Graphics& g, bool statics, bool dynami
             g.fillEllipse (x, y, d, d);
         }
     }
+}
+
+void OrukQuarinEditor::paintHeader (juce::Graphics& g, bool statics, bool dynamics)
+{
+    const auto& pal = oruk::quarin::getPalette (oruk::quarin::currentSkin());
+    const auto wanted = [&g, dynamics] (juce::Rectangle<int> area) { return dynamics && g.clipRegionIntersects (area); };
+    const auto& m = meterSnapshot;
 
     // The wordmark and the title.
     if (statics)
@@ -232,6 +246,13 @@ void OrukQuarinEditor::paintCanvas (juce::Graphics& g, bool statics, bool dynami
         g.setColour (pal[2]);
         g.drawRoundedRectangle (box, 3.0f, 1.0f);
     }
+}
+
+void OrukQuarinEditor::paintPanels (juce::Graphics& g, bool statics, bool dynamics)
+{
+    const auto& pal = oruk::quarin::getPalette (oruk::quarin::currentSkin());
+    const auto wanted = [&g, dynamics] (juce::Rectangle<int> area) { return dynamics && g.clipRegionIntersects (area); };
+    const auto& m = meterSnapshot;
 
     // Module panels, dimmed while their module is off.
     if (statics)
@@ -268,6 +289,12 @@ void OrukQuarinEditor::paintCanvas (juce::Graphics& g, bool statics, bool dynami
     // Sound files over the editor: LA VOZ takes them.
     if (wanted (vozPanel.area()) && dropHover)
         vozPanel.paintDropRing (g, pal);
+}
+
+void OrukQuarinEditor::paintHint (juce::Graphics& g, bool dynamics)
+{
+    const auto& pal = oruk::quarin::getPalette (oruk::quarin::currentSkin());
+    const auto wanted = [&g, dynamics] (juce::Rectangle<int> area) { return dynamics && g.clipRegionIntersects (area); };
 
     // Hint line.
     if (wanted (windowPanel.withHeight (30)) && hintText.isNotEmpty())
@@ -277,6 +304,13 @@ void OrukQuarinEditor::paintCanvas (juce::Graphics& g, bool statics, bool dynami
         g.drawText (hintText, windowPanel.getX() + 160, windowPanel.getY() + 9, windowPanel.getWidth() - 174, 14,
                     juce::Justification::centredRight, true);
     }
+}
+
+void OrukQuarinEditor::paintCaptions (juce::Graphics& g, bool statics, bool dynamics)
+{
+    const auto& pal = oruk::quarin::getPalette (oruk::quarin::currentSkin());
+    const auto wanted = [&g, dynamics] (juce::Rectangle<int> area) { return dynamics && g.clipRegionIntersects (area); };
+    const auto& m = meterSnapshot;
 
     // Knob captions: the label at rest, the value while the knob moves.
     g.setFont (LookAndFeel::font (10.5f));

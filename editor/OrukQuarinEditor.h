@@ -113,6 +113,15 @@ public:
     /** The canvas painter: the parts that depend only on the skin, the size, the lit panels
         and the layout (statics), the parts that change (dynamics, only where the paint asks). */
     void paintCanvas (juce::Graphics& g, bool statics, bool dynamics);
+    /** The canvas painter's parts, in painting order: the background and its specks; the
+        wordmark, title, status line and the box behind the preset keys; the module
+        panels' frames, rules, input meter, drop ring and marks; the hint line; the knob
+        captions, the VAIVÉN caption and HOLD's glow. */
+    void paintGround (juce::Graphics& g, bool statics);
+    void paintHeader (juce::Graphics& g, bool statics, bool dynamics);
+    void paintPanels (juce::Graphics& g, bool statics, bool dynamics);
+    void paintHint (juce::Graphics& g, bool dynamics);
+    void paintCaptions (juce::Graphics& g, bool statics, bool dynamics);
     /** What the cached canvas image was painted for, at a pixel size. */
     std::vector<int> canvasKey (int width, int height) const;
     /** The deciphering title at x: one word once settled, letter by letter while it moves. */
