@@ -30,14 +30,21 @@ void EolicaStrings (Eolica::Lanes& s, const Eolica::Chunk& k, Shared& chain, Gat
     const auto noise = hn::Set (d, 0.004f), keep = hn::Set (d, 0.9995f);
     const auto mask = hn::Set (di, s.mask);
     float* HWY_RESTRICT rows = s.rows.data();
-    alignas (64) float u[L] = {}, in[L], y[L];
+    alignas (64) float in[L], y[L];
+    // A block's draws go first, in the same order (string after string, sample after sample), so
+    // that each sample's lanes load them long after they were written.
+    constexpr int kBlock = 32;
+    alignas (64) float draws[kBlock][L] = {};
 
     for (int i = 0; i < n; ++i)
     {
+        if (i % kBlock == 0)
+            for (int j = 0; j < std::min (kBlock, n - i); ++j)
+                for (int q = 0; q < Eolica::kStrings; ++q)
+                    draws[j][q] = chain.draw();
+        const float* u = draws[i % kBlock];
         const Blend& blend = mix.glideBlend (chain.mixRate);
         const float x = (l[i] + r[i]) * 0.5f;
-        for (int j = 0; j < Eolica::kStrings; ++j)
-            u[j] = chain.draw();
         const auto at = hn::Set (di, s.index);
         const auto xs = hn::Set (d, x);
         for (int b = 0; b < L; b += N)
