@@ -81,7 +81,7 @@ TEST_F (EditorGestures, OneValueTextPerUnitAndChoice)
         if (row.index == 110)
         {
             // A switch's texts are the toolkit's own for a bool parameter.
-            auto& asParameter = static_cast<juce::AudioProcessorParameter&> (*processor.params[110]);
+            auto& asParameter = static_cast<juce::AudioProcessorParameter&> (*processor.params[pid::celosiaOn]);
             expected = juce::String::fromUTF8 ("CELOSÍA  ") + asParameter.getText (0.0f, 24) + " > "
                      + asParameter.getText (1.0f, 24);
         }
@@ -139,9 +139,9 @@ TEST_F (EditorGestures, AReleaseBeforeTheChangeIsRecordedIsNamed300msLater)
     record();
     EXPECT_EQ (stepLabel(), "");
     oruk::test::pump (450);
-    auto& asParameter = static_cast<juce::AudioProcessorParameter&> (*processor.params[20]);
-    EXPECT_EQ (stepLabel(), "TINT  " + asParameter.getText (processor.params[20]->convertTo0to1 (900.0f), 24).trim()
-                                + " > " + asParameter.getText (processor.params[20]->convertTo0to1 (moved), 24).trim());
+    auto& asParameter = static_cast<juce::AudioProcessorParameter&> (*processor.params[pid::tint]);
+    EXPECT_EQ (stepLabel(), "TINT  " + asParameter.getText (processor.params[pid::tint]->convertTo0to1 (900.0f), 24).trim()
+                                + " > " + asParameter.getText (processor.params[pid::tint]->convertTo0to1 (moved), 24).trim());
     EXPECT_EQ (steps(), 1);
 }
 
@@ -162,8 +162,8 @@ TEST_F (EditorGestures, APressWithin300msOfAReleaseCancelsItsLateNaming)
 
     drag (second, { 0.0f, -60.0f });
     release (second);
-    auto& asParameter = static_cast<juce::AudioProcessorParameter&> (*processor.params[28]);
-    auto text = [&] (float v) { return asParameter.getText (processor.params[28]->convertTo0to1 (v), 24).trim(); };
+    auto& asParameter = static_cast<juce::AudioProcessorParameter&> (*processor.params[pid::release]);
+    auto text = [&] (float v) { return asParameter.getText (processor.params[pid::release]->convertTo0to1 (v), 24).trim(); };
     EXPECT_EQ (stepLabel(), "RELEASE  " + text (before) + " > " + text (plain (pid::release)));
 }
 
@@ -328,8 +328,8 @@ TEST_F (EditorGestures, TwoQuickClicksAreTwoStepsEachNamedForItsOwnChange)
     EXPECT_EQ (plain (pid::luzOn), 0.0f);
     EXPECT_EQ (plain (pid::vozOn), 1.0f);
     ASSERT_EQ (steps(), 2);
-    auto& luz = static_cast<juce::AudioProcessorParameter&> (*processor.params[0]);
-    auto& voz = static_cast<juce::AudioProcessorParameter&> (*processor.params[8]);
+    auto& luz = static_cast<juce::AudioProcessorParameter&> (*processor.params[pid::luzOn]);
+    auto& voz = static_cast<juce::AudioProcessorParameter&> (*processor.params[pid::vozOn]);
     EXPECT_EQ (stepLabel(), "VOZ  " + voz.getText (0.0f, 24) + " > " + voz.getText (1.0f, 24));
 
     // Undo takes back the second click alone.
@@ -352,7 +352,7 @@ TEST_F (EditorGestures, TheLateNamingNeverWaitsForTheStatesTimer)
     EXPECT_EQ (steps(), 0);
     editor->nameLate (editor->gestureCount);
 
-    auto& vidrio = static_cast<juce::AudioProcessorParameter&> (*processor.params[19]);
+    auto& vidrio = static_cast<juce::AudioProcessorParameter&> (*processor.params[pid::glassOn]);
     EXPECT_EQ (steps(), 1);
     EXPECT_EQ (stepLabel(), "VIDRIO  " + vidrio.getText (0.0f, 24) + " > " + vidrio.getText (1.0f, 24));
 

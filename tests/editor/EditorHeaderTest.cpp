@@ -295,7 +295,7 @@ TEST_F (EditorHeader, ASavedPresetLoadsBackKeepingThePlayersSetUp)
     setPlain (processor, pid::root, 48.0f);
     setPlain (processor, pid::hold, 1.0f);  // HOLD
     setPlain (processor, pid::mixLock, 1.0f);  // MIX LOCK
-    setPlain (processor, pid::output, processor.params[40]->convertFrom0to1 (0.25f)); // OUT
+    setPlain (processor, pid::output, processor.params[pid::output]->convertFrom0to1 (0.25f)); // OUT
     const auto live = plainValues (processor);
     processor.atOriginal = true;
     processor.beforeRoll = live;
@@ -331,12 +331,12 @@ TEST_F (EditorHeader, ASavedPresetLoadsBackKeepingThePlayersSetUp)
 
 TEST_F (EditorHeader, MixLockOffLetsThePresetSetTheLevels)
 {
-    setPlain (processor, pid::output, processor.params[40]->convertFrom0to1 (0.25f));
+    setPlain (processor, pid::output, processor.params[pid::output]->convertFrom0to1 (0.25f));
     const float stored = plain (pid::output);
     ASSERT_TRUE (editor->writePreset (OrukQuarinProcessor::getUserPresetFolder().getChildFile ("Levels")));
 
     setPlain (processor, pid::mixLock, 0.0f);
-    setPlain (processor, pid::output, processor.params[40]->convertFrom0to1 (0.9f));
+    setPlain (processor, pid::output, processor.params[pid::output]->convertFrom0to1 (0.9f));
     editor->loadUserPreset (OrukQuarinProcessor::getUserPresetFolder().getChildFile ("Levels.quarin"));
     EXPECT_TRUE (oruk::test::close (plain (pid::output), stored));
 }
@@ -491,7 +491,7 @@ TEST_F (EditorHeader, UndoAndRedoKeysStepTheOneHistoryAndSayNothing)
     EXPECT_TRUE (editor->getStatus().isEmpty());
 
     auto values = before;
-    values[2] = 0.77f;
+    values[pid::form] = 0.77f;
     processor.setValues (values, oruk::quarin::ui::HistoryPanel::name ("FORM"));
     editor->undoKey.onClick();
     EXPECT_TRUE (oruk::test::close (plain (pid::form), before[2]));

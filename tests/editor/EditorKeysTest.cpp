@@ -91,7 +91,7 @@ TEST_F (Keys, EscapeCancelsAnArmedLearnBeforeClosingTheOpenDock)
 {
     editor->toggleRandomDock();
     ASSERT_NE (editor->randomDock, nullptr);
-    processor.midiMap->learnTarget.store (20);
+    processor.midiMap->learnTarget.store (pid::tint);
 
     EXPECT_TRUE (press (escape()));
     EXPECT_EQ (processor.midiMap->learnTarget.load(), -1);
@@ -206,11 +206,11 @@ TEST_F (Keys, EscapeWithNothingToUndoIsUsedAndChangesNothing)
 TEST_F (Keys, EscapeWithAModifierIsLeftToTheShell)
 {
     set (pid::hold, 1.0f);
-    processor.midiMap->learnTarget.store (3);
+    processor.midiMap->learnTarget.store (pid::voices);
     for (const int mods : { kShift, (int) ModifierKeys::ctrlModifier, kAlt, kCommand })
     {
         EXPECT_FALSE (press (escape (mods))) << mods;
-        EXPECT_EQ (processor.midiMap->learnTarget.load(), 3);
+        EXPECT_EQ (processor.midiMap->learnTarget.load(), (int) pid::voices);
     }
     EXPECT_GT (plain (pid::hold), 0.5f);
 }

@@ -176,9 +176,9 @@ TEST_F (EditorModules, ResetPutsTheZoneBackAndSwitchesItsFirstModuleOn)
     m.onResult (1);
     EXPECT_EQ (lastStep(), "RESET  EL CLAUSTRO");
     EXPECT_EQ (editor->getStatus(), "RESET  EL CLAUSTRO   (UNDO TAKES IT BACK)");
-    EXPECT_FLOAT_EQ (plain (pid::eolicaRing), oruk::quarin::getParamSpec (70).def);
-    EXPECT_FLOAT_EQ (plain (pid::peregrinoFeedback), oruk::quarin::getParamSpec (83).def);
-    EXPECT_FLOAT_EQ (plain (pid::cortejoOn), oruk::quarin::getParamSpec (73).def);
+    EXPECT_FLOAT_EQ (plain (pid::eolicaRing), oruk::quarin::getParamSpec (pid::eolicaRing).def);
+    EXPECT_FLOAT_EQ (plain (pid::peregrinoFeedback), oruk::quarin::getParamSpec (pid::peregrinoFeedback).def);
+    EXPECT_FLOAT_EQ (plain (pid::cortejoOn), oruk::quarin::getParamSpec (pid::cortejoOn).def);
     EXPECT_FLOAT_EQ (plain (pid::eolicaOn), 1.0f);
     EXPECT_FLOAT_EQ (plain (pid::celosiaCutoff), 300.0f); // LA CELOSÍA is a zone of its own
 
@@ -190,7 +190,7 @@ TEST_F (EditorModules, ResetPutsTheZoneBackAndSwitchesItsFirstModuleOn)
     set (pid::lfo1Depth, 0.9f);
     editor->makeModuleMenu (zone ("LFO")).onResult (1);
     EXPECT_FLOAT_EQ (plain (pid::lfo1On), 1.0f);
-    EXPECT_FLOAT_EQ (plain (pid::lfo1Depth), oruk::quarin::getParamSpec (58).def);
+    EXPECT_FLOAT_EQ (plain (pid::lfo1Depth), oruk::quarin::getParamSpec (pid::lfo1Depth).def);
 
     set (pid::hold, 1.0f);
     set (pid::mixLock, 1.0f);
@@ -198,7 +198,7 @@ TEST_F (EditorModules, ResetPutsTheZoneBackAndSwitchesItsFirstModuleOn)
     editor->makeModuleMenu (zone ("THE MIXER")).onResult (1);
     EXPECT_FLOAT_EQ (plain (pid::hold), 0.0f);
     EXPECT_FLOAT_EQ (plain (pid::mixLock), 0.0f);
-    EXPECT_FLOAT_EQ (plain (pid::luzLevel), oruk::quarin::getParamSpec (38).def);
+    EXPECT_FLOAT_EQ (plain (pid::luzLevel), oruk::quarin::getParamSpec (pid::luzLevel).def);
     EXPECT_EQ (lastStep(), "RESET  THE MIXER");
 }
 

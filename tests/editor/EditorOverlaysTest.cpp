@@ -332,7 +332,7 @@ TEST_F (EditorOverlays, ResetPutsTickedPartsBackAsOneStepAndSaysWhenThereIsNothi
     panel.roll();
     EXPECT_EQ (panel.note, "RESET  LUZ SHORES  (UNDO takes it back)");
     EXPECT_EQ (lastStep(), "RESET  LUZ SHORES");
-    EXPECT_FLOAT_EQ (plain (pid::form), oruk::quarin::getParamSpec (2).def);
+    EXPECT_FLOAT_EQ (plain (pid::form), oruk::quarin::getParamSpec (pid::form).def);
     EXPECT_FLOAT_EQ (plain (pid::hold), 1.0f);
     for (auto& shore : processor.shores)
         EXPECT_FALSE (shore.has_value());

@@ -333,9 +333,9 @@ TEST_F (EditorTick, KnobsAreMarkedWhenTheHeardValueStraysFromTheirOwn)
 {
     auto* knob = controlOf (editor->heardKnobs, 2);
     ASSERT_NE (knob, nullptr);
-    auto* param = processor.params[2];
+    auto* param = processor.params[pid::form];
     const float own = param->getValue();
-    const auto heardAt = [&] (float normalised) { processor.heardValues[2].store (param->convertFrom0to1 (normalised)); };
+    const auto heardAt = [&] (float normalised) { processor.heardValues[pid::form].store (param->convertFrom0to1 (normalised)); };
 
     heardAsRaw();
     freshHeard();
@@ -371,11 +371,11 @@ TEST_F (EditorTick, TogglesAndChoiceBoxesShowWhatWasHeard)
     set (pid::model, 0.0f);
     const int selected = model->getSelectedId();
     ASSERT_NE (selected, 0);
-    const auto& names = oruk::quarin::getParamSpec (1).choices;
+    const auto& names = oruk::quarin::getParamSpec (pid::model).choices;
 
     heardAsRaw();
-    processor.heardValues[0].store (0.0f);
-    processor.heardValues[1].store (3.0f);
+    processor.heardValues[pid::luzOn].store (0.0f);
+    processor.heardValues[pid::model].store (3.0f);
     freshHeard();
     tick();
     ASSERT_TRUE (luz->getProperties().contains ("heard"));
@@ -439,7 +439,7 @@ TEST_F (EditorTick, ScopesTakeTheirLfoAndLightsAndLayoutFollowTheSwitches)
     tick();
     const std::array<bool, 8> lit { true, false, true, false, true, true, true, false };
     EXPECT_EQ (editor->shownLights, lit);
-    EXPECT_EQ (editor->shownModel, (int) processor.rawValues[1]->load());
+    EXPECT_EQ (editor->shownModel, (int) processor.rawValues[pid::model]->load());
 
     set (pid::vaivenPad, 1.0f);
     tick();
@@ -477,6 +477,6 @@ TEST_F (EditorTick, APickFromAChoiceListSurvivesATickBeforeItReachesTheParameter
     tick();  // a tick that runs before that notification
     settle();
 
-    EXPECT_EQ (juce::roundToInt (processor.rawValues[1]->load()), 4) << "HALO, not the first model";
+    EXPECT_EQ (juce::roundToInt (processor.rawValues[pid::model]->load()), 4) << "HALO, not the first model";
     EXPECT_EQ (editor->luzPanel.modelBox.getText(), "HALO");
 }

@@ -1,8 +1,11 @@
 // The fixed tooltips of the parameter controls.
 
 #include "EditorFixture.h"
+#include "model/ParamIndex.h"
 
 #include <set>
+
+namespace pid = oruk::quarin::pid;
 
 namespace
 {
@@ -49,36 +52,36 @@ TEST_F (EditorTooltips, EveryControlShowsItsFixedTextThatStartsWithANameInCapita
 
 TEST_F (EditorTooltips, QuotedTextsAreExact)
 {
-    EXPECT_EQ (OrukQuarinEditor::controlTip (41),
+    EXPECT_EQ (OrukQuarinEditor::controlTip (pid::hold),
                "HOLD: the notes keep sounding after you let go. Play a new chord (with no key down) and the old one "
                "lets go. Press again (or Esc, or double-click the window) to let everything go. No preset holds or "
                "lets go");
-    EXPECT_EQ (OrukQuarinEditor::controlTip (1),
+    EXPECT_EQ (OrukQuarinEditor::controlTip (pid::model),
                utf8 ("MODEL: CORO (a choir: breath through vowels, straight tone), ÓRGANO (pipes in stone), CRISTAL "
                      "(bowed glass), ALIENTO (wind through the nave), HALO (a cloud of sines). No FM anywhere"));
-    EXPECT_EQ (OrukQuarinEditor::controlTip (43),
+    EXPECT_EQ (OrukQuarinEditor::controlTip (pid::vaivenPos),
                utf8 ("VAIVÉN: where the ferry goes, from shore A to the last shore of the route. It gets there in "
                      "CROSSING time"));
-    EXPECT_EQ (OrukQuarinEditor::controlTip (33),
+    EXPECT_EQ (OrukQuarinEditor::controlTip (pid::spaceType),
                "TYPE: HALL, ROOM, PLATE, SPRING, SHIMMER (an octave up, fed back), CLOUD (the suite's spaces)");
-    EXPECT_EQ (OrukQuarinEditor::controlTip (110),
+    EXPECT_EQ (OrukQuarinEditor::controlTip (pid::celosiaOn),
                utf8 ("CELOSÍA: the filter, every voice its own (after EL VIDRIO). Named for the carved lattice that "
                      "filters a church's light. OFF keeps every setting. In the window: the lattice on the land, "
                      "under the light"));
-    EXPECT_EQ (OrukQuarinEditor::controlTip (67),
+    EXPECT_EQ (OrukQuarinEditor::controlTip (pid::lfo3Target),
                "TARGET: the knob this LFO moves. Two LFOs on one knob add up. A module's knob moves only while "
                "that module is ON");
-    EXPECT_TRUE (OrukQuarinEditor::controlTip (83).startsWith ("REPEAT (feedback):"));
-    EXPECT_TRUE (OrukQuarinEditor::controlTip (36).startsWith ("PRE-DELAY:"));
+    EXPECT_TRUE (OrukQuarinEditor::controlTip (pid::peregrinoFeedback).startsWith ("REPEAT (feedback):"));
+    EXPECT_TRUE (OrukQuarinEditor::controlTip (pid::spacePre).startsWith ("PRE-DELAY:"));
 }
 
 TEST_F (EditorTooltips, TheLfoSwitchesDifferOnlyInTheirDigit)
 {
-    const auto one = OrukQuarinEditor::controlTip (54);
+    const auto one = OrukQuarinEditor::controlTip (pid::lfo1On);
     EXPECT_EQ (one, utf8 ("LFO 1: on / off (OFF keeps every setting). It moves its TARGET up and down, locked to the "
                           "song, on top of the knob (and of VAIVÉN): the knob's lit ring shows where it is"));
-    EXPECT_EQ (OrukQuarinEditor::controlTip (59), one.replace ("LFO 1:", "LFO 2:"));
-    EXPECT_EQ (OrukQuarinEditor::controlTip (64), one.replace ("LFO 1:", "LFO 3:"));
+    EXPECT_EQ (OrukQuarinEditor::controlTip (pid::lfo2On), one.replace ("LFO 1:", "LFO 2:"));
+    EXPECT_EQ (OrukQuarinEditor::controlTip (pid::lfo3On), one.replace ("LFO 1:", "LFO 3:"));
     for (int row = 1; row < 5; ++row)
     {
         EXPECT_EQ (OrukQuarinEditor::controlTip (54 + row), OrukQuarinEditor::controlTip (59 + row));

@@ -86,9 +86,9 @@ protected:
     {
         oruk::vaiven::Shores set {};
         auto values = plainValues (processor);
-        values[20] = 1234.0f;
+        values[pid::tint] = 1234.0f;
         set[1] = OrukQuarinProcessor::Shore { "GLASS", values };
-        values[37] = 0.75f;
+        values[pid::spaceMix] = 0.75f;
         set[3] = OrukQuarinProcessor::Shore { "SPACE", values };
         return set;
     }
@@ -313,8 +313,8 @@ TEST_F (Voyages, ASavedVoyageIsBitacoraTextThatLoadsBackAsOneStep)
     ASSERT_TRUE (processor.shores.at (1).has_value());
     ASSERT_TRUE (processor.shores.at (3).has_value());
     EXPECT_FALSE (processor.shores.at (2).has_value());
-    EXPECT_TRUE (close (processor.shores.at (1)->values[20], 1234.0f));
-    EXPECT_TRUE (close (processor.shores.at (3)->values[37], 0.75f));
+    EXPECT_TRUE (close (processor.shores.at (1)->values[pid::tint], 1234.0f));
+    EXPECT_TRUE (close (processor.shores.at (3)->values[pid::spaceMix], 0.75f));
     EXPECT_EQ (processor.voyageName, "Dawn");
     EXPECT_EQ (editor->voyageLabel(), bitacora() + "  DAWN " + utf8 ("\xe2\x96\xbe"));
     EXPECT_EQ (editor->getStatus(), bitacora() + "  |  DAWN  |  MY VOYAGES");
@@ -414,7 +414,7 @@ TEST_F (Voyages, ValuesAreClampedAndWhatCannotBeANumberKeepsTheKnob)
                                                       "vaivenPos=\"nan\" vaivenPadX=\"inf\" vaivenOn=\"1\" "
                                                       "version=\"77\" other=\"x\"><JUNK/></BITACORA>"));
     EXPECT_TRUE (close (plain (pid::vaivenRoute), 6.0f));
-    EXPECT_TRUE (close (plain (pid::vaivenCrossing), oruk::quarin::getParamSpec (48).min));
+    EXPECT_TRUE (close (plain (pid::vaivenCrossing), oruk::quarin::getParamSpec (pid::vaivenCrossing).min));
     EXPECT_TRUE (close (plain (pid::vaivenPos), 0.3f));
     EXPECT_TRUE (close (plain (pid::vaivenPadX), 0.2f));
     EXPECT_TRUE (std::isfinite (plain (pid::vaivenPos)) && std::isfinite (plain (pid::vaivenPadX)));
