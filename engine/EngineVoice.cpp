@@ -1,5 +1,6 @@
-// Voice start, control rate and the voice pipeline: envelope, the LA LUZ model (files Luz*.cpp),
-// the LA VOZ sampler, the glass and CELOSIA, stretch by stretch between control ticks.
+// Voice start, control rate and the voice pipeline: each voice's envelope, LA LUZ model (files
+// Luz*.cpp) and LA VOZ sampler, stretch by stretch between control ticks, then the glass, CELOSIA
+// and the gain for all the voices at once in lanes (VoiceShaping.cpp).
 #include "engine/Engine.h"
 #include "engine/LuzCoro.h"
 #include "engine/Sines.h"
