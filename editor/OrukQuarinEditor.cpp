@@ -147,7 +147,7 @@ OrukQuarinEditor::OrukQuarinEditor (OrukQuarinProcessor& p)
     addAndMakeVisible (tooltipWindow);
     content.addAndMakeVisible (creditsSpot);
 
-    // 3, 4. Credits, header keys and the processor's status callback.
+    // The header keys and the processor's status callback.
     setUpHeaderKeys();
     processor.onSay = sayer();
 

@@ -94,6 +94,7 @@ void CoroFilters (float* HWY_RESTRICT link, const float* HWY_RESTRICT coefs, flo
             a1[k] = hn::LoadU (d, coefs + 6 * k + c);
             a2[k] = hn::LoadU (d, coefs + 6 * k + 2 + c);
             a3[k] = hn::LoadU (d, coefs + 6 * k + 4 + c);
+            y[k] = hn::Zero (d); // each stage writes its input before the next reads it
         }
         const V damping = hn::LoadU (d, coefs + 36 + c);
         auto tick = [&] (int k, V x, V& bp)
