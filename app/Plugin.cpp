@@ -25,7 +25,8 @@ struct QuitOnSignal : public juce::Timer,
 {
     QuitOnSignal()
     {
-        struct sigaction action {};
+        struct sigaction action
+        {};
         action.sa_handler = onQuitSignal;
         sigemptyset (&action.sa_mask);
         sigaction (SIGINT, &action, nullptr);
@@ -54,13 +55,11 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
         // The editor cannot see the shell's classes: it reaches the audio settings here.
         auto& shell = oruk::fit::shell();
         shell.hasHolder = [] { return juce::StandalonePluginHolder::getInstance() != nullptr; };
-        shell.showAudioSettings = []
-        {
+        shell.showAudioSettings = [] {
             if (auto* holder = juce::StandalonePluginHolder::getInstance())
                 holder->showAudioSettingsDialog();
         };
-        shell.inputMuted = []
-        {
+        shell.inputMuted = [] {
             auto* holder = juce::StandalonePluginHolder::getInstance();
             return holder != nullptr && (bool) holder->getMuteInputValue().getValue();
         };

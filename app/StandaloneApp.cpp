@@ -18,9 +18,9 @@ juce::File settingsFile()
     options.applicationName = JucePlugin_Name;
     options.filenameSuffix = ".settings";
     options.osxLibrarySubFolder = "Application Support";
-   #if JUCE_LINUX || JUCE_BSD
+#if JUCE_LINUX || JUCE_BSD
     options.folderName = "~/.config";
-   #endif
+#endif
     return options.getDefaultFile();
 }
 
@@ -48,8 +48,7 @@ public:
     void initialise (const juce::String&) override
     {
         settings = std::make_unique<oruk::quarin::StoredSettings> (settingsFile());
-        settings->onSaved = [this] (const juce::Result& saved)
-        {
+        settings->onSaved = [this] (const juce::Result& saved) {
             if (saved.failed())
                 say ("ORUK QUARIN  |  STATE NOT SAVED: " + saved.getErrorMessage());
         };
@@ -85,11 +84,10 @@ public:
 
         if (juce::ModalComponentManager::getInstance()->cancelAllModalComponents())
         {
-            juce::Timer::callAfterDelay (100, []
-                                         {
-                                             if (auto* app = juce::JUCEApplicationBase::getInstance())
-                                                 app->systemRequestedQuit();
-                                         });
+            juce::Timer::callAfterDelay (100, [] {
+                if (auto* app = juce::JUCEApplicationBase::getInstance())
+                    app->systemRequestedQuit();
+            });
             return;
         }
         quit();

@@ -12,8 +12,7 @@ namespace
 {
 const char* const kNames[10] = { "Boca", "Eolica", "Campanario", "Cortejo", "Manto", "Ascension", "Peregrino", "Susurro", "Respiro", "Veladora" };
 
-const bool registered = []
-{
+const bool registered = [] {
     for (int module = 0; module <= 10; ++module)
     {
         const int which = module == 10 ? -1 : module;
@@ -81,7 +80,7 @@ void claustroPeregrinoIdleWorstChunk (benchmark::State& state)
         state.ResumeTiming();
         worst = 0.0;
         double sum = 0.0;
-        const int chunks = 48000 / kChunk;   // the fade and the clearing end well within a second
+        const int chunks = 48000 / kChunk; // the fade and the clearing end well within a second
         for (int i = 0; i < chunks; ++i)
         {
             const auto t0 = std::chrono::steady_clock::now();

@@ -29,11 +29,22 @@ using oruk::quarin::Claustro;
 constexpr double kRate = 48000.0;
 constexpr int kChunk = 64;
 
-struct ModuleSwitch { int on; int mix; };
+struct ModuleSwitch
+{
+    int on;
+    int mix;
+};
 constexpr ModuleSwitch kModules[10] = {
-    { pid::bocaOn, pid::bocaMix }, { pid::eolicaOn, pid::eolicaMix }, { pid::campanarioOn, pid::campanarioMix },
-    { pid::cortejoOn, pid::cortejoMix }, { pid::mantoOn, pid::mantoMix }, { pid::ascensionOn, pid::ascensionMix },
-    { pid::peregrinoOn, pid::peregrinoMix }, { pid::susurroOn, pid::susurroMix }, { pid::respiroOn, -1 }, { pid::veladoraOn, -1 },
+    { pid::bocaOn, pid::bocaMix },
+    { pid::eolicaOn, pid::eolicaMix },
+    { pid::campanarioOn, pid::campanarioMix },
+    { pid::cortejoOn, pid::cortejoMix },
+    { pid::mantoOn, pid::mantoMix },
+    { pid::ascensionOn, pid::ascensionMix },
+    { pid::peregrinoOn, pid::peregrinoMix },
+    { pid::susurroOn, pid::susurroMix },
+    { pid::respiroOn, -1 },
+    { pid::veladoraOn, -1 },
 };
 
 struct ChainRig
@@ -44,7 +55,7 @@ struct ChainRig
     std::vector<float> left, right, source;
     std::uint32_t seed = 12345;
 
-    explicit ChainRig (int module)   // -1: all ten
+    explicit ChainRig (int module) // -1: all ten
     {
         for (const auto& m : kModules)
             values[(size_t) m.on] = 0.0f;

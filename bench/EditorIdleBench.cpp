@@ -26,7 +26,12 @@ constexpr int kBlock = 528; // three blocks make one 33 ms tick
 constexpr int kWarmTicks = 45;
 constexpr int kTicks = 60;
 
-enum Sound { idle = 0, chord = 1, modules = 2 };
+enum Sound
+{
+    idle = 0,
+    chord = 1,
+    modules = 2
+};
 
 double threadSeconds()
 {
@@ -37,8 +42,7 @@ double threadSeconds()
 
 void useScratchHome()
 {
-    static const bool done = []
-    {
+    static const bool done = [] {
         char pattern[] = "/tmp/quarin-bench-home-XXXXXX";
         if (const char* home = ::mkdtemp (pattern))
             ::setenv ("HOME", home, 1);

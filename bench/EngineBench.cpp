@@ -27,8 +27,7 @@ void add (const std::string& name, const enginebench::Spec& spec)
         ->Unit (benchmark::kMicrosecond);
 }
 
-const bool registered = []
-{
+const bool registered = [] {
     for (double rate : { 48000.0, 96000.0 })
         for (int model = 0; model < 5; ++model)
             add ("worst/model:" + std::to_string (model) + "/rate:" + rateName (rate), { "", model, rate, 12, false });

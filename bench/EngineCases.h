@@ -49,9 +49,9 @@ q::Values worstValues (int model)
     v[pid::model] = (float) model;
     v[pid::voices] = 8.0f;
     v[pid::vozOn] = 1.0f;
-    v[pid::vozMode] = 3.0f;   // SMEAR
-    v[pid::grain] = 1000.0f;  // long grains...
-    v[pid::density] = 1.0f;   // ...started densely: all eight stay busy
+    v[pid::vozMode] = 3.0f;  // SMEAR
+    v[pid::grain] = 1000.0f; // long grains...
+    v[pid::density] = 1.0f;  // ...started densely: all eight stay busy
     v[pid::glassOn] = 1.0f;
     v[pid::celosiaOn] = 1.0f;
     v[pid::celosiaType] = 0.0f; // LOW 24, the costlier type
@@ -93,7 +93,7 @@ void renderList (E& engine, V* const* list, int count, const q::Values& values, 
 void reportRate (benchmark::State& state, double rate)
 {
     state.counters["realtime_x"] = benchmark::Counter ((double) state.iterations() * kSubBlock / rate,
-                                                      benchmark::Counter::kIsRate);
+                                                       benchmark::Counter::kIsRate);
 }
 
 void runCase (benchmark::State& state, const enginebench::Spec& spec)
@@ -121,8 +121,7 @@ void runCase (benchmark::State& state, const enginebench::Spec& spec)
             list.push_back (&voices[(size_t) k]);
         }
         float left[kSubBlock], right[kSubBlock];
-        auto block = [&]
-        {
+        auto block = [&] {
             std::fill (left, left + kSubBlock, 0.0f);
             std::fill (right, right + kSubBlock, 0.0f);
             renderList (*engine, list.data(), spec.notes, values, left, right, 0);

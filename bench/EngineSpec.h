@@ -9,7 +9,7 @@ namespace enginebench
 {
 struct Spec
 {
-    std::string preset;   // a factory preset by name, or empty for the worst case of `model`
+    std::string preset; // a factory preset by name, or empty for the worst case of `model`
     int model = 0;
     double rate = 48000.0;
     int notes = 12;

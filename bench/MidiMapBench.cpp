@@ -56,7 +56,7 @@ void midiMapFlood (benchmark::State& state)
     for (int i = 0; i < events; ++i)
     {
         if (i % 4 == 3)
-            buffer.addEvent (juce::MidiMessage::controllerEvent (1, 6, i % 128), i / 8);  // NRPN data: a full key search
+            buffer.addEvent (juce::MidiMessage::controllerEvent (1, 6, i % 128), i / 8); // NRPN data: a full key search
         else
             buffer.addEvent (juce::MidiMessage::controllerEvent (1 + i % 16, i % 120, i % 128), i / 8);
     }

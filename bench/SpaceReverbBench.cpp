@@ -10,8 +10,7 @@ void reverbbench::runNow (benchmark::State& state, const Spec& spec) { runReverb
 
 namespace
 {
-const bool registered = []
-{
+const bool registered = [] {
     static const char* const kTypes[6] = { "Hall", "Room", "Plate", "Spring", "Shimmer", "Cloud" };
     for (int type = 0; type < 6; ++type)
     {

@@ -23,9 +23,24 @@ std::vector<int> codePoints (const juce::String& text)
 
         int length = 0;
         unsigned value = 0, lowest = 0;
-        if (lead >= 0xC2 && lead <= 0xDF)      { length = 2; value = lead & 0x1Fu; lowest = 0x80; }
-        else if (lead >= 0xE0 && lead <= 0xEF) { length = 3; value = lead & 0x0Fu; lowest = 0x800; }
-        else if (lead >= 0xF0 && lead <= 0xF4) { length = 4; value = lead & 0x07u; lowest = 0x10000; }
+        if (lead >= 0xC2 && lead <= 0xDF)
+        {
+            length = 2;
+            value = lead & 0x1Fu;
+            lowest = 0x80;
+        }
+        else if (lead >= 0xE0 && lead <= 0xEF)
+        {
+            length = 3;
+            value = lead & 0x0Fu;
+            lowest = 0x800;
+        }
+        else if (lead >= 0xF0 && lead <= 0xF4)
+        {
+            length = 4;
+            value = lead & 0x07u;
+            lowest = 0x10000;
+        }
 
         if (length == 0)
         {

@@ -318,7 +318,7 @@ void LookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, 
     const auto& p = palette();
     const auto style = slider.getSliderStyle();
     const bool vertical = style == juce::Slider::LinearVertical || style == juce::Slider::LinearBarVertical
-                       || style == juce::Slider::TwoValueVertical || style == juce::Slider::ThreeValueVertical;
+                          || style == juce::Slider::TwoValueVertical || style == juce::Slider::ThreeValueVertical;
     const float fx = (float) x, fy = (float) y, fw = (float) width, fh = (float) height;
 
     if (vertical)

@@ -56,9 +56,9 @@ class Text
 public:
     struct Cell
     {
-        int letter = 0;           // the code point the cell settles on
-        double start = 0;         // when it begins to step through its frames
-        juce::Array<int> frames;  // shown in turn, 95 ms each; the last is `letter`
+        int letter = 0;          // the code point the cell settles on
+        double start = 0;        // when it begins to step through its frames
+        juce::Array<int> frames; // shown in turn, 95 ms each; the last is `letter`
     };
 
     /** Stores the text and, when deciphering is on and the text is not empty, starts a

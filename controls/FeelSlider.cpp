@@ -9,9 +9,9 @@ namespace
 {
 std::uint32_t now() noexcept { return juce::Time::getMillisecondCounter(); }
 
-constexpr double kRate = 0.004;       // of the travel per pixel: 250 pixels end to end
-constexpr double kFineRate = 0.001;   // with shift: 1000 pixels
-constexpr double kStep = 0.02;        // a wheel notch or an arrow key
+constexpr double kRate = 0.004;     // of the travel per pixel: 250 pixels end to end
+constexpr double kFineRate = 0.001; // with shift: 1000 pixels
+constexpr double kStep = 0.02;      // a wheel notch or an arrow key
 constexpr double kFineStep = 0.005;
 constexpr double kSmoothWheel = 0.15; // of the travel per unit of trackpad delta
 } // namespace

@@ -48,8 +48,7 @@ HistoryPanel::HistoryPanel (juce::UndoManager& undoManager)
     close.setButtonText ("CLOSE");
     close.getProperties().set ("style", "pill");
     close.setTooltip ("Close HISTORY (ESC)");
-    close.onClick = [this]
-    {
+    close.onClick = [this] {
         if (onClose)
             onClose();
     };
@@ -157,7 +156,8 @@ void HistoryPanel::paintListBoxItem (int row, juce::Graphics& g, int width, int 
     }
 
     const auto dimRedo = redoColour (p);
-    g.setColour (current ? p[8] : redoRow ? dimRedo : p.withAlpha (8, 0xCC));
+    g.setColour (current ? p[8] : redoRow ? dimRedo
+                                          : p.withAlpha (8, 0xCC));
     g.setFont (LookAndFeel::font (13.5f));
     g.drawText (rowLabel (row), juce::Rectangle<int> (12, 1, std::max (0, w - 84), h),
                 juce::Justification::centredLeft, true);

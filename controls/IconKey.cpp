@@ -90,8 +90,7 @@ void IconKey::drawIcon (juce::Graphics& g, int type, juce::Point<float> o)
 {
     const juce::Point<float> c = o + juce::Point<float> (7.0f, 7.0f);
     auto at = [o] (float x, float y) { return o + juce::Point<float> (x, y); };
-    auto line = [&g] (juce::Point<float> a, juce::Point<float> b, float width)
-    { g.drawLine ({ a, b }, width); };
+    auto line = [&g] (juce::Point<float> a, juce::Point<float> b, float width) { g.drawLine ({ a, b }, width); };
 
     switch (type)
     {

@@ -38,8 +38,7 @@ void LfoScope::paint (juce::Graphics& g)
         g.fillRect (juce::Rectangle<float> (5.0f, (float) juce::roundToInt (mid), iw, 1.0f));
     }
 
-    auto pointAt = [&] (int i)
-    {
+    auto pointAt = [&] (int i) {
         const float v = ring[(size_t) ((head + i) % kLength)];
         return juce::Point<float> (5.0f + (float) i * iw / (float) (kLength - 1), mid - 0.5f * ih * v);
     };

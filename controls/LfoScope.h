@@ -27,7 +27,7 @@ public:
     /** The LFO's ON switch (plain value). */
     const std::atomic<float>& onSwitch;
     std::array<float, kLength> ring {};
-    int head = 0; // the slot written next, which holds the oldest value
+    int head = 0;           // the slot written next, which holds the oldest value
     int equalRun = kLength; // the newest values that equal each other, up to the ring's length
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LfoScope)

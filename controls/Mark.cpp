@@ -61,7 +61,8 @@ const std::array<Glyph, 26>& letters()
         const Letter source[26] = {
             { "M 6,54 L 6,20 C 6,11 11,6 20,6 L 42,6 C 51,6 56,11 56,20 L 56,54 M 6,32 L 56,32", 74, 61 },
             { "M 6,54 L 6,6 L 40,6 C 48,6 52,10 52,18 C 52,26 48,30 40,30 L 6,30 M 40,30 L 44,30 "
-              "C 52,30 56,34 56,42 C 56,50 52,54 44,54 L 6,54", 74, 61 },
+              "C 52,30 56,34 56,42 C 56,50 52,54 44,54 L 6,54",
+              74, 61 },
             { "M 56,6 L 20,6 C 11,6 6,11 6,20 L 6,40 C 6,49 11,54 20,54 L 56,54", 74, 61 },
             { "M 6,6 L 40,6 C 50,6 56,12 56,22 L 56,38 C 56,48 50,54 40,54 L 6,54 Z", 74, 61 },
             { "M 56,6 L 6,6 L 6,54 L 56,54 M 6,30 L 48,30", 74, 61 },
@@ -79,7 +80,8 @@ const std::array<Glyph, 26>& letters()
             { nullptr, 74, 63 }, // Q: the O with a tail
             { "M 6,54 L 6,6 L 42,6 C 51,6 56,11 56,19 C 56,27 51,32 42,32 L 6,32 M 36,32 L 56,54", 74, 61 },
             { "M 56,6 L 18,6 C 10,6 6,10 6,18 C 6,26 10,30 18,30 L 44,30 C 52,30 56,34 56,42 "
-              "C 56,50 52,54 44,54 L 4,54", 74, 61 },
+              "C 56,50 52,54 44,54 L 4,54",
+              74, 61 },
             { "M 2,6 L 58,6 M 30,6 L 30,54", 72, 63 },
             { "M 6,6 L 6,40 C 6,49 11,54 20,54 L 42,54 C 51,54 56,49 56,40 L 56,6", 74, 61 },
             { "M 4,6 L 27,54 L 35,54 L 58,6", 74, 61 },
@@ -116,7 +118,8 @@ int baseLetter (int c)
         case 0xC9: return 'E';
         case 0xCD: return 'I';
         case 0xD1: return 'N';
-        case 0xD3: case 0xD8: return 'O';
+        case 0xD3:
+        case 0xD8: return 'O';
         case 0xDA: return 'U';
         default: break;
     }
@@ -138,7 +141,10 @@ juce::Path markOf (wchar_t c)
     static const juce::Path slash = parse ("M 5,59 L 57,1");
     switch ((int) c)
     {
-        case 0xC1: case 0xC9: case 0xD3: case 0xDA: return acute;
+        case 0xC1:
+        case 0xC9:
+        case 0xD3:
+        case 0xDA: return acute;
         case 0xCD: return acuteI;
         case 0xD1: return tilde;
         case 0xD8: return slash;

@@ -10,9 +10,9 @@ namespace oruk::mark
 /** One letter in letter units: cap line y = 6, baseline y = 54, y downward. */
 struct Glyph
 {
-    juce::Path path;      // centre-lines, stroked, never filled
-    float advance = 34;   // origin to the next letter's origin
-    float extent = 61;    // origin to the right edge of the ink (for a word's last letter)
+    juce::Path path;    // centre-lines, stroked, never filled
+    float advance = 34; // origin to the next letter's origin
+    float extent = 61;  // origin to the right edge of the ink (for a word's last letter)
 };
 
 /** `ink` for plain letters and the emblem's lines; `accent` for highlighted letters,

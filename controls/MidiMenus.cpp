@@ -85,8 +85,7 @@ MidiMenu makeMidiMenu (oruk::MidiMap& map, DescribeFn describe, int target, SayF
         built.menu.addItem (kForgetId, "FORGET MIDI  " + linkText (*link));
     addCancelWhileArmed (built.menu, map);
 
-    built.onResult = [&m = map, target, description, sayFn = std::move (sayFn)] (int id)
-    {
+    built.onResult = [&m = map, target, description, sayFn = std::move (sayFn)] (int id) {
         if (id == kLearnId)
             arm (m, target, description, sayFn);
         else if (id == kForgetId)
@@ -113,8 +112,7 @@ MidiMenu makeMidiMenuFor (oruk::MidiMap& map, DescribeFn describe, std::vector<i
     }
     addCancelWhileArmed (built.menu, map);
 
-    built.onResult = [&m = map, describe, targets = std::move (targets), sayFn = std::move (sayFn)] (int id)
-    {
+    built.onResult = [&m = map, describe, targets = std::move (targets), sayFn = std::move (sayFn)] (int id) {
         if (id == kCancelId)
         {
             cancel (m, sayFn);

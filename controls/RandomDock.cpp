@@ -264,7 +264,9 @@ void RandomDock::setState (const juce::String& text)
 
 juce::String RandomDock::amountText (double value)
 {
-    const char* word = value < 25.0 ? "SUBTLE" : value < 50.0 ? "MILD" : value < 80.0 ? "BOLD" : "WILD";
+    const char* word = value < 25.0 ? "SUBTLE" : value < 50.0 ? "MILD"
+                                             : value < 80.0   ? "BOLD"
+                                                              : "WILD";
     return juce::String (word) + "  " + juce::String ((int) value) + "%";
 }
 

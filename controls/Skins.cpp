@@ -25,8 +25,8 @@ const Palette& getPalette (Skin skin)
     switch (skin)
     {
         case Skin::space: return spacePalette;
-        case Skin::jet:   return jetPalette;
-        default:          return orukPalette;
+        case Skin::jet: return jetPalette;
+        default: return orukPalette;
     }
 }
 } // namespace oruk::quarin

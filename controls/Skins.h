@@ -8,8 +8,8 @@ namespace oruk::quarin
 {
 enum class Skin : int
 {
-    oruk = 0,   // plain headings
-    space = 1,  // the initial skin
+    oruk = 0,  // plain headings
+    space = 1, // the initial skin
     jet = 2
 };
 

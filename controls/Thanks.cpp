@@ -394,8 +394,14 @@ void Page::paintWordmark (juce::Graphics& g, const Item& item, float top, float 
     auto rule = [&] (float from, float to, float thickness) {
         g.fillRect (juce::Rectangle<float> (from, b - thickness / 2, to - from, thickness));
     };
-    const struct { float from, to, alpha; } dashes[] = {
-        { 0, 1, 0.3f }, { 3, 4.5f, 0.5f }, { 6.5f, 9, 0.75f }, { 11, 15, 1.0f },
+    const struct
+    {
+        float from, to, alpha;
+    } dashes[] = {
+        { 0, 1, 0.3f },
+        { 3, 4.5f, 0.5f },
+        { 6.5f, 9, 0.75f },
+        { 11, 15, 1.0f },
     };
     for (const auto& dash : dashes)
     {

@@ -34,11 +34,11 @@ class Page : public juce::Component, public juce::Timer
 public:
     enum class Style
     {
-        heading = 1,  // the dedication's and the closing line's main text
-        note = 2,     // the product line and the notes
-        label = 3,    // "THANK YOU" and the group headings, between two short rules
-        name = 4,     // one name; brightens under the pointer
-        mark = 5      // the wordmark
+        heading = 1, // the dedication's and the closing line's main text
+        note = 2,    // the product line and the notes
+        label = 3,   // "THANK YOU" and the group headings, between two short rules
+        name = 4,    // one name; brightens under the pointer
+        mark = 5     // the wordmark
     };
 
     /** One laid-out piece of text; `y` is in page coordinates, before the scroll. */
@@ -48,8 +48,8 @@ public:
         juce::Font font;
         float x = 0, y = 0, w = 0, h = 0;
         Style style = Style::note;
-        float order = 0;     // rank in the fade-in
-        juce::String note;   // shown in a bar while a name is hovered
+        float order = 0;   // rank in the fade-in
+        juce::String note; // shown in a bar while a name is hovered
     };
 
     Page();

@@ -45,8 +45,7 @@ VaivenStrip::VaivenStrip (OrukQuarinProcessor& processorToUse) : processor (proc
 {
     draggingFerry = false;
     draggingPuck = false;
-    showMenu = [] (juce::PopupMenu menu, juce::PopupMenu::Options options, std::function<void (int)> done)
-    { menu.showMenuAsync (options, std::move (done)); };
+    showMenu = [] (juce::PopupMenu menu, juce::PopupMenu::Options options, std::function<void (int)> done) { menu.showMenuAsync (options, std::move (done)); };
 }
 
 VaivenStrip::~VaivenStrip() = default;
@@ -241,8 +240,7 @@ VaivenStrip::ShoreMenu VaivenStrip::makeShoreMenu (int index)
     out.area = { juce::roundToInt ((float) index * u + 2.0f), 0, juce::roundToInt (u - 4.0f), 30 };
 
     juce::Component::SafePointer<VaivenStrip> safe (this);
-    out.onResult = [safe, index, files] (int result)
-    {
+    out.onResult = [safe, index, files] (int result) {
         if (result == 0 || safe == nullptr)
             return;
         safe->shoreChosen (index, result, files);
@@ -386,10 +384,10 @@ void VaivenStrip::paintLine (juce::Graphics& g)
 
         const auto nameFont = LookAndFeel::data (8.5f);
         const juce::Rectangle<int> nameArea (juce::roundToInt (x + 5.0f), 15, juce::roundToInt (std::max (0.0f, u - 10.0f)), 15);
-        const juce::String name = i == 0 ? juce::String ("KNOBS")
-                                         : present (i) ? shortName (processor.shores[(size_t) i]->name.toUpperCase(), nameFont,
-                                                                    (float) nameArea.getWidth(), 0.6f)
-                                                       : juce::String ("+");
+        const juce::String name = i == 0        ? juce::String ("KNOBS")
+                                  : present (i) ? shortName (processor.shores[(size_t) i]->name.toUpperCase(), nameFont,
+                                                             (float) nameArea.getWidth(), 0.6f)
+                                                : juce::String ("+");
         g.setFont (nameFont);
         g.setColour (present (i) && onRoute ? p.withAlpha (8, 0xCC) : muted);
         g.drawFittedText (name, nameArea, juce::Justification::centred, 1, 0.6f);
@@ -572,9 +570,9 @@ void VaivenStrip::paintShoreRows (juce::Graphics& g, const PadView& v)
         g.setColour (p[8]);
         g.drawText (corner (r), juce::Rectangle<float> ((float) kRowsLeft, top, 20.0f, 19.0f), juce::Justification::centred, false);
 
-        const juce::String name = r == 0 ? juce::String ("THE KNOBS")
-                                         : present (r) ? processor.shores[(size_t) r]->name.toUpperCase()
-                                                       : juce::String ("+  A PRESET");
+        const juce::String name = r == 0        ? juce::String ("THE KNOBS")
+                                  : present (r) ? processor.shores[(size_t) r]->name.toUpperCase()
+                                                : juce::String ("+  A PRESET");
         g.setFont (LookAndFeel::data (8.5f));
         g.setColour (present (r) ? p.withAlpha (8, 0xCC) : muted);
         g.drawFittedText (name, { 184, 21 * r, std::max (0, getWidth() - 186), 19 }, juce::Justification::centredLeft, 1, 0.7f);

@@ -10,7 +10,9 @@ namespace oruk::quarin::edit
 class CelosiaPanel : public ModulePanel
 {
 public:
-    CelosiaPanel() : ModulePanel (juce::String::fromUTF8 ("11  LA CELOS\xc3\x8d" "A")) {}
+    CelosiaPanel() : ModulePanel (juce::String::fromUTF8 ("11  LA CELOS\xc3\x8d"
+                                                          "A"))
+    {}
     void bind (Binder& b);
     void layout();
 

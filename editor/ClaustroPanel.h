@@ -16,9 +16,9 @@ class ClaustroPanel : public ModulePanel
 {
 public:
     /** The modules' switches; the panel is lit while any of them is on. */
-    static constexpr std::array<int, 10> kSwitches { pid::eolicaOn,  pid::cortejoOn,    pid::ascensionOn, pid::peregrinoOn,
-                                                     pid::mantoOn,   pid::susurroOn,    pid::campanarioOn, pid::respiroOn,
-                                                     pid::bocaOn,    pid::veladoraOn };
+    static constexpr std::array<int, 10> kSwitches { pid::eolicaOn, pid::cortejoOn, pid::ascensionOn, pid::peregrinoOn,
+                                                     pid::mantoOn, pid::susurroOn, pid::campanarioOn, pid::respiroOn,
+                                                     pid::bocaOn, pid::veladoraOn };
 
     ClaustroPanel() : ModulePanel ("09  EL CLAUSTRO") {}
     /** EÓLICA, CORTEJO, ASCENSIÓN and PEREGRINO, which the controls table lists before

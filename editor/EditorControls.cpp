@@ -109,8 +109,8 @@ void OrukQuarinEditor::bindControls()
     // wires up the keys that act on it.
     auto panels = binder();
     for (juce::Component* panel : std::initializer_list<juce::Component*> { &mixerPanel, &luzPanel, &vozPanel, &vidrioPanel,
-                                                                             &alientoPanel, &espacioPanel, &vaivenPanel,
-                                                                             &claustroPanel, &celosiaPanel, &lfoPanel })
+                                                                            &alientoPanel, &espacioPanel, &vaivenPanel,
+                                                                            &claustroPanel, &celosiaPanel, &lfoPanel })
         content.addAndMakeVisible (panel);
 
     mixerPanel.bind (panels);

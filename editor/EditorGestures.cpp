@@ -109,8 +109,7 @@ void OrukQuarinEditor::mouseDown (const juce::MouseEvent& e)
                 juce::Component::SafePointer<OrukQuarinEditor> self (this);
                 oruk::quarin::ui::showMidiMenu (*processor.midiMap, OrukQuarinProcessor::describeMidiTarget, value,
                                                 e.eventComponent,
-                                                [self] (const juce::String& text)
-                                                {
+                                                [self] (const juce::String& text) {
                                                     if (self != nullptr)
                                                         self->say (text);
                                                 });
@@ -174,11 +173,10 @@ void OrukQuarinEditor::mouseUp (const juce::MouseEvent& e)
     const int count = gestureCount;
     lateNamingFor = count;
     juce::Component::SafePointer<OrukQuarinEditor> self (this);
-    juce::Timer::callAfterDelay (300, [self, count]
-                                 {
-                                     if (self != nullptr)
-                                         self->nameLate (count);
-                                 });
+    juce::Timer::callAfterDelay (300, [self, count] {
+        if (self != nullptr)
+            self->nameLate (count);
+    });
 }
 
 void OrukQuarinEditor::nameLate (int count)

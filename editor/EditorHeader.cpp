@@ -61,13 +61,11 @@ void OrukQuarinEditor::setUpHeaderKeys()
     padKey.onClick = [this] { toggleOrukPad(); };
     resetKey.onClick = [this] { toggleResetPanel(); };
     randomKey.onClick = [this] { toggleRandomDock(); };
-    undoKey.onClick = [this]
-    {
+    undoKey.onClick = [this] {
         processor.undoManager.undo();
         vaivenPanel.vaivenStrip.repaint();
     };
-    redoKey.onClick = [this]
-    {
+    redoKey.onClick = [this] {
         processor.undoManager.redo();
         vaivenPanel.vaivenStrip.repaint();
     };
@@ -162,8 +160,7 @@ void OrukQuarinEditor::showPresetMenu()
     auto menu = makePresetMenu (files);
     juce::Component::SafePointer<OrukQuarinEditor> safe (this);
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&presetsKey),
-                        [safe, files] (int result)
-                        {
+                        [safe, files] (int result) {
                             if (safe != nullptr)
                                 safe->presetChosen (result, files);
                         });
@@ -193,8 +190,7 @@ void OrukQuarinEditor::loadUserPreset (const juce::File& file)
         return;
 
     auto values = *read;
-    auto live = [this] (int i)
-    {
+    auto live = [this] (int i) {
         auto* p = processor.params[(size_t) i];
         return p->convertFrom0to1 (p->getValue());
     };
@@ -233,16 +229,14 @@ void OrukQuarinEditor::savePreset()
                                                        "*.quarin", true);
     juce::Component::SafePointer<OrukQuarinEditor> safe (this);
     fileChooser->launchAsync (oruk::quarin::edit::kSaveChooserFlags,
-                              [safe] (const juce::FileChooser& chooser)
-                              {
+                              [safe] (const juce::FileChooser& chooser) {
                                   if (safe == nullptr)
                                       return;
                                   const auto chosen = chooser.getResult();
-                                  oruk::quarin::edit::saveAsking (safe.getComponent(), chosen, "quarin", [safe, chosen]
-                                                                  {
-                                                                      if (safe != nullptr)
-                                                                          safe->writePreset (chosen);
-                                                                  });
+                                  oruk::quarin::edit::saveAsking (safe.getComponent(), chosen, "quarin", [safe, chosen] {
+                                      if (safe != nullptr)
+                                          safe->writePreset (chosen);
+                                  });
                               });
 }
 

@@ -36,8 +36,7 @@ void OrukQuarinEditor::showMidiLinks()
     auto menu = makeMidiMenu();
     juce::Component::SafePointer<OrukQuarinEditor> safe (this);
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&midiKey),
-                        [safe] (int result)
-                        {
+                        [safe] (int result) {
                             if (safe != nullptr)
                                 safe->midiChosen (result);
                         });

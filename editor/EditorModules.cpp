@@ -141,8 +141,7 @@ OrukQuarinEditor::ModuleMenu OrukQuarinEditor::makeModuleMenu (const ModuleZone&
     }
 
     juce::Component::SafePointer<OrukQuarinEditor> safe (this);
-    result.onResult = [safe, name = zone.name, params, switches] (int chosen)
-    {
+    result.onResult = [safe, name = zone.name, params, switches] (int chosen) {
         auto* editor = safe.getComponent();
         if (editor == nullptr || chosen == 0)
             return;
@@ -168,12 +167,11 @@ OrukQuarinEditor::ModuleMenu OrukQuarinEditor::makeModuleMenu (const ModuleZone&
         else if (chosen == 2)
         {
             oruk::quarin::ui::showMidiMenuFor (*processor.midiMap, OrukQuarinProcessor::describeMidiTarget,
-                                                 switches, name, &editor->content,
-                                                 [safe] (const juce::String& said)
-                                                 {
-                                                     if (auto* e = safe.getComponent())
-                                                         e->say (said);
-                                                 });
+                                               switches, name, &editor->content,
+                                               [safe] (const juce::String& said) {
+                                                   if (auto* e = safe.getComponent())
+                                                       e->say (said);
+                                               });
             return;
         }
         else

@@ -34,7 +34,8 @@ juce::String partTip (const juce::String& name)
     if (name == "ESPACIO")
         return "ESPACIO: TYPE, SIZE, DECAY, PRE-DELAY, MIX";
     if (name == "CELOSIA")
-        return utf8 ("CELOS\xc3\x8d" "A: the filter's TYPE now and then, CUTOFF, RES, ENV, ATTACK, RELEASE, KEY (a pad "
+        return utf8 ("CELOS\xc3\x8d"
+                     "A: the filter's TYPE now and then, CUTOFF, RES, ENV, ATTACK, RELEASE, KEY (a pad "
                      "stays a pad: never shut, never screaming); it may come on or go off");
     if (name == "CLAUSTRO")
         return utf8 ("CLAUSTRO: E\xc3\x93LICA, CORTEJO, ASCENSI\xc3\x93N, PEREGRINO: each may come on or go off, their "
@@ -76,11 +77,9 @@ std::function<void()> deferredClose (OrukQuarinEditor& editor, std::unique_ptr<P
 {
     juce::Component::SafePointer<OrukQuarinEditor> safeEditor (&editor);
     juce::Component::SafePointer<juce::Component> safePanel ((editor.*slot).get());
-    return [safeEditor, safePanel, slot, toggle]
-    {
+    return [safeEditor, safePanel, slot, toggle] {
         juce::MessageManager::callAsync (
-            [safeEditor, safePanel, slot, toggle]
-            {
+            [safeEditor, safePanel, slot, toggle] {
                 auto* e = safeEditor.getComponent();
                 if (e == nullptr || safePanel == nullptr || (e->*slot) == nullptr)
                     return;
@@ -94,8 +93,7 @@ std::function<void()> deferredClose (OrukQuarinEditor& editor, std::unique_ptr<P
 std::function<void (const juce::String&)> safeSay (OrukQuarinEditor& editor)
 {
     juce::Component::SafePointer<OrukQuarinEditor> safe (&editor);
-    return [safe] (const juce::String& text)
-    {
+    return [safe] (const juce::String& text) {
         if (auto* e = safe.getComponent())
             e->say (text);
     };
@@ -252,8 +250,7 @@ void OrukQuarinEditor::toggleRandomDock()
     dock->onOriginal = [this] { flipOriginal (*this); };
     // After a roll AMOUNT is live: a drag fades the roll in or out from the ORIGINAL, one step.
     dock->onAmountStart = [this] { amountStepDue = true; };
-    dock->onAmountChange = [this] (float amount)
-    {
+    dock->onAmountChange = [this] (float amount) {
         if (! processor.rollBase.has_value())
             return;
         processor.rollAmount (amount, std::exchange (amountStepDue, false));
@@ -336,6 +333,5 @@ void OrukQuarinEditor::toggleOrukPad()
     showOverlay (*this, padPanel, std::move (panel), padKey);
     padPanel->onClose = deferredClose (*this, &OrukQuarinEditor::padPanel, &OrukQuarinEditor::toggleOrukPad);
     // The panel names its own steps (the gesture naming leaves its presses alone).
-    padPanel->onStep = [this] (const juce::String& label)
-    { processor.beginStep (oruk::quarin::ui::HistoryPanel::name (label)); };
+    padPanel->onStep = [this] (const juce::String& label) { processor.beginStep (oruk::quarin::ui::HistoryPanel::name (label)); };
 }

@@ -216,7 +216,8 @@ void OrukQuarinEditor::tickVoz (bool frame, bool spare)
 
         // The bar in quarter pixels of the canvas, and its colour.
         const int look = juce::roundToInt (inputMeterFill (meterSnapshot.input) * 4.0f * (float) vozPanel.inputMeterBox.getHeight())
-                         * 4 + (meterSnapshot.input > 0.89f ? 1 : 0) + (state == 2 ? 2 : 0);
+                             * 4
+                         + (meterSnapshot.input > 0.89f ? 1 : 0) + (state == 2 ? 2 : 0);
         moving.inputDue = moving.inputDue || look != moving.input;
         moving.input = look;
         if (! spare || (frame && moving.inputDue))

@@ -97,8 +97,7 @@ void OrukQuarinEditor::showViewMenu()
     auto menu = makeViewMenu (viewSizeLimit (oruk::fit::freeArea (this), inStandalone()));
     juce::Component::SafePointer<OrukQuarinEditor> safe (this);
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&viewKey),
-                        [safe] (int result)
-                        {
+                        [safe] (int result) {
                             if (safe != nullptr)
                                 safe->viewChosen (result);
                         });
@@ -112,7 +111,8 @@ void OrukQuarinEditor::viewChosen (int result)
 
     if (result >= 1 && result <= 3)
     {
-        applySkin (result == 1 ? Skin::space : result == 2 ? Skin::oruk : Skin::jet);
+        applySkin (result == 1 ? Skin::space : result == 2 ? Skin::oruk
+                                                           : Skin::jet);
     }
     else if (result >= 10 && result < 10 + (int) kViewScales.size())
     {
@@ -189,7 +189,7 @@ void OrukQuarinEditor::setUpSampleKeys()
 {
     vozPanel.loadKey.getProperties().set ("style", "pill");
     vozPanel.loadKey.setTooltip ("LOAD: a recording (WAV, AIFF, FLAC, MP3) for LA VOZ. Or drop it anywhere on QUARIN. One undo "
-                        "step; the song keeps its file");
+                                 "step; the song keeps its file");
     vozPanel.loadKey.onClick = [this] { loadSampleFromChooser(); };
 
     vozPanel.emptyKey.getProperties().set ("style", "pill");
@@ -199,9 +199,9 @@ void OrukQuarinEditor::setUpSampleKeys()
     vozPanel.recInKey.getProperties().set ("style", "pill");
     vozPanel.recInKey.getProperties().set ("midiTarget", 100005);
     vozPanel.recInKey.setTooltip ("REC IN: record what comes in (the input, or SIDE IN in a DAW that gives instruments no "
-                         "input). Press: it waits for sound, then records (up to 60 s). Press again to keep it: it "
-                         "becomes LA VOZ, saved in Music / Brisfold / ORUK QUARIN / Takes. One undo step. The meter "
-                         "beside it shows the input; the input is never heard by itself");
+                                  "input). Press: it waits for sound, then records (up to 60 s). Press again to keep it: it "
+                                  "becomes LA VOZ, saved in Music / Brisfold / ORUK QUARIN / Takes. One undo step. The meter "
+                                  "beside it shows the input; the input is never heard by itself");
     vozPanel.recInKey.setClickingTogglesState (false);
     vozPanel.recInKey.onClick = [this] { pressRecIn(); };
 
@@ -234,8 +234,7 @@ void OrukQuarinEditor::loadSampleFromChooser()
                                                        "*.wav;*.aif;*.aiff;*.flac;*.mp3;*.ogg;*.caf", true);
     juce::Component::SafePointer<OrukQuarinEditor> safe (this);
     fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                              [safe] (const juce::FileChooser& chooser)
-                              {
+                              [safe] (const juce::FileChooser& chooser) {
                                   if (safe != nullptr)
                                       safe->sampleChosen (chooser.getResult());
                               });
@@ -290,8 +289,7 @@ void OrukQuarinEditor::keepBlend()
                 shore.has_value() ? params[(size_t) i]->convertTo0to1 (shore->values[(size_t) i]) : norm[0][(size_t) i];
     }
 
-    auto modeOf = [this] (int i)
-    {
+    auto modeOf = [this] (int i) {
         const auto& modes = processor.ferry.modes;
         return i < (int) modes.size() ? modes[(size_t) i] : 0;
     };

@@ -23,12 +23,16 @@ constexpr int kShowFolderId = 2001;
 constexpr int kNoneYetId = 999;
 constexpr int kUserBase = 1000;
 
-juce::String bitacora() { return juce::String::fromUTF8 ("BIT\xc3\x81" "CORA"); }
+juce::String bitacora() { return juce::String::fromUTF8 ("BIT\xc3\x81"
+                                                         "CORA"); }
 
 juce::String voyageTip()
 {
     return juce::String::fromUTF8 (
-        "BIT\xc3\x81" "CORA: VAIV\xc3\x89" "N's own TEMPLATES and PRESETS. A voyage is how VAIV\xc3\x89" "N moves "
+        "BIT\xc3\x81"
+        "CORA: VAIV\xc3\x89"
+        "N's own TEMPLATES and PRESETS. A voyage is how VAIV\xc3\x89"
+        "N moves "
         "(the line or the pad, the route, the crossing, the tide) and what it crosses to. TEMPLATES move your own "
         "pad (the glass, the choir, the vault, EL CLAUSTRO), so they fit any sound; PRESETS cross to QUARIN's own "
         "sounds. The knobs never move, sound presets never change it, and one UNDO takes a voyage back. SAVE "
@@ -131,8 +135,7 @@ void OrukQuarinEditor::showVoyageMenu()
     const auto files = userVoyageFiles();
     juce::Component::SafePointer<OrukQuarinEditor> safe (this);
     voyageMenu (files).showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&vaivenPanel.voyageKey),
-                                      [safe, files] (int result)
-                                      {
+                                      [safe, files] (int result) {
                                           if (result <= 0 || safe == nullptr)
                                               return;
                                           safe->voyageChosen (result, files);
@@ -231,18 +234,16 @@ void OrukQuarinEditor::saveVoyage()
     fileChooser = std::make_unique<juce::FileChooser> ("Save this VAIVEN voyage", proposedVoyageFile(), "*.voyage");
     juce::Component::SafePointer<OrukQuarinEditor> safe (this);
     fileChooser->launchAsync (oruk::quarin::edit::kSaveChooserFlags,
-                              [safe] (const juce::FileChooser& chooser)
-                              {
+                              [safe] (const juce::FileChooser& chooser) {
                                   if (safe == nullptr)
                                       return;
                                   const auto chosen = chooser.getResult();
                                   if (chosen == juce::File())
                                       return;
-                                  oruk::quarin::edit::saveAsking (safe.getComponent(), chosen, "voyage", [safe, chosen]
-                                                                  {
-                                                                      if (safe != nullptr)
-                                                                          safe->writeVoyageFile (chosen);
-                                                                  });
+                                  oruk::quarin::edit::saveAsking (safe.getComponent(), chosen, "voyage", [safe, chosen] {
+                                      if (safe != nullptr)
+                                          safe->writeVoyageFile (chosen);
+                                  });
                               });
 }
 

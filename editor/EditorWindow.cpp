@@ -235,8 +235,7 @@ void OrukQuarinEditor::adoptWindow()
     // window's position, and the content sits below the drawn title bar that is about to
     // go, so taking its position would move the window down and right at every start.
     auto* inner = window->getContentComponent();
-    auto bounds = (inner != nullptr ? static_cast<juce::Component*> (inner) : window)->getScreenBounds()
-                      .withPosition (window->getScreenPosition());
+    auto bounds = (inner != nullptr ? static_cast<juce::Component*> (inner) : window)->getScreenBounds().withPosition (window->getScreenPosition());
 
     window->setTitleBarButtonsRequired (juce::DocumentWindow::allButtons, true);
     window->setUsingNativeTitleBar (true);

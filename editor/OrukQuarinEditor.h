@@ -78,16 +78,16 @@ public:
     ~OrukQuarinEditor() override;
 
     //==============================================================================
-    void mouseDown (const juce::MouseEvent&) override;                           // EditorGestures
-    void mouseUp (const juce::MouseEvent&) override;                             // EditorGestures
+    void mouseDown (const juce::MouseEvent&) override; // EditorGestures
+    void mouseUp (const juce::MouseEvent&) override;   // EditorGestures
     void paint (juce::Graphics&) override;
-    bool keyPressed (const juce::KeyPress&) override;                            // EditorKeys
+    bool keyPressed (const juce::KeyPress&) override; // EditorKeys
     void resized() override;
-    bool isInterestedInFileDrag (const juce::StringArray& files) override;       // EditorKeys
-    void filesDropped (const juce::StringArray& files, int x, int y) override;   // EditorKeys
-    void fileDragEnter (const juce::StringArray& files, int x, int y) override;  // EditorKeys
-    void fileDragExit (const juce::StringArray& files) override;                 // EditorKeys
-    void timerCallback() override;                                               // EditorTick
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;      // EditorKeys
+    void filesDropped (const juce::StringArray& files, int x, int y) override;  // EditorKeys
+    void fileDragEnter (const juce::StringArray& files, int x, int y) override; // EditorKeys
+    void fileDragExit (const juce::StringArray& files) override;                // EditorKeys
+    void timerCallback() override;                                              // EditorTick
     /** Keyboard focus across the canvas as if the module panels were not there. */
     std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
 
@@ -385,4 +385,3 @@ public:
 private:
     JUCE_DECLARE_NON_COPYABLE (OrukQuarinEditor)
 };
-

@@ -68,8 +68,7 @@ inline void saveAsking (juce::Component* over, const juce::File& chosen, const j
         juce::MessageBoxIconType::WarningIcon, "REPLACE " + file.getFileNameWithoutExtension().toUpperCase() + "?",
         "\"" + file.getFileName() + "\" is already there. Replace it?", "REPLACE", "CANCEL", over,
         juce::ModalCallbackFunction::create (
-            [safe, write = std::move (write)] (int result)
-            {
+            [safe, write = std::move (write)] (int result) {
                 if (result != 0 && safe != nullptr)
                     write();
             }));

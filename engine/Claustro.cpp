@@ -92,9 +92,9 @@ bool Claustro::isQuiet() const noexcept
 {
     const float floor = shared.quietFloor;
     return peregrino.quietBelow (floor) && boca.quietBelow (floor) && eolica.quietBelow (floor)
-        && campanario.quietBelow (floor) && cortejo.quietBelow (floor) && manto.quietBelow (floor)
-        && ascension.quietBelow (floor) && susurro.quietBelow (floor) && respiro.quietBelow (floor)
-        && veladora.quietBelow (floor);
+           && campanario.quietBelow (floor) && cortejo.quietBelow (floor) && manto.quietBelow (floor)
+           && ascension.quietBelow (floor) && susurro.quietBelow (floor) && respiro.quietBelow (floor)
+           && veladora.quietBelow (floor);
 }
 
 void Claustro::flush() noexcept

@@ -43,7 +43,7 @@ public:
     void veilFrame (int channel, float blur, float shimmer);
 
 private:
-    friend struct ClaustroProbe;   // lets the tests look inside
+    friend struct ClaustroProbe; // lets the tests look inside
 
     claustro::Shared shared;
     claustro::Boca boca;

@@ -30,7 +30,7 @@ void SusurroEchoes (Susurro::Echoes& e, const Susurro::Chunk& k, Shared& chain, 
     constexpr int B = Susurro::kBlock, E = Susurro::kEchoes;
     const hn::ScalableTag<float> df;
     const hn::ScalableTag<double> dd;
-    const hn::Rebind<float, decltype (dd)> dh;   // floats as many as doubles
+    const hn::Rebind<float, decltype (dd)> dh; // floats as many as doubles
     const int NF = (int) hn::Lanes (df), ND = (int) hn::Lanes (dd);
     static constexpr double kSixthCos[6] = { 1.0, 0.5, -0.5, -1.0, -0.5, 0.5 };
     static constexpr double kSixthSin[6] = { 0.0, 0.86602540378443865, 0.86602540378443865, 0.0,
@@ -209,7 +209,7 @@ Gate::Step Susurro::open (const Values& v) noexcept
 bool Susurro::quietBelow (float floor) const noexcept
 {
     return dsp::allWithin (echoes.tone, kEchoes, floor) && dsp::within (echoes.low, floor) && dsp::within (echoes.feedback, floor)
-        && echoes.dome.quietBelow (floor);
+           && echoes.dome.quietBelow (floor);
 }
 
 void Susurro::flush() noexcept

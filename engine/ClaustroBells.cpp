@@ -161,7 +161,7 @@ bool Campanario::open (Shared& chain, const Values& v, const Hearing& h)
 bool Campanario::quietBelow (float floor) const noexcept
 {
     return dsp::allWithin (bells.y1, kPartials, floor) && dsp::allWithin (bells.y2, kPartials, floor) && strikeLeft < 1
-        && dsp::within (strikeNoise, floor);
+           && dsp::within (strikeNoise, floor);
 }
 
 void Campanario::flush() noexcept
@@ -198,7 +198,7 @@ void Campanario::process (Shared& chain, const Values& v, float* l, float* r, in
     }
     float excite[kBlock];
     alignas (64) float partial[kBlock * kPartials];
-    alignas (64) float wet[2 * kBlock] = {};   // left then right, saturated in lanes
+    alignas (64) float wet[2 * kBlock] = {}; // left then right, saturated in lanes
     float peak = 0.0f;
     for (int start = 0; start < n; start += kBlock)
     {

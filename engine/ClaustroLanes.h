@@ -63,9 +63,9 @@ HWY_INLINE VF tanhOfLanes (DD dd, VF x)
     const auto one = hn::Set (df, 1.0f);
     const auto x2 = hn::Mul (x, x);
     const auto series = hn::Mul (x, hn::Add (one, hn::Mul (x2, hn::Add (hn::Set (df, -1.0f / 3.0f),
-                                                                         hn::Mul (x2, hn::Add (hn::Set (df, 2.0f / 15.0f),
-                                                                                                hn::Mul (x2, hn::Set (df, -17.0f / 315.0f))))))));
-    const auto held = hn::Min (a, hn::Set (df, 9.0f));   // beyond 9 the result is 1 anyway
+                                                                        hn::Mul (x2, hn::Add (hn::Set (df, 2.0f / 15.0f),
+                                                                                              hn::Mul (x2, hn::Set (df, -17.0f / 315.0f))))))));
+    const auto held = hn::Min (a, hn::Set (df, 9.0f)); // beyond 9 the result is 1 anyway
     const auto far = hn::Sub (one, hn::Div (hn::Set (df, 2.0f), hn::Add (expLanes (dd, hn::Add (held, held)), one)));
     const auto magnitude = hn::IfThenElse (hn::Lt (a, hn::Set (df, 9.0f)), far, one);
     const auto result = hn::IfThenElse (hn::Lt (a, hn::Set (df, 0.0625f)), series, hn::CopySign (magnitude, x));

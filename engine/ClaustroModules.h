@@ -50,12 +50,12 @@ class Eolica
 {
 public:
     static constexpr int kStrings = 12;
-    static constexpr int kLanes = 16;   // the strings padded to whole vectors of any width
+    static constexpr int kLanes = 16; // the strings padded to whole vectors of any width
 
     /** The strings, lane by lane: one ring of frames holds every string's sample at a position. */
     struct Lanes
     {
-        std::vector<float> rows;        // rows[position * kLanes + string]
+        std::vector<float> rows; // rows[position * kLanes + string]
         int mask = 0, index = 0;
         alignas (64) float tone[kLanes] {};
         alignas (64) float gate[kLanes] {};
@@ -95,8 +95,8 @@ private:
 class Campanario
 {
 public:
-    static constexpr int kPartials = 16;   // two bells of eight: lanes 0..7 the first, 8..15 the second
-    static constexpr int kBlock = 64;      // samples of resonators run at a time
+    static constexpr int kPartials = 16; // two bells of eight: lanes 0..7 the first, 8..15 the second
+    static constexpr int kBlock = 64;    // samples of resonators run at a time
 
     /** The partials' resonators, lane by lane. */
     struct Partials
@@ -186,11 +186,11 @@ private:
 
     std::vector<float> window, cosines, sines, jitterSine;
     std::vector<int> order;
-    std::vector<float> twiddleRe, twiddleIm;   // per stage, contiguous; forward sign
+    std::vector<float> twiddleRe, twiddleIm; // per stage, contiguous; forward sign
     Channel veil[2];
-    std::vector<float> frameJitter;            // 2 x 1023 phase draws of the pending frame
+    std::vector<float> frameJitter; // 2 x 1023 phase draws of the pending frame
     int hop = 0;
-    int pending = 0;                           // next piece of the spread frame, 0 = none
+    int pending = 0; // next piece of the spread frame, 0 = none
     int frameStart[2] {};
     float frameA = 0.0f, frameShimmer = 0.0f;
     Gate gate;
@@ -200,16 +200,16 @@ private:
 class Ascension
 {
 public:
-    static constexpr int kGrains = 8;   // four per side, two per voice: lanes 0..3 left, 4..7 right
+    static constexpr int kGrains = 8; // four per side, two per voice: lanes 0..3 left, 4..7 right
 
     /** The grains, lane by lane: one ring of frames holds both sides' sample at a position. */
     struct Lanes
     {
-        std::vector<float> frames;       // frames[position * 2 + side]
-        int mask = 0, pos = 0;           // pos: the next frame written
+        std::vector<float> frames; // frames[position * 2 + side]
+        int mask = 0, pos = 0;     // pos: the next frame written
         double phase = 0.0;
-        alignas (64) double grain[kGrains] {};   // read positions, samples behind the latest
-        alignas (64) double move[kGrains] {};    // each grain's move per sample
+        alignas (64) double grain[kGrains] {}; // read positions, samples behind the latest
+        alignas (64) double move[kGrains] {};  // each grain's move per sample
         float feedback[2] {}, tone[2] {};
         float ratio[2][2] {}, gain[2][2] {};
 
@@ -265,10 +265,10 @@ private:
     dsp::Ring left, right, diffuser[4];
     double delay = 0.0, wobble = 0.0;
     float tone[2] {};
-    int written = 0;                 // samples written since the rings were clean
-    int clearPos = 0, clearEnd = 0;  // clearing still to do
-    int sinceLoud = 0;               // ring writes since the last one beyond floorSeen
-    float floorSeen = 0.0f;          // the chain's floor when the rings were last written
+    int written = 0;                // samples written since the rings were clean
+    int clearPos = 0, clearEnd = 0; // clearing still to do
+    int sinceLoud = 0;              // ring writes since the last one beyond floorSeen
+    float floorSeen = 0.0f;         // the chain's floor when the rings were last written
     Gate gate;
 };
 
@@ -277,7 +277,7 @@ class Susurro
 {
 public:
     static constexpr int kEchoes = 6;
-    static constexpr int kBlock = 64;   // samples whose reads go side by side
+    static constexpr int kBlock = 64; // samples whose reads go side by side
 
     /** What runs on from sample to sample. */
     struct Echoes

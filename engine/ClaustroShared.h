@@ -19,10 +19,10 @@ using dsp::kPi;
 /** What the chain hears in one chunk. */
 struct Hearing
 {
-    float levels[12] {};    // per pitch class, largest envelope level of the sounding voices
-    int onsets = 0;         // note-ons since the previous chunk
-    float velocity = 0.0f;  // velocity 0..1 of the latest note-on
-    int lowest = -1;        // lowest sounding note, -1 for none
+    float levels[12] {};   // per pitch class, largest envelope level of the sounding voices
+    int onsets = 0;        // note-ons since the previous chunk
+    float velocity = 0.0f; // velocity 0..1 of the latest note-on
+    int lowest = -1;       // lowest sounding note, -1 for none
     double bpm = 120.0;
     int beatsPerBar = 4;
 };
@@ -31,10 +31,10 @@ struct Hearing
 struct Shared
 {
     double sampleRate = 48000.0;
-    float mixRate = 0.001f;              // the per-sample step of every mix and fade glide
+    float mixRate = 0.001f; // the per-sample step of every mix and fade glide
     dsp::Xorshift32 random { 0x1234567u };
     std::array<float, 20> meters {};
-    float quietFloor = 1.0e-8f;          // sound within this is silence (see Claustro::quietBelow)
+    float quietFloor = 1.0e-8f; // sound within this is silence (see Claustro::quietBelow)
 
     /** One draw in [-1, 1). */
     float draw() noexcept { return random.bipolar(); }
@@ -115,7 +115,13 @@ struct Blend
 class Gate
 {
 public:
-    enum class Step { idle, stopped, started, running };
+    enum class Step
+    {
+        idle,
+        stopped,
+        started,
+        running
+    };
 
     Step open (float onValue, float mixValue) noexcept
     {

@@ -132,7 +132,7 @@ Gate::Step Eolica::open (Shared& chain, const Values& v) noexcept
 bool Eolica::quietBelow (float floor) const noexcept
 {
     return dsp::allWithin (strings.tone, kLanes, floor) && dsp::allWithin (strings.gate, kLanes, floor)
-        && dsp::allWithin (strings.level, kLanes, floor) && dsp::allWithin (strings.rows.data(), strings.rows.size(), floor);
+           && dsp::allWithin (strings.level, kLanes, floor) && dsp::allWithin (strings.rows.data(), strings.rows.size(), floor);
 }
 
 void Eolica::flush() noexcept
@@ -166,7 +166,7 @@ void Eolica::process (Shared& chain, const Values& v, float* l, float* r, int n,
     const double R = chain.sampleRate;
     const double T = clampf (v[pid::eolicaRing], 0.5f, 20.0f);
     const float b = clampf (v[pid::eolicaBright], 0.0f, 1.0f);
-    Chunk k;   // the lanes past the twelfth stay silent: closed, undriven, without feedback
+    Chunk k; // the lanes past the twelfth stay silent: closed, undriven, without feedback
     k.a = 1.0f - (float) std::exp (-16.0 * kPi / R);
     k.c = 0.85f * b * b + 0.12f;
     const float p = (1.0f - k.c) / k.c;

@@ -28,8 +28,8 @@ namespace oruk::quarin::claustro
 {
 namespace
 {
-constexpr int kDiffuserLength[4] = { 142, 379, 163, 331 };   // at 48 kHz: two left, two right
-constexpr int kEchoClearPerSample = 512;                        // idle clearing pace, per ring
+constexpr int kDiffuserLength[4] = { 142, 379, 163, 331 }; // at 48 kHz: two left, two right
+constexpr int kEchoClearPerSample = 512;                   // idle clearing pace, per ring
 
 inline double frac (double x) noexcept { return x - std::floor (x); }
 
@@ -41,7 +41,7 @@ alignas (64) constexpr std::int32_t kGrainSide[Ascension::kGrains] = { 0, 0, 0, 
 
 struct Rise
 {
-    double step, height;   // phase per sample, semitones added
+    double step, height; // phase per sample, semitones added
 };
 
 Rise riseOf (const Values& v, double R) noexcept
@@ -124,7 +124,7 @@ void AscensionGrains (Ascension::Lanes& s, const Ascension::Chunk& k, Shared& ch
     // frame written within it: they all go first, side by side, and the feedback after them.
     constexpr int kBlock = 32;
     alignas (64) float read[kBlock][G];
-    float loudness[kBlock][2][2];   // the voices' gains each read is summed with
+    float loudness[kBlock][2][2]; // the voices' gains each read is summed with
 
     for (int start = 0; start < n; start += kBlock)
     {
@@ -138,7 +138,7 @@ void AscensionGrains (Ascension::Lanes& s, const Ascension::Chunk& k, Shared& ch
                 moveGrains (s);
             }
             std::copy (&s.gain[0][0], &s.gain[0][0] + 4, &loudness[j][0][0]);
-            const auto at = hn::Set (di, (s.pos + j + 1) & s.mask);   // past this sample's frame
+            const auto at = hn::Set (di, (s.pos + j + 1) & s.mask); // past this sample's frame
             for (int b = 0; b < G; b += N)
             {
                 auto d = hn::Add (hn::Load (dd, s.grain + b), hn::Load (dd, s.move + b));
@@ -208,8 +208,7 @@ void EchoReads (const float* HWY_RESTRICT left, const float* HWY_RESTRICT right,
     const int N = (int) hn::Lanes (dd);
     const auto masks = hn::Set (di, mask), one = hn::Set (di, 1), two = hn::Set (di, 2);
     const auto low = hn::Set (dd, 16.0), high = hn::Set (dd, longest);
-    const auto read = [&] (const float* ring, auto d, auto back)
-    {
+    const auto read = [&] (const float* ring, auto d, auto back) {
         const auto whole = hn::DemoteTo (di, d);
         const auto t = hn::DemoteTo (df, hn::Sub (d, hn::PromoteTo (dd, whole)));
         const auto from = hn::Sub (back, whole);
@@ -320,7 +319,7 @@ void Ascension::process (Shared& chain, const Values& v, float* l, float* r, int
 {
     if (! Gate::runs (open (v)))
     {
-        for (int i = 0; i < n; ++i)   // so the grains have history when it comes back
+        for (int i = 0; i < n; ++i) // so the grains have history when it comes back
             grains.push (finiteOr0 (l[i]), finiteOr0 (r[i]));
         return;
     }
@@ -406,7 +405,7 @@ bool Peregrino::open (Shared& chain, const Values& v, const Hearing& h, int n, d
     const double longest = (double) (left.mask - 64);
     const double beats = getEchoTimeBeats ((int) v[pid::peregrinoTime], h.beatsPerBar);
     T = beats * 60.0 / std::max (h.bpm, 20.0) * R;
-    if (! (T > 16.0))   // also a tempo that is not a number
+    if (! (T > 16.0)) // also a tempo that is not a number
         T = 16.0;
     T = std::min (T, longest);
     if (step == Gate::Step::started || delay <= 0.0)

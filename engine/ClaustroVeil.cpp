@@ -31,8 +31,8 @@ namespace
 constexpr int kVeilSize = 2048;
 constexpr int kVeilBins = kVeilSize / 2;
 constexpr int kVeilHop = 512;
-constexpr int kVeilAhead = 1536;    // a frame is added this many samples ahead of the read
-constexpr int kVeilPieces = 6;       // a frame's work, spread one piece per 64 samples of the hop
+constexpr int kVeilAhead = 1536; // a frame is added this many samples ahead of the read
+constexpr int kVeilPieces = 6;   // a frame's work, spread one piece per 64 samples of the hop
 
 // One run of radix-2 butterflies: a += w b, b = a - w b, over half pairs.
 void butterflies (float* __restrict ar, float* __restrict ai, float* __restrict br, float* __restrict bi,
@@ -89,7 +89,7 @@ void CortejoVoices (dsp::Ring& left, dsp::Ring& right, double* phase, float* ton
     static constexpr double kTurnCos[6] = { 1.0, 0.5, -0.5, -1.0, -0.5, 0.5 };
     static constexpr double kTurnSin[6] = { 0.0, 0.86602540378443865, 0.86602540378443865, 0.0,
                                             -0.86602540378443865, -0.86602540378443865 };
-    alignas (64) double slow[2][B + 16], fast[2][B + 16];   // sin, cos
+    alignas (64) double slow[2][B + 16], fast[2][B + 16]; // sin, cos
     alignas (64) float tap[6][B + 16];
     const auto twoPi = hn::Set (dd, 2.0 * kPi);
     const auto base = hn::Set (dd, k.base), slowDepth = hn::Set (dd, k.slowDepth), fastDepth = hn::Set (dd, k.fastDepth);
@@ -120,7 +120,7 @@ void CortejoVoices (dsp::Ring& left, dsp::Ring& right, double* phase, float* ton
             const float* HWY_RESTRICT data = ring.data.data();
             const auto mask = hn::Set (di, ring.mask);
             const auto kc = hn::Set (dd, kTurnCos[q]), ks = hn::Set (dd, kTurnSin[q]);
-            const int first = ring.pos - m + 1;   // the write position past the block's first frame
+            const int first = ring.pos - m + 1; // the write position past the block's first frame
             for (int j = 0; j < mv; j += N)
             {
                 const auto slowTurn = hn::Add (hn::Mul (hn::Load (dd, slow[0] + j), kc), hn::Mul (hn::Load (dd, slow[1] + j), ks));
@@ -226,15 +226,14 @@ void VeilSpectrum (float* HWY_RESTRICT re, float* HWY_RESTRICT im, float* HWY_RE
     const auto spreads = hn::Set (d, spread), turns = hn::Set (d, (float) turn);
     const auto wrap = hn::Set (di, turn - 1), quarter = hn::Set (di, turn / 4), next = hn::Set (di, 1);
     const auto one = hn::Set (d, 1.0f), zero = hn::Zero (d);
-    const auto read = [&] (auto at, auto t)
-    {
+    const auto read = [&] (auto at, auto t) {
         const auto y0 = hn::GatherIndex (d, table, at);
         return hn::Add (y0, hn::Mul (hn::Sub (hn::GatherIndex (d, table, hn::Add (at, next)), y0), t));
     };
     j = 1;
     for (; j + N <= kVeilBins; j += N)
     {
-        const auto at = hn::Add (hn::Mul (spreads, hn::LoadU (d, jitter + j - 1)), turns);   // 0.5 .. 1.5 turns
+        const auto at = hn::Add (hn::Mul (spreads, hn::LoadU (d, jitter + j - 1)), turns); // 0.5 .. 1.5 turns
         const auto whole = hn::ConvertTo (di, at);
         const auto t = hn::Sub (at, hn::ConvertTo (d, whole));
         const auto sd = read (hn::And (whole, wrap), t);
@@ -343,7 +342,7 @@ void Cortejo::process (Shared& chain, const Values& v, float* l, float* r, int n
 {
     if (! Gate::runs (open (v)))
     {
-        listen (left, right, l, r, n);   // so the voices have history when it comes back
+        listen (left, right, l, r, n); // so the voices have history when it comes back
         return;
     }
     if (! cleanChunk (l, r, n))

@@ -183,7 +183,7 @@ void Engine::process (const Values& values, juce::AudioBuffer<float>& out,
         juce::FloatVectorOperations::clear (out.getWritePointer (c), n);
 
     // One read of the published sample serves the whole sub-block.
-    current = sample.load();  // sequentially consistent: the processor frees replaced samples by it
+    current = sample.load(); // sequentially consistent: the processor frees replaced samples by it
 
     float peak = 0.0f;
     const bool hasInput = input != nullptr && input->getNumChannels() > 0;
@@ -250,7 +250,11 @@ void Engine::noteOn (const Values& values, int note, float velocity, bool holdOn
     }
     Voice* free = nullptr;
     for (auto& v : voices)
-        if (! v.active) { free = &v; break; }
+        if (! v.active)
+        {
+            free = &v;
+            break;
+        }
     if (free != nullptr)
         startVoice (*free, values, note, velocity);
     else

@@ -19,7 +19,10 @@
 namespace oruk::quarin
 {
 using dsp::Svf;
-namespace voice { struct VoiceGroup; }
+namespace voice
+{
+struct VoiceGroup;
+}
 
 /** The sound engine: 12 voices, the CLAUSTRO chain, the ESPACIO reverb, the output stage, the meters
     and the input take recorder. prepare() runs before audio; process() and releaseLatched() run on the
@@ -34,8 +37,16 @@ public:
         std::atomic<T> value;
         Relaxed (T v = T()) noexcept : value (v) {}
         Relaxed (const Relaxed& other) noexcept : value (other.load()) {}
-        Relaxed& operator= (T v) noexcept { store (v); return *this; }
-        Relaxed& operator= (const Relaxed& other) noexcept { store (other.load()); return *this; }
+        Relaxed& operator= (T v) noexcept
+        {
+            store (v);
+            return *this;
+        }
+        Relaxed& operator= (const Relaxed& other) noexcept
+        {
+            store (other.load());
+            return *this;
+        }
         operator T() const noexcept { return load(); }
         T load() const noexcept { return value.load (std::memory_order_relaxed); }
         void store (T v) noexcept { value.store (v, std::memory_order_relaxed); }
@@ -81,7 +92,7 @@ public:
         bool held = false;
         bool released = false;
         float envLevel = 0.0f;
-        int envStage = 0;           // 0 attack, 1 decay/sustain, 2 release
+        int envStage = 0; // 0 attack, 1 decay/sustain, 2 release
         int64_t age = 0;
         int stealCountdown = 0;
         int pendingNote = -1;
@@ -150,7 +161,13 @@ public:
 
     // Take recorder helpers for the message thread. Every state change is a compare-and-exchange, so
     // the audio thread and the message thread never overwrite each other's step.
-    enum class TakeAction { armed, cancelled, stopping, waiting };
+    enum class TakeAction
+    {
+        armed,
+        cancelled,
+        stopping,
+        waiting
+    };
     /** REC IN: arms from idle, cancels while armed, asks a running take to stop. A finished take that
         has not been collected yet is kept: the answer is `waiting` and nothing changes. */
     TakeAction toggleTake();
@@ -166,7 +183,7 @@ public:
         0 waits for exact zeros. skipSilence off renders every chunk in full. */
     bool skipSilence = true;
     void setQuietFloor (float floor) noexcept;
-    int64_t skippedSamples = 0;         // samples rendered by skipping, for tests and benchmarks
+    int64_t skippedSamples = 0; // samples rendered by skipping, for tests and benchmarks
 
     Relaxed<double> sampleRate { 48000.0 };
     int maxChunk = 512;
@@ -234,11 +251,11 @@ private:
     void updateMeters();
     void recordTake (const juce::AudioBuffer<float>* input, float peak, int n);
 
-    double rate = 48000.0;              // plain copy of sampleRate for the audio thread
-    float quietFloor = 1.0e-8f;         // about -160 dB: sound within it counts as silence
-    bool quiet = false;                 // skipping: the chain's and the reverb's sound is zero
-    int silentFor = 0;                  // samples of silence heard since the last look
-    const Sample* current = nullptr;    // the sample of the sub-block being rendered, read once per sub-block
+    double rate = 48000.0;                    // plain copy of sampleRate for the audio thread
+    float quietFloor = 1.0e-8f;               // about -160 dB: sound within it counts as silence
+    bool quiet = false;                       // skipping: the chain's and the reverb's sound is zero
+    int silentFor = 0;                        // samples of silence heard since the last look
+    const Sample* current = nullptr;          // the sample of the sub-block being rendered, read once per sub-block
     std::unique_ptr<voice::VoiceGroup> group; // the voices' lanes for one chunk
 };
 

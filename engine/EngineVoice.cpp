@@ -36,10 +36,11 @@ inline void readPair (const float* a, const float* b, int len, double x, float& 
     const int i = (int) x;
     const float t = (float) (x - (double) i);
     const int im1 = std::max (i - 1, 0), i1 = std::min (i + 1, len - 1), i2 = std::min (i + 2, len - 1);
-    auto spline = [t] (float ym1, float y0, float y1, float y2)
-    {
+    auto spline = [t] (float ym1, float y0, float y1, float y2) {
         return ((((y2 - ym1) * 0.5f + (y0 - y1) * 1.5f) * t + (ym1 + 2.0f * y1 - 2.5f * y0 - 0.5f * y2)) * t
-                + (y1 - ym1) * 0.5f) * t + y0;
+                + (y1 - ym1) * 0.5f)
+                   * t
+               + y0;
     };
     outA = spline (a[im1], a[i], a[i1], a[i2]);
     outB = spline (b[im1], b[i], b[i1], b[i2]);
@@ -68,7 +69,9 @@ inline float readAt (const float* s, int len, double x) noexcept
         y2 = s[std::min (i + 2, len - 1)];
     }
     return ((((y2 - ym1) * 0.5f + (y0 - y1) * 1.5f) * t + (ym1 + 2.0f * y1 - 2.5f * y0 - 0.5f * y2)) * t
-            + (y1 - ym1) * 0.5f) * t + y0;
+            + (y1 - ym1) * 0.5f)
+               * t
+           + y0;
 }
 
 /** The filters of the sources; with `shaping`, those of the stages after them too. */
@@ -129,8 +132,7 @@ void setupCall (Call& c, const Engine& e, const Values& values, const Engine::Vo
     c.shaping.glass = values[pid::glassOn] >= 0.5f;
     c.shaping.celosia = values[pid::celosiaOn] >= 0.5f;
 
-    auto oneMinus = [sr] (float seconds, float floor, double divisor)
-    {
+    auto oneMinus = [sr] (float seconds, float floor, double divisor) {
         const double tau = (seconds <= floor ? (double) floor : (double) seconds) / divisor;
         return (float) (1.0 - std::exp (-1.0 / (tau * sr)));
     };
@@ -204,7 +206,8 @@ void setupCall (Call& c, const Engine& e, const Values& values, const Engine::Vo
         c.en = e2 < c.st + 32.0 ? c.st + 32.0 : std::min (len, e2);
         c.span = c.en - c.st;
         const double ratio = std::exp2 (((double) v.note - (double) values[pid::root] + (double) values[pid::vozTune]
-                                         + (double) e.bend) / 12.0);
+                                         + (double) e.bend)
+                                        / 12.0);
         c.step = ratio * c.srcRate / sr;
         c.xf = (double) values[pid::xfade] * c.span;
         c.scanStep = (double) values[pid::scan] * c.srcRate / sr;
@@ -615,8 +618,7 @@ bool Engine::sourcePass (Voice& v, const Values& values, int n, int lane)
     float* const outL = work.x[0];
     float* const outR = work.x[1];
     auto put = [lane] (int j) { return (size_t) j * kGroupLanes + (size_t) lane; };
-    auto silence = [&] (int from)
-    {
+    auto silence = [&] (int from) {
         for (int j = from; j < n; ++j)
             outL[put (j)] = outR[put (j)] = work.gain[put (j)] = 0.0f;
     };
@@ -676,7 +678,12 @@ bool Engine::sourcePass (Voice& v, const Values& values, int n, int lane)
         // The envelope and the steal fade first: they hear nothing of the audio and tell where the
         // voice ends. What the end sets off (a waiting note) follows the samples before it.
         int count = m;
-        enum { going, released, stolen } end = going;
+        enum
+        {
+            going,
+            released,
+            stolen
+        } end = going;
         for (int j = 0; j < m; ++j)
         {
             if (j > 0)

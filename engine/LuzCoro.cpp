@@ -97,8 +97,7 @@ void CoroFilters (float* HWY_RESTRICT link, const float* HWY_RESTRICT coefs, flo
             y[k] = hn::Zero (d); // each stage writes its input before the next reads it
         }
         const V damping = hn::LoadU (d, coefs + 36 + c);
-        auto tick = [&] (int k, V x, V& bp)
-        {
+        auto tick = [&] (int k, V x, V& bp) {
             const auto t = hn::Sub (x, s2[k]);
             bp = hn::Add (hn::Mul (a1[k], s1[k]), hn::Mul (a2[k], t));
             const auto lp = hn::Add (hn::Add (s2[k], hn::Mul (a2[k], s1[k])), hn::Mul (a3[k], t));
@@ -106,8 +105,7 @@ void CoroFilters (float* HWY_RESTRICT link, const float* HWY_RESTRICT coefs, flo
             s2[k] = hn::Sub (hn::Mul (two, lp), s2[k]);
             return lp;
         };
-        auto step = [&] (int i, auto edge)
-        {
+        auto step = [&] (int i, auto edge) {
             V bp;
 #pragma GCC unroll 5
             for (int g = 5; g >= 1; --g)
@@ -273,8 +271,7 @@ void coro (Engine::Voice& v, const Call& c, const Tick& t, const CoroRows& rows,
     // Per channel: the source's state, then s1 and s2 of each formant stage and of the breath
     // filter; their a1, a2 and a3, then the breath filter's damping.
     alignas (16) float link[26], coefs[38];
-    auto stage = [&v] (int k, int ch) -> Svf&
-    {
+    auto stage = [&v] (int k, int ch) -> Svf& {
         if (k == 5)
             return ch == 0 ? v.breathLeft : v.breathRight;
         return (ch == 0 ? v.formantLeft : v.formantRight)[k];

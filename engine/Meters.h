@@ -6,11 +6,11 @@ namespace oruk::quarin
 {
 struct Meters
 {
-    float levels[12] {};   // pitch-class levels, C = 0
-    int voices = 0;        // active voices
-    float energy[2] {};    // LA LUZ and LA VOZ voice energy
-    float peak = 0.0f;     // output peak
-    float input = 0.0f;    // input level
+    float levels[12] {};    // pitch-class levels, C = 0
+    int voices = 0;         // active voices
+    float energy[2] {};     // LA LUZ and LA VOZ voice energy
+    float peak = 0.0f;      // output peak
+    float input = 0.0f;     // input level
     float playhead = -1.0f; // LA VOZ play position 0..1, -1 when none
     bool holdLatched = false;
     bool hasSample = false; // a sample with frames is loaded

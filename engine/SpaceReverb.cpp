@@ -280,7 +280,7 @@ bool SpaceReverb::quietBelow (float floor) const noexcept
         if (! within (f->s1, floor) || ! within (f->s2, floor))
             return false;
     return allWithin (damp, 8, floor) && allWithin (tankX, 16, floor) && allWithin (tankY, 16, floor) && within (tankLow, floor)
-        && within (tankTone, floor) && within (shimmerFeed, floor) && within (shimmerLow, floor) && within (shimmerOut, floor);
+           && within (tankTone, floor) && within (shimmerFeed, floor) && within (shimmerLow, floor) && within (shimmerOut, floor);
 }
 
 void SpaceReverb::flush() noexcept
@@ -397,12 +397,12 @@ void SpaceReverb::processNetwork (const float* inL, const float* inR, float* out
         float diffusion, modDepth, damping, decayCap;
     };
     static constexpr Shape shapes[6] = {
-        { 0.4, 1.8, 0.65f, 6.0f, 1.0f, 30.0f },   // HALL
-        { 0.22, 0.55, 0.6f, 2.0f, 1.15f, 2.5f },  // ROOM
+        { 0.4, 1.8, 0.65f, 6.0f, 1.0f, 30.0f },    // HALL
+        { 0.22, 0.55, 0.6f, 2.0f, 1.15f, 2.5f },   // ROOM
         { 0.35, 0.75, 0.78f, 3.0f, 0.35f, 30.0f }, // PLATE
-        { 0.18, 0.3, 0.55f, 1.0f, 0.6f, 6.0f },   // SPRING (its own path never reads this row)
-        { 0.6, 1.55, 0.7f, 8.0f, 0.7f, 30.0f },   // SHIMMER
-        { 0.8, 1.4, 0.8f, 28.0f, 0.9f, 30.0f },   // CLOUD
+        { 0.18, 0.3, 0.55f, 1.0f, 0.6f, 6.0f },    // SPRING (its own path never reads this row)
+        { 0.6, 1.55, 0.7f, 8.0f, 0.7f, 30.0f },    // SHIMMER
+        { 0.8, 1.4, 0.8f, 28.0f, 0.9f, 30.0f },    // CLOUD
     };
     const Shape& S = shapes[t];
     const double R = sampleRate;

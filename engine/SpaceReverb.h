@@ -25,7 +25,15 @@ public:
         float preDelay = 0.0f; // milliseconds
     };
 
-    enum Type { hall = 0, room = 1, plate = 2, spring = 3, shimmer = 4, cloud = 5 };
+    enum Type
+    {
+        hall = 0,
+        room = 1,
+        plate = 2,
+        spring = 3,
+        shimmer = 4,
+        cloud = 5
+    };
 
     /** Sizes every ring for the rate (44100 when the rate is not positive) and clears the state.
         The only call that allocates. */

@@ -61,8 +61,7 @@ inline float rightGain (float p) noexcept { return std::sqrt ((1.0f + p) * 0.5f)
 
 inline double pitchOf (const Engine::Voice& v, const Values& values, float bend) noexcept
 {
-    return 440.0 * std::exp2 (((double) v.driftCents / 100.0 + (double) values[pid::octave] * 12.0 + (double) bend
-                               + (double) v.note - 69.0) / 12.0);
+    return 440.0 * std::exp2 (((double) v.driftCents / 100.0 + (double) values[pid::octave] * 12.0 + (double) bend + (double) v.note - 69.0) / 12.0);
 }
 
 /** ÓRGANO's partial lanes: eight ranks for each of up to four slots. */
@@ -102,7 +101,7 @@ struct GrainLanes
     alignas (64) int32_t length[kGrains];
     alignas (64) float gainLeft[kGrains];
     alignas (64) float gainRight[kGrains];
-    alignas (64) float shareLeft[kGrains];  // this sample's weighted reads
+    alignas (64) float shareLeft[kGrains]; // this sample's weighted reads
     alignas (64) float shareRight[kGrains];
     bool reverse[kGrains];
 
@@ -155,8 +154,8 @@ struct Tick
     float f;
     float slotLeft[8], slotRight[8];
     float coroInc[8];
-    float coroNow[8];  // coroInc times the slot's current period ratio
-    int coroG[8];      // harmonics of that increment below 0.45 of the rate
+    float coroNow[8]; // coroInc times the slot's current period ratio
+    int coroG[8];     // harmonics of that increment below 0.45 of the rate
     // ÓRGANO's partials as lanes, eight ranks per slot: step, 1 where sounding, 1 where its octave
     // is in band; and per slot the ranks sounding, in order.
     float organFs[kOrganLanes], organOn[kOrganLanes], organOct[kOrganLanes];

@@ -46,11 +46,11 @@ struct VoiceGroup
     alignas (64) float gain[kGroupChunk * kGroupLanes];
     alignas (64) float luzSum[kGroupChunk * kGroupLanes]; // |left| + |right| of each source
     alignas (64) float vozSum[kGroupChunk * kGroupLanes];
-    alignas (64) float energy[2][kGroupLanes];            // the voices' energy meters
-    alignas (64) int32_t rendered[kGroupLanes];           // samples each voice played in the chunk
-    uint16_t change[kGroupChunk];     // lanes whose coefficients change before the sample
-    uint16_t clearAfter[kGroupChunk]; // lanes whose stages are cleared after the sample
-    uint16_t faulted = 0;             // lanes whose stages gave a non-finite sample
+    alignas (64) float energy[2][kGroupLanes];  // the voices' energy meters
+    alignas (64) int32_t rendered[kGroupLanes]; // samples each voice played in the chunk
+    uint16_t change[kGroupChunk];               // lanes whose coefficients change before the sample
+    uint16_t clearAfter[kGroupChunk];           // lanes whose stages are cleared after the sample
+    uint16_t faulted = 0;                       // lanes whose stages gave a non-finite sample
     StageCoefficients ticks[kGroupLanes][kGroupTicks][2][kShapingStages];
     int tickCount[kGroupLanes];
     Shaping shaping;

@@ -49,8 +49,7 @@ void GrainShares (GrainLanes& g, const float* HWY_RESTRICT s0, const float* HWY_
         const auto i2 = hn::Min (hn::Add (i, twoI), lastI);
         const auto keep = hn::RebindMask (df, inside);
         auto spline = [&] (hn::Vec<decltype (df)> p0, hn::Vec<decltype (df)> p1, hn::Vec<decltype (df)> p2,
-                           hn::Vec<decltype (df)> p3)
-        {
+                           hn::Vec<decltype (df)> p3) {
             const auto c3 = hn::Add (hn::Mul (hn::Sub (p3, p0), half), hn::Mul (hn::Sub (p1, p2), oneHalf));
             const auto c2 = hn::Sub (hn::Sub (hn::Add (p0, hn::Mul (two, p2)), hn::Mul (twoHalf, p1)), hn::Mul (half, p3));
             const auto c1 = hn::Mul (hn::Sub (p2, p0), half);
@@ -67,8 +66,7 @@ void GrainShares (GrainLanes& g, const float* HWY_RESTRICT s0, const float* HWY_
             const hn::RebindToSigned<decltype (dd)> d64;
             const auto from = hn::ShiftLeft<2> (hn::PromoteTo (d64, hn::Max (hn::Sub (i, oneI), zeroI)));
             auto points = [&] (const float* s, hn::Vec<decltype (df)>& p0, hn::Vec<decltype (df)>& p1,
-                               hn::Vec<decltype (df)>& p2, hn::Vec<decltype (df)>& p3)
-            {
+                               hn::Vec<decltype (df)>& p2, hn::Vec<decltype (df)>& p3) {
                 // Plain 64-bit loads: cheaper than a hardware gather on some processors.
                 HWY_ALIGN int64_t at[hn::MaxLanes (d64)];
                 HWY_ALIGN uint64_t lowBits[hn::MaxLanes (d64)], highBits[hn::MaxLanes (d64)];

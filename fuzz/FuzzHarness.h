@@ -33,8 +33,7 @@ inline void makeHome()
     const auto temp = juce::File::getSpecialLocation (juce::File::tempDirectory);
     for (const auto& old : temp.findChildFiles (juce::File::findDirectories, false, "quarin-fuzz-home-*-*"))
     {
-        const auto pid = old.getFileName().fromFirstOccurrenceOf ("quarin-fuzz-home-", false, false)
-                             .upToFirstOccurrenceOf ("-", false, false).getIntValue();
+        const auto pid = old.getFileName().fromFirstOccurrenceOf ("quarin-fuzz-home-", false, false).upToFirstOccurrenceOf ("-", false, false).getIntValue();
         if (pid > 0 && ::kill ((pid_t) pid, 0) != 0 && errno == ESRCH)
             old.deleteRecursively();
     }
@@ -104,8 +103,7 @@ inline void writeHostileSeeds (const juce::File& corpus, const std::string& root
 
 inline OrukQuarinProcessor& processor()
 {
-    static auto* p = []
-    {
+    static auto* p = [] {
         auto* made = new OrukQuarinProcessor();
         made->setPlayConfigDetails (2, 2, 48000.0, 256);
         made->prepareToPlay (48000.0, 256);

@@ -10,8 +10,7 @@ extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv)
     // Short sounds in each format the writers here make, behind the byte that names it.
     {
         const auto s = oruk::test::robust::makeSample (22050.0, 440.0f, "seed");
-        auto write = [&] (juce::AudioFormat&& format, int extension, int bits)
-        {
+        auto write = [&] (juce::AudioFormat&& format, int extension, int bits) {
             juce::MemoryBlock block;
             block.append ("", 1);
             static_cast<char*> (block.getData())[0] = (char) extension;

@@ -54,8 +54,7 @@ void writeSeeds (const juce::File& folder)
     const auto& presets = oruk::quarin::getFactoryPresets();
     const auto wav = seedSample();
     int count = 0;
-    auto save = [&] (const juce::MemoryBlock& block)
-    {
+    auto save = [&] (const juce::MemoryBlock& block) {
         folder.getChildFile ("seed-" + juce::String (count++).paddedLeft ('0', 3)).replaceWithData (block.getData(), block.getSize());
     };
 

@@ -153,7 +153,7 @@ std::optional<ShoreLine> readLine (const juce::String& text, const Knobs& knobs,
                 shore.values[(size_t) i] = (*preset)[(size_t) i];
         }
         shore.name = parsed->label.isNotEmpty() ? parsed->label
-                   : parsed->part.isEmpty()     ? parsed->presetName
+                     : parsed->part.isEmpty()   ? parsed->presetName
                                                 : parsed->presetName + " / " + parsed->part;
         return shore;
     }

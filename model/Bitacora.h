@@ -60,7 +60,11 @@ struct Edit
     preset and, after a "/", a part; the label is the text after the first "|". */
 struct ParsedLine
 {
-    enum class Kind { edits, preset };
+    enum class Kind
+    {
+        edits,
+        preset
+    };
 
     Kind kind = Kind::edits;
     juce::String label;

@@ -952,8 +952,7 @@ void build (std::vector<Preset>& presets)
 
 const std::vector<Preset>& getFactoryPresets()
 {
-    static const std::vector<Preset> presets = []
-    {
+    static const std::vector<Preset> presets = [] {
         std::vector<Preset> list;
         build (list);
         return list;

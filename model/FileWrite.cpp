@@ -40,7 +40,8 @@ juce::File followLinks (const juce::File& file)
     auto path = file.getFullPathName();
     for (int hops = 0; hops < 40; ++hops)
     {
-        struct stat info {};
+        struct stat info
+        {};
         if (::lstat (path.toRawUTF8(), &info) != 0 || ! S_ISLNK (info.st_mode))
             break;
         char target[PATH_MAX];
@@ -80,15 +81,15 @@ juce::Result writeWholeFile (const juce::File& file, const void* data, std::size
     if (fd < 0)
         return juce::Result::fail (reason (EEXIST));
 
-    auto giveUp = [&] (int error)
-    {
+    auto giveUp = [&] (int error) {
         ::close (fd);
         ::unlink (temp.getFullPathName().toRawUTF8());
         return juce::Result::fail (reason (error));
     };
 
     // The old file's permissions carry over to the new one.
-    struct stat old {};
+    struct stat old
+    {};
     if (::stat (target.getFullPathName().toRawUTF8(), &old) == 0 && S_ISREG (old.st_mode))
         (void) ::fchmod (fd, old.st_mode & 07777);
 
@@ -107,7 +108,8 @@ juce::Result writeWholeFile (const juce::File& file, const void* data, std::size
     }
 
     // What the disk holds, not what the calls said: exactly the bytes meant, synced.
-    struct stat written {};
+    struct stat written
+    {};
     if (::fstat (fd, &written) != 0)
         return giveUp (errno);
     if ((std::uint64_t) written.st_size != (std::uint64_t) size)

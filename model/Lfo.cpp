@@ -8,14 +8,38 @@ namespace oruk::quarin
 {
 
 const LfoTarget kLfoTargets[kNumLfoTargets] = {
-    { "FORM", 2 },          { "SPREAD", 4 },       { "BREATH", 5 },      { "MOTION", 6 },
-    { "START", 10 },        { "SCAN", 12 },        { "GRAIN", 13 },      { "SMEAR", 14 },
-    { "DENSITY", 15 },      { "TINT", 20 },        { "DEPTH", 21 },      { "LIGHT", 22 },
-    { "DRIFT", 30 },        { "WIDTH", 31 },       { "SPACE SIZE", 34 }, { "SPACE MIX", 37 },
-    { "LUZ", 38 },          { "VOZ", 39 },         { "STRINGS MIX", 72 }, { "CORTEJO DEPTH", 74 },
-    { "RISE", 78 },         { "RISE MIX", 80 },    { "ECHO WALK", 84 },  { "ECHO MIX", 85 },
-    { "MANTO BLUR", 87 },   { "MANTO MIX", 89 },   { "DOME TURN", 92 },  { "BELL MIX", 97 },
-    { "MOUTH VOWEL", 103 }, { "FLAME", 107 },      { "CUTOFF", 112 },    { "RESONANCE", 113 },
+    { "FORM", 2 },
+    { "SPREAD", 4 },
+    { "BREATH", 5 },
+    { "MOTION", 6 },
+    { "START", 10 },
+    { "SCAN", 12 },
+    { "GRAIN", 13 },
+    { "SMEAR", 14 },
+    { "DENSITY", 15 },
+    { "TINT", 20 },
+    { "DEPTH", 21 },
+    { "LIGHT", 22 },
+    { "DRIFT", 30 },
+    { "WIDTH", 31 },
+    { "SPACE SIZE", 34 },
+    { "SPACE MIX", 37 },
+    { "LUZ", 38 },
+    { "VOZ", 39 },
+    { "STRINGS MIX", 72 },
+    { "CORTEJO DEPTH", 74 },
+    { "RISE", 78 },
+    { "RISE MIX", 80 },
+    { "ECHO WALK", 84 },
+    { "ECHO MIX", 85 },
+    { "MANTO BLUR", 87 },
+    { "MANTO MIX", 89 },
+    { "DOME TURN", 92 },
+    { "BELL MIX", 97 },
+    { "MOUTH VOWEL", 103 },
+    { "FLAME", 107 },
+    { "CUTOFF", 112 },
+    { "RESONANCE", 113 },
 };
 
 namespace
@@ -25,7 +49,7 @@ namespace
 float cycleRandom (int64_t cycle, int seed) noexcept
 {
     uint64_t x = ((uint64_t) cycle * 0x9E3779B97F4A7C15ull)
-               ^ ((uint64_t) (uint32_t) seed * 0xBF58476D1CE4E5B9ull);
+                 ^ ((uint64_t) (uint32_t) seed * 0xBF58476D1CE4E5B9ull);
     x ^= x >> 31;
     x *= 0x94D049BB133111EBull;
     const auto v = (uint32_t) (x >> 40);

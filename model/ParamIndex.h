@@ -34,7 +34,7 @@ enum Index : int
 #define ORUK_QUARIN_PARAM_ENUM(name) name,
     ORUK_QUARIN_PARAM_IDS (ORUK_QUARIN_PARAM_ENUM)
 #undef ORUK_QUARIN_PARAM_ENUM
-    count
+        count
 };
 
 } // namespace oruk::quarin::pid

@@ -242,8 +242,7 @@ float unitPosition (const ParamSpec& s, float plain) noexcept
 
 const ParamSpec& getParamSpec (int index)
 {
-    static const std::vector<ParamSpec> table = []
-    {
+    static const std::vector<ParamSpec> table = [] {
         std::vector<ParamSpec> t;
         buildTable (t);
         return t;
@@ -253,11 +252,21 @@ const ParamSpec& getParamSpec (int index)
 
 juce::String partOf (int index)
 {
-    struct Range { int first, last; const char* name; };
+    struct Range
+    {
+        int first, last;
+        const char* name;
+    };
     static constexpr Range parts[] = {
-        { 0, 7, "LUZ" },        { 8, 18, "VOZ" },       { 19, 24, "VIDRIO" },
-        { 25, 31, "ALIENTO" },  { 32, 37, "ESPACIO" },  { 38, 41, "MIXER" },
-        { 54, 68, "LFO" },      { 69, 109, "CLAUSTRO" }, { 110, 117, "CELOSIA" },
+        { 0, 7, "LUZ" },
+        { 8, 18, "VOZ" },
+        { 19, 24, "VIDRIO" },
+        { 25, 31, "ALIENTO" },
+        { 32, 37, "ESPACIO" },
+        { 38, 41, "MIXER" },
+        { 54, 68, "LFO" },
+        { 69, 109, "CLAUSTRO" },
+        { 110, 117, "CELOSIA" },
     };
     for (const auto& r : parts)
         if (index >= r.first && index <= r.last)

@@ -23,7 +23,8 @@ std::optional<juce::MemoryBlock> readRegularFile (const juce::File& file, std::s
     const int fd = ::open (path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return {};
-    struct stat info {};
+    struct stat info
+    {};
     if (::fstat (fd, &info) != 0 || ! S_ISREG (info.st_mode) || info.st_size < 0
         || (std::uint64_t) info.st_size > (std::uint64_t) maxBytes)
     {
@@ -68,9 +69,24 @@ std::string wellFormedUtf8 (const std::uint8_t* bytes, std::size_t size)
         // Length and smallest code point of the sequence, so overlong forms are refused.
         int trail = 0;
         std::uint32_t code = 0, smallest = 0;
-        if (lead >= 0xc2 && lead <= 0xdf) { trail = 1; code = lead & 0x1fu; smallest = 0x80; }
-        else if (lead >= 0xe0 && lead <= 0xef) { trail = 2; code = lead & 0x0fu; smallest = 0x800; }
-        else if (lead >= 0xf0 && lead <= 0xf4) { trail = 3; code = lead & 0x07u; smallest = 0x10000; }
+        if (lead >= 0xc2 && lead <= 0xdf)
+        {
+            trail = 1;
+            code = lead & 0x1fu;
+            smallest = 0x80;
+        }
+        else if (lead >= 0xe0 && lead <= 0xef)
+        {
+            trail = 2;
+            code = lead & 0x0fu;
+            smallest = 0x800;
+        }
+        else if (lead >= 0xf0 && lead <= 0xf4)
+        {
+            trail = 3;
+            code = lead & 0x07u;
+            smallest = 0x10000;
+        }
 
         bool good = trail > 0;
         for (int k = 1; good && k <= trail; ++k)
@@ -141,7 +157,7 @@ bool isSpace (char c) noexcept
 bool isNameChar (char c) noexcept
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
-        || c == ':' || c == '.';
+           || c == ':' || c == '.';
 }
 
 int digitValue (char c, bool hex) noexcept
@@ -200,8 +216,7 @@ std::optional<std::string> checkedXml (const std::string& s)
     int depth = 0;
     std::size_t i = 0;
     auto startsAt = [&s] (std::size_t k, const char* what) { return s.compare (k, std::strlen (what), what) == 0; };
-    auto keepUpTo = [&] (const char* end, std::size_t from, bool keep)
-    {
+    auto keepUpTo = [&] (const char* end, std::size_t from, bool keep) {
         const auto found = s.find (end, from);
         if (found == std::string::npos)
             return false;
@@ -261,15 +276,13 @@ std::optional<std::string> checkedXml (const std::string& s)
 
         // A start tag: a name, attributes name="value" or name='value', then "/>" or ">".
         std::size_t j = i + 1;
-        auto name = [&]
-        {
+        auto name = [&] {
             const auto from = j;
             while (j < n && isNameChar (s[j]))
                 ++j;
             return j > from;
         };
-        auto spaces = [&]
-        {
+        auto spaces = [&] {
             const auto from = j;
             while (j < n && isSpace (s[j]))
                 ++j;

@@ -94,8 +94,7 @@ const std::vector<oruk::bitacora::Voyage>& getFactoryVoyages()
 
 const oruk::bitacora::Knobs& knobs()
 {
-    static const oruk::bitacora::Knobs k = []
-    {
+    static const oruk::bitacora::Knobs k = [] {
         oruk::bitacora::Knobs a;
         a.count = kNumParams;
         a.id = [] (int i) { return getParamSpec (i).id; };

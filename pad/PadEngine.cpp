@@ -58,9 +58,18 @@ Spot<double> drivePoint (int shape, double phase, float size, float centreX, flo
 
     switch (shape)
     {
-        case 1: ox = std::sin (a); oy = 0.5 * std::sin (2.0 * a); break;
-        case 2: ox = std::sin (a); oy = 0.0; break;
-        case 3: ox = tri (phase); oy = tri (1.5 * phase + 0.25); break;
+        case 1:
+            ox = std::sin (a);
+            oy = 0.5 * std::sin (2.0 * a);
+            break;
+        case 2:
+            ox = std::sin (a);
+            oy = 0.0;
+            break;
+        case 3:
+            ox = tri (phase);
+            oy = tri (1.5 * phase + 0.25);
+            break;
         case 4:
         {
             const double q = std::floor (4.0 * phase);
@@ -74,7 +83,10 @@ Spot<double> drivePoint (int shape, double phase, float size, float centreX, flo
             oy = ys[from] + (ys[to] - ys[from]) * e;
             break;
         }
-        default: ox = std::cos (a); oy = std::sin (a); break;
+        default:
+            ox = std::cos (a);
+            oy = std::sin (a);
+            break;
     }
 
     return { juce::jlimit (0.0, 1.0, (double) centreX + 0.5 * (double) size * ox),

@@ -11,9 +11,9 @@ namespace oruk::pad
 struct Template
 {
     juce::String name;
-    bool corners = false;                 // corner mode instead of axis mode
-    std::array<juce::String, 4> axis;     // ids steered by X, Y, Z, W
-    std::array<juce::String, 4> corner;   // ids of corners 0..3
+    bool corners = false;                                        // corner mode instead of axis mode
+    std::array<juce::String, 4> axis;                            // ids steered by X, Y, Z, W
+    std::array<juce::String, 4> corner;                          // ids of corners 0..3
     std::array<bool, 4> down { { false, false, false, false } }; // corner pulls towards 0
 };
 

@@ -63,11 +63,11 @@ int Ferry::modeFor (int index, int kind) noexcept
 }
 
 Ferry::Ferry() : Ferry ([] {
-    std::vector<int> m ((size_t) kCount);
-    for (int i = 0; i < kCount; ++i)
-        m[(size_t) i] = modeFor (i, quarin::getParamSpec (i).kind);
-    return m;
-}())
+                     std::vector<int> m ((size_t) kCount);
+                     for (int i = 0; i < kCount; ++i)
+                         m[(size_t) i] = modeFor (i, quarin::getParamSpec (i).kind);
+                     return m;
+                 }())
 {
 }
 
@@ -320,7 +320,7 @@ void Ferry::morph (quarin::Values& values, const Params& params, const Clock& cl
             const int mode = modes[(size_t) i];
             if (mode == kBlend)
                 morphed[(size_t) i] = w[0] * corner[0][i] + w[1] * corner[1][i]
-                                    + w[2] * corner[2][i] + w[3] * corner[3][i];
+                                      + w[2] * corner[2][i] + w[3] * corner[3][i];
             else if (mode == kSwitch)
                 morphed[(size_t) i] = corner[nearest][i];
             else

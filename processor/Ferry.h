@@ -47,9 +47,9 @@ public:
     /** Morph modes. */
     enum Mode
     {
-        kFixed = 0,   // keeps the knob's value
-        kBlend = 1,   // interpolated on the normalised (skewed) scale
-        kSwitch = 2   // takes the nearest shore's value
+        kFixed = 0, // keeps the knob's value
+        kBlend = 1, // interpolated on the normalised (skewed) scale
+        kSwitch = 2 // takes the nearest shore's value
     };
 
     /** Modes built from the parameter table. */

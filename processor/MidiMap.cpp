@@ -821,7 +821,7 @@ void MidiMap::process (const juce::MidiBuffer& midi) noexcept
         if (type != 0x90 && type != 0xb0)
             continue;
         if (size < 3 || data[1] >= 0x80 || data[2] >= 0x80)
-            continue;  // a cut-off or malformed message
+            continue; // a cut-off or malformed message
 
         if (type == 0x90)
         {

@@ -21,15 +21,20 @@ namespace oruk
 class MidiMap
 {
 public:
-    enum class Source { cc = 0, note = 1, nrpn = 2 };
+    enum class Source
+    {
+        cc = 0,
+        note = 1,
+        nrpn = 2
+    };
 
     static constexpr int kChannels = 16;
-    static constexpr int kSlots = kChannels * 128;  // (channel - 1) * 128 + number
+    static constexpr int kSlots = kChannels * 128; // (channel - 1) * 128 + number
     static constexpr int kNrpnSlots = 128;
     static constexpr int kFirstAction = 100000;
     static constexpr int kNumActions = 6;
-    static constexpr std::uint32_t kLearnedFlags = 0xfff00000u;  // absolute, 0..1
-    static constexpr int kNoteSlotBit = 0x10000;                 // in learnedSlot: a note link
+    static constexpr std::uint32_t kLearnedFlags = 0xfff00000u; // absolute, 0..1
+    static constexpr int kNoteSlotBit = 0x10000;                // in learnedSlot: a note link
 
     /** One decoded link. */
     struct Link
@@ -49,7 +54,7 @@ public:
     /** A flags word taken apart. A word of 0 reads as absolute 0..1. */
     struct Flags
     {
-        int mode = 0;  // 0 absolute, 1 two's complement, 2 offset, 3 sign bit, 4 14-bit
+        int mode = 0; // 0 absolute, 1 two's complement, 2 offset, 3 sign bit, 4 14-bit
         bool invert = false;
         bool pickup = false;
         float min = 0.0f;
@@ -58,8 +63,8 @@ public:
 
     struct NrpnSlot
     {
-        std::atomic<std::int32_t> key { 0 };  // ((channel << 14) | number) + 1; 0 or less = free
-        std::atomic<std::int32_t> target { 0 };  // target + 1
+        std::atomic<std::int32_t> key { 0 };    // ((channel << 14) | number) + 1; 0 or less = free
+        std::atomic<std::int32_t> target { 0 }; // target + 1
         std::atomic<std::uint32_t> flags { 0 };
     };
 

@@ -20,7 +20,13 @@ juce::String midiProductName (const MidiMap& map)
 
 MidiTick takeMidiTick (MidiMap& map, int listenChannel, MidiHost host, const std::function<juce::String (int)>& describe)
 {
-    enum class Hint { none, key, arrival, silence };
+    enum class Hint
+    {
+        none,
+        key,
+        arrival,
+        silence
+    };
     auto hint = Hint::none;
 
     if (map.learnTarget.load() >= 0)
@@ -74,7 +80,7 @@ MidiTick takeMidiTick (MidiMap& map, int listenChannel, MidiHost host, const std
             }
             else
             {
-                const char* where = host == MidiHost::standalone ? "TURN YOUR CONTROLLER ON IN AUDIO / MIDI SETTINGS"
+                const char* where = host == MidiHost::standalone    ? "TURN YOUR CONTROLLER ON IN AUDIO / MIDI SETTINGS"
                                     : host == MidiHost::abletonLive ? "LIVE: ARM THIS TRACK OR SET MONITOR TO IN"
                                                                     : "CHECK YOUR CONTROLLER SENDS TO THIS TRACK";
                 tick.hint = "MIDI LEARN  |  NO MIDI REACHES " + midiProductName (map) + "  |  " + where;

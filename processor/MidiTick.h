@@ -8,7 +8,12 @@ namespace oruk
 {
 
 /** What runs the processor, for the learn hint that says where MIDI may be stuck. */
-enum class MidiHost { standalone, abletonLive, other };
+enum class MidiHost
+{
+    standalone,
+    abletonLive,
+    other
+};
 
 /** The standalone wrapper, else the host JUCE recognises. */
 MidiHost currentMidiHost();

@@ -273,15 +273,13 @@ void OrukQuarinProcessor::loadFactoryPreset (int index)
     const auto& preset = presets[(size_t) index];
     const bool isInit = preset.bank == "INIT";
 
-    auto current = [this] (int i)
-    {
+    auto current = [this] (int i) {
         auto* p = params[(size_t) i];
         return p->convertFrom0to1 (p->getValue());
     };
 
     Values values = preset.values;
-    auto keep = [&] (int from, int to)
-    {
+    auto keep = [&] (int from, int to) {
         for (int i = from; i <= to; ++i)
             values[(size_t) i] = current (i);
     };
@@ -377,8 +375,7 @@ const juce::MidiBuffer& OrukQuarinProcessor::gatherEvents (juce::MidiBuffer& mid
     {
         int start1, size1, start2, size2;
         noteFifo.prepareToRead (uiNotes, start1, size1, start2, size2);
-        auto add = [this] (std::uint32_t entry)
-        {
+        auto add = [this] (std::uint32_t entry) {
             const juce::uint8 bytes[3] = { (juce::uint8) ((entry & 0x100u) != 0 ? 0x90 : 0x80),
                                            (juce::uint8) (entry & 0x7fu),
                                            (juce::uint8) ((entry & 0x100u) != 0 ? 96 : 0) };
@@ -528,8 +525,8 @@ void OrukQuarinProcessor::renderSubBlocks (juce::AudioBuffer<float>& buffer, con
         oruk::quarin::flow::copySubBlock (events, offset, len, subMidi);
 
         juce::AudioBuffer<float> out = outChannels > 0
-            ? juce::AudioBuffer<float> (buffer.getArrayOfWritePointers(), outChannels, offset, len)
-            : juce::AudioBuffer<float> (spareOut.getArrayOfWritePointers(), busOut, 0, len);
+                                           ? juce::AudioBuffer<float> (buffer.getArrayOfWritePointers(), outChannels, offset, len)
+                                           : juce::AudioBuffer<float> (spareOut.getArrayOfWritePointers(), busOut, 0, len);
         const juce::AudioBuffer<float> input (capture.getArrayOfWritePointers(), captured ? 2 : 0, captured ? offset : 0,
                                               captured ? len : 0);
 

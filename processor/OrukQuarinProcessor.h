@@ -50,10 +50,10 @@ public:
 
     struct MidiSettings
     {
-        std::atomic<int> channel { 0 };          // 0 = all, 1..16
-        std::atomic<int> outChannel { 1 };       // stored only
+        std::atomic<int> channel { 0 };    // 0 = all, 1..16
+        std::atomic<int> outChannel { 1 }; // stored only
         std::atomic<bool> programChange { true };
-        std::atomic<bool> thru { false };        // stored only
+        std::atomic<bool> thru { false }; // stored only
     };
 
     /** The working record of the RANDOM roll. */

@@ -71,8 +71,7 @@ void PadParameters::addParameterListener (const juce::String& parameterID, Liste
 
 void PadParameters::removeParameterListener (const juce::String& parameterID, Listener* listener)
 {
-    const auto found = std::find_if (relays.begin(), relays.end(), [&] (const auto& r)
-                                     { return r->id == parameterID && r->listener == listener; });
+    const auto found = std::find_if (relays.begin(), relays.end(), [&] (const auto& r) { return r->id == parameterID && r->listener == listener; });
     if (found == relays.end())
         return;
     apvts.removeParameterListener (parameterID, found->get());

@@ -37,7 +37,7 @@ constexpr std::uint32_t kMagic = 0x21324356u;
 std::uint32_t readLittleEndian32 (const std::uint8_t* bytes) noexcept
 {
     return (std::uint32_t) bytes[0] | ((std::uint32_t) bytes[1] << 8) | ((std::uint32_t) bytes[2] << 16)
-         | ((std::uint32_t) bytes[3] << 24);
+           | ((std::uint32_t) bytes[3] << 24);
 }
 
 /** Keeps the first of attributes that share a name, as reading an attribute does. A tree
@@ -105,7 +105,8 @@ juce::File OrukQuarinProcessor::getTakesFolder()
 
 juce::File OrukQuarinProcessor::getVoyageFolder()
 {
-    return getUserPresetFolder().getParentDirectory().getChildFile (juce::String::fromUTF8 ("Bit\xc3\xa1" "cora"));
+    return getUserPresetFolder().getParentDirectory().getChildFile (juce::String::fromUTF8 ("Bit\xc3\xa1"
+                                                                                            "cora"));
 }
 
 //==============================================================================
@@ -155,8 +156,7 @@ void OrukQuarinProcessor::setStateInformation (const void* data, int sizeInBytes
     // The first child of each type is read; any further one goes as well, or it would stay
     // in the parameter state, be saved ahead of the real one and be read in its place on the
     // next restore.
-    auto takeChild = [&tree] (const juce::Identifier& type)
-    {
+    auto takeChild = [&tree] (const juce::Identifier& type) {
         const auto child = tree.getChildWithName (type);
         for (auto other = child; other.isValid(); other = tree.getChildWithName (type))
             tree.removeChild (other, nullptr);

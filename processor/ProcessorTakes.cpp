@@ -99,8 +99,7 @@ void releaseRetired (RetiredSamples& retired, const AudioProgress& progress)
     const bool between = ! progress.busy.load();
     const auto done = progress.blocksDone.load();
     retired.erase (std::remove_if (retired.begin(), retired.end(),
-                                   [between, done] (const auto& entry)
-                                   { return between || (std::uint32_t) (done - entry.second) >= 2u; }),
+                                   [between, done] (const auto& entry) { return between || (std::uint32_t) (done - entry.second) >= 2u; }),
                    retired.end());
 }
 

@@ -41,7 +41,11 @@ struct AudioProgress
     struct Block
     {
         explicit Block (AudioProgress& p) noexcept : progress (p) { progress.busy.store (true); }
-        ~Block() { progress.blocksDone.fetch_add (1); progress.busy.store (false); }
+        ~Block()
+        {
+            progress.blocksDone.fetch_add (1);
+            progress.busy.store (false);
+        }
         AudioProgress& progress;
         JUCE_DECLARE_NON_COPYABLE (Block)
     };

@@ -80,8 +80,7 @@ void OrukQuarinProcessor::timerCallback()
     if (messages == nullptr || ! messages->isThisTheMessageThread())
         return;
 
-    const auto say = [this] (const juce::String& text)
-    {
+    const auto say = [this] (const juce::String& text) {
         if (onSay)
             onSay (text);
     };
@@ -129,7 +128,7 @@ void OrukQuarinProcessor::timerCallback()
         case 3:
             toggleHold();
             say (plainValue (*params[(size_t) pid::hold]) > 0.5f ? "MIDI  |  HOLD  |  THE NOTES KEEP SOUNDING"
-                                                                  : "MIDI  |  HOLD LET GO");
+                                                                 : "MIDI  |  HOLD LET GO");
             break;
         case 5:
             toggleRecording();

@@ -37,7 +37,7 @@ juce::StringArray OrukQuarinProcessor::applyReset (const juce::StringArray& part
 
     if (clearShores)
     {
-        changeShores ({}, {});  // joins the RESET step
+        changeShores ({}, {}); // joins the RESET step
         voyageName = {};
     }
     return result;

@@ -275,9 +275,15 @@ void OrukQuarinProcessor::roll (const juce::StringArray& parts, float amount)
 
     Target target (work.target, random);
     const std::pair<const char*, void (Target::*)()> order[] = {
-        { "LUZ", &Target::luz },         { "VOZ", &Target::voz },           { "VIDRIO", &Target::vidrio },
-        { "ALIENTO", &Target::aliento }, { "ESPACIO", &Target::espacio },   { "CLAUSTRO", &Target::claustro },
-        { "CELOSIA", &Target::celosia }, { "MIXER", &Target::mixer },       { "LFO", &Target::lfo },
+        { "LUZ", &Target::luz },
+        { "VOZ", &Target::voz },
+        { "VIDRIO", &Target::vidrio },
+        { "ALIENTO", &Target::aliento },
+        { "ESPACIO", &Target::espacio },
+        { "CLAUSTRO", &Target::claustro },
+        { "CELOSIA", &Target::celosia },
+        { "MIXER", &Target::mixer },
+        { "LFO", &Target::lfo },
     };
     for (const auto& [name, step] : order)
         if (parts.contains (name))

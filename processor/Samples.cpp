@@ -49,7 +49,8 @@ public:
     static std::unique_ptr<RegularFileStream> open (const juce::File& file)
     {
         const auto path = file.getFullPathName();
-        struct stat info {};
+        struct stat info
+        {};
         if (path.isEmpty() || ::stat (path.toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode))
             return {};
 
@@ -398,8 +399,7 @@ void OrukQuarinProcessor::swapSample (std::shared_ptr<Sample> newSample, const j
 
 void OrukQuarinProcessor::loadSample (const juce::File& file)
 {
-    const auto say = [this] (const juce::String& text)
-    {
+    const auto say = [this] (const juce::String& text) {
         if (onSay)
             onSay (text);
     };

@@ -178,15 +178,15 @@ void registerSoundFormats (juce::AudioFormatManager& manager)
     // among them (before MP3).
     manager.registerFormat (new juce::WavAudioFormat(), true);
     manager.registerFormat (new juce::AiffAudioFormat(), false);
-   #if JUCE_USE_FLAC
+#if JUCE_USE_FLAC
     manager.registerFormat (new juce::FlacAudioFormat(), false);
-   #endif
-   #if JUCE_USE_OGGVORBIS
+#endif
+#if JUCE_USE_OGGVORBIS
     manager.registerFormat (new juce::OggVorbisAudioFormat(), false);
-   #endif
+#endif
     manager.registerFormat (new SndfileAudioFormat(), false);
-   #if JUCE_USE_MP3AUDIOFORMAT
+#if JUCE_USE_MP3AUDIOFORMAT
     manager.registerFormat (new juce::MP3AudioFormat(), false);
-   #endif
+#endif
 }
 } // namespace oruk::quarin

@@ -25,7 +25,7 @@ public:
         return reader->opened && reader->sampleRate > 0.0 ? reader.release() : nullptr;
     }
 
-    ~VorbisReader() override { ov_clear (&file); }   // also after a failed open
+    ~VorbisReader() override { ov_clear (&file); } // also after a failed open
 
     bool readSamples (int* const* dest, int numDest, int destOffset, juce::int64 start, int numSamples) override
     {
@@ -43,7 +43,7 @@ public:
                 int link = 0;
                 const long got = ov_read_float (&file, &pcm, numSamples - done, &link);
                 if (got == OV_HOLE)
-                    continue;   // a gap in the pages: what follows still decodes
+                    continue; // a gap in the pages: what follows still decodes
                 if (got <= 0 || pcm == nullptr)
                     break;
                 // A chained file may change its channel count from one link to the next.

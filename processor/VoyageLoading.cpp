@@ -26,8 +26,7 @@ void OrukQuarinProcessor::loadVoyage (const oruk::bitacora::Voyage& voyage)
         current[(size_t) i] = p->convertFrom0to1 (p->getValue());
     }
 
-    const oruk::bitacora::PresetLookup lookup = [] (const juce::String& name)
-    { return oruk::quarin::voyages::findFactoryPreset (name); };
+    const oruk::bitacora::PresetLookup lookup = [] (const juce::String& name) { return oruk::quarin::voyages::findFactoryPreset (name); };
     const auto& knobs = oruk::quarin::voyages::knobs();
 
     std::array<std::optional<Shore>, 8> set;

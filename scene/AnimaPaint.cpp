@@ -330,4 +330,3 @@ void AnimaPane::paint (juce::Graphics& g)
         plates::plate (g, "HOLD", W - 12.0f, 20.0f, heading, ink, true, false, false);
 }
 } // namespace oruk::quarin::ui
-

@@ -123,21 +123,19 @@ using Hit = std::function<bool (juce::Point<float>)>;
 /** The hit test of a shape of the picture, whose parts move with the horizon. */
 Hit hitOf (AnimaPane& pane, Shape shape)
 {
-    return [&pane, shape] (juce::Point<float> p)
-    {
+    return [&pane, shape] (juce::Point<float> p) {
         return pane.bounds.contains (p)
-            && shape (p - pane.bounds.getPosition(), pane.bounds.getWidth(), pane.bounds.getHeight(),
-                      pane.scene.horizonFraction);
+               && shape (p - pane.bounds.getPosition(), pane.bounds.getWidth(), pane.bounds.getHeight(),
+                         pane.scene.horizonFraction);
     };
 }
 
 /** The hit test of a part of the rose, which lies by the picture's size alone, whatever the horizon. */
 Hit roseHitOf (AnimaPane& pane, RoseShape shape)
 {
-    return [&pane, shape] (juce::Point<float> p)
-    {
+    return [&pane, shape] (juce::Point<float> p) {
         return pane.bounds.contains (p)
-            && shape (p - pane.bounds.getPosition(), pane.bounds.getWidth(), pane.bounds.getHeight());
+               && shape (p - pane.bounds.getPosition(), pane.bounds.getWidth(), pane.bounds.getHeight());
     };
 }
 
@@ -150,8 +148,7 @@ juce::RangedAudioParameter* paramOf (const AnimaPane& pane, int index)
     drags start from. */
 std::function<void (juce::Point<float>)> keepPressValues (AnimaPane& pane)
 {
-    return [&pane] (juce::Point<float>)
-    {
+    return [&pane] (juce::Point<float>) {
         for (int i = 0; i < 6; ++i)
             pane.pressValues[i] = pane.raw (kPressIndex[i]);
     };
@@ -178,19 +175,16 @@ Zone zoneOf (const char* name, juce::String tip, Hit hit, bool knob, int cursor)
 /** Undo steps named through the processor, HOLD, and the MIDI menu of a zone's parameter. */
 void setTouchCallbacks (AnimaPane& pane)
 {
-    pane.touch.onName = [&pane] (const juce::String& label)
-    {
+    pane.touch.onName = [&pane] (const juce::String& label) {
         // Through the processor, so knob moves still pending land in the step before.
         if (pane.processor != nullptr)
             pane.processor->beginStep (HistoryPanel::name (label));
     };
-    pane.touch.onHold = [&pane]
-    {
+    pane.touch.onHold = [&pane] {
         if (pane.processor != nullptr)
             pane.processor->toggleHold();
     };
-    pane.touch.onMidi = [&pane] (juce::RangedAudioParameter* param, const juce::MouseEvent&)
-    {
+    pane.touch.onMidi = [&pane] (juce::RangedAudioParameter* param, const juce::MouseEvent&) {
         if (pane.processor == nullptr || param == nullptr)
             return;
         const auto& all = pane.processor->params;
@@ -206,17 +200,15 @@ void setTouchCallbacks (AnimaPane& pane)
 void addSunAndRoseZones (AnimaPane& pane, std::vector<Zone>& zones)
 {
     {
-        auto sunHit = [&pane] (juce::Point<float> p)
-        {
+        auto sunHit = [&pane] (juce::Point<float> p) {
             return pane.bounds.contains (p)
-                && shapes::sun (p - pane.bounds.getPosition(), pane.bounds.getWidth(), pane.bounds.getHeight(),
-                                pane.scene.horizonFraction, pane.heard (pid::light));
+                   && shapes::sun (p - pane.bounds.getPosition(), pane.bounds.getWidth(), pane.bounds.getHeight(),
+                                   pane.scene.horizonFraction, pane.heard (pid::light));
         };
         auto z = zoneOf ("sun", tipOf ({ "THE SUN: UP = MORE LIGHT, DOWN = DARKER (LIGHT)", "DOUBLE-CLICK: HOLD" }), sunHit,
                          false, juce::MouseCursor::UpDownResizeCursor);
         z.press = keepPressValues (pane);
-        z.drag = [&pane] (const Drag& d, Touch& t)
-        {
+        z.drag = [&pane] (const Drag& d, Touch& t) {
             const float span = std::max (1.0f, 0.62f * pane.scene.horizonFraction * pane.bounds.getHeight());
             setPlain (pane, t, "LIGHT", pid::light, pane.pressValues[2] * std::pow (60.0f, -d.offset.y / span), 300.0f,
                       18000.0f);
@@ -239,8 +231,7 @@ void addSunAndRoseZones (AnimaPane& pane, std::vector<Zone>& zones)
                                   "CLICK: LET ALL GO", "DOUBLE-CLICK: HOLD" }),
                          roseHitOf (pane, shapes::heart), true, juce::MouseCursor::DraggingHandCursor);
         z.press = keepPressValues (pane);
-        z.drag = [&pane] (const Drag& d, Touch& t)
-        {
+        z.drag = [&pane] (const Drag& d, Touch& t) {
             const float W = pane.bounds.getWidth(), H = pane.bounds.getHeight();
             if (sideways (d))
                 setPlain (pane, t, "TINT", pid::tint,
@@ -268,13 +259,11 @@ struct Axis
 Zone objectZone (AnimaPane& pane, const char* name, juce::String tip, Shape shape, Axis upDown, Axis side)
 {
     auto z = zoneOf (name, std::move (tip), hitOf (pane, shape), true, juce::MouseCursor::DraggingHandCursor);
-    z.press = [&pane, upDown, side] (juce::Point<float>)
-    {
+    z.press = [&pane, upDown, side] (juce::Point<float>) {
         pane.knobStart[upDown.index] = pane.raw (upDown.index);
         pane.knobStart[side.index] = pane.raw (side.index);
     };
-    z.drag = [&pane, upDown, side] (const Drag& d, Touch& t)
-    {
+    z.drag = [&pane, upDown, side] (const Drag& d, Touch& t) {
         if (pane.processor == nullptr)
             return;
         const bool across = sideways (d);
@@ -293,8 +282,7 @@ Zone objectZone (AnimaPane& pane, const char* name, juce::String tip, Shape shap
 /** The module objects, each a knob of two axes: the ten of EL CLAUSTRO and LA CELOSÍA's lattice. */
 void addObjectZones (AnimaPane& pane, std::vector<Zone>& zones)
 {
-    auto add = [&] (const char* name, juce::String tip, Shape shape, Axis upDown, Axis side)
-    { zones.push_back (objectZone (pane, name, std::move (tip), shape, upDown, side)); };
+    auto add = [&] (const char* name, juce::String tip, Shape shape, Axis upDown, Axis side) { zones.push_back (objectZone (pane, name, std::move (tip), shape, upDown, side)); };
 
     add ("lips",
          tipOf ({ "BOCA, THE LIPS: SIDEWAYS = VOWEL (U O A E I)", "UP / DOWN = MOVE (HOW MUCH THE MOUTH WANDERS)",
@@ -320,7 +308,9 @@ void addObjectZones (AnimaPane& pane, std::vector<Zone>& zones)
          tipOf ({ "MANTO, THE MIST: UP / DOWN = BLUR (HOW LONG IT LINGERS)", "SIDEWAYS = SHIMMER", "OFF? CLICK IT" }),
          shapes::mist, { pid::mantoBlur, "BLUR", 0.6f }, { pid::mantoShimmer, "SHIMMER", 0.3f });
     add ("lattice",
-         tipOf ({ "LA CELOS\xc3\x8d" "A, THE LATTICE (THE FILTER): UP / DOWN = CUTOFF", "SIDEWAYS = RESONANCE",
+         tipOf ({ "LA CELOS\xc3\x8d"
+                  "A, THE LATTICE (THE FILTER): UP / DOWN = CUTOFF",
+                  "SIDEWAYS = RESONANCE",
                   "OFF? CLICK IT" }),
          shapes::lattice, { pid::celosiaCutoff, "CUTOFF", 0.5f }, { pid::celosiaRes, "RESONANCE", 0.4f });
     add ("frame",
@@ -350,8 +340,7 @@ void addLightAndSkyZones (AnimaPane& pane, std::vector<Zone>& zones)
                                   "SIDEWAYS = SPACE DECAY (HOW FAR IT REACHES)" }),
                          hitOf (pane, shapes::shafts), true, juce::MouseCursor::DraggingHandCursor);
         z.press = keepPressValues (pane);
-        z.drag = [&pane] (const Drag& d, Touch& t)
-        {
+        z.drag = [&pane] (const Drag& d, Touch& t) {
             const float W = pane.bounds.getWidth(), H = pane.bounds.getHeight();
             if (sideways (d))
                 setPlain (pane, t, "SPACE DECAY", pid::spaceDecay,
@@ -364,13 +353,13 @@ void addLightAndSkyZones (AnimaPane& pane, std::vector<Zone>& zones)
         zones.push_back (z);
     }
     {
-        auto z = zoneOf ("sky",
-                         tipOf ({ "THE SKY: UP = THE LIGHT COMES SLOWER, DOWN = SOONER (ATTACK)", "DOUBLE-CLICK: HOLD" }),
-                         [&pane] (juce::Point<float> p) { return pane.bounds.contains (p); }, false,
-                         juce::MouseCursor::UpDownResizeCursor);
+        auto z = zoneOf (
+            "sky",
+            tipOf ({ "THE SKY: UP = THE LIGHT COMES SLOWER, DOWN = SOONER (ATTACK)", "DOUBLE-CLICK: HOLD" }),
+            [&pane] (juce::Point<float> p) { return pane.bounds.contains (p); }, false,
+            juce::MouseCursor::UpDownResizeCursor);
         z.press = keepPressValues (pane);
-        z.drag = [&pane] (const Drag& d, Touch& t)
-        {
+        z.drag = [&pane] (const Drag& d, Touch& t) {
             const float span = std::max (1.0f, 0.9f * pane.bounds.getHeight());
             setPlain (pane, t, "ATTACK", pid::attack,
                       std::max (pane.pressValues[5], 0.005f) * std::pow (4000.0f, -d.offset.y / span), 0.005f, 20.0f);

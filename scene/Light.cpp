@@ -192,8 +192,7 @@ void Light::show (bool brightBackground, bool flashing, juce::Colour flashColour
         return;
 
     juce::Image::BitmapData bitmap (image, juce::Image::BitmapData::readWrite);
-    const auto clearRow = [&] (int y)
-    {
+    const auto clearRow = [&] (int y) {
         std::fill_n (bitmap.getLinePointer (y), (size_t) width * (size_t) bitmap.pixelStride, (juce::uint8) 0);
     };
 

@@ -18,16 +18,16 @@ struct Scene
 {
     struct Strand
     {
-        int first = 0;       // index of its first point in points
-        int count = 0;       // number of points
-        float width = 0.0f;  // stroke width in pixels
-        bool torn = false;   // torn sideways by more than 4 pixels
+        int first = 0;      // index of its first point in points
+        int count = 0;      // number of points
+        float width = 0.0f; // stroke width in pixels
+        bool torn = false;  // torn sideways by more than 4 pixels
     };
 
     struct Puff
     {
-        float x, y;  // -1..1 across the puff field
-        float size;  // 0.4..0.95
+        float x, y; // -1..1 across the puff field
+        float size; // 0.4..0.95
     };
 
     // What each step computes.
@@ -93,10 +93,10 @@ private:
     {
         juce::Colour fg, bg;
         bool flashing = false;
-        float w = 0, h = 0;  // the picture
-        float s = 1;         // frame pixels per picture unit
-        int W = 1, H = 1;    // the frame
-        float bq = 0;        // the brightness in twelfths: the sky changes in steps
+        float w = 0, h = 0; // the picture
+        float s = 1;        // frame pixels per picture unit
+        int W = 1, H = 1;   // the frame
+        float bq = 0;       // the brightness in twelfths: the sky changes in steps
         juce::AffineTransform toPicture;
     };
     /** The sky, the ridge and the still image of both, each made again only when what it

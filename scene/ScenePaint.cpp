@@ -115,8 +115,7 @@ void Scene::paint (juce::Graphics& g, juce::Rectangle<float> bounds, const Ink& 
     // in one copy. Only the part of the frame the paint asks for is painted.
     if (frameImage.getWidth() != c.W || frameImage.getHeight() != c.H)
         frameImage = juce::Image (juce::Image::RGB, c.W, c.H, false, juce::SoftwareImageType());
-    const auto wanted = (g.getClipBounds().toFloat() * c.s).getSmallestIntegerContainer().expanded (1).getIntersection (
-        { 0, 0, c.W, c.H });
+    const auto wanted = (g.getClipBounds().toFloat() * c.s).getSmallestIntegerContainer().expanded (1).getIntersection ({ 0, 0, c.W, c.H });
     if (wanted.isEmpty())
         return;
     juce::Graphics f (frameImage);

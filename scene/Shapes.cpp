@@ -58,7 +58,7 @@ bool candle (juce::Point<float> p, float W, float H, float hz)
 bool tower (juce::Point<float> p, float W, float H, float hz)
 {
     return p.x >= 0.948f * W - 4.0f && p.x < 0.988f * W + 4.0f
-        && p.y >= (hz - 0.44f) * H - 4.0f && p.y < hz * H + 4.0f;
+           && p.y >= (hz - 0.44f) * H - 4.0f && p.y < hz * H + 4.0f;
 }
 
 bool arch (juce::Point<float> p, float W, float H, float)
@@ -100,14 +100,14 @@ bool motes (juce::Point<float> p, float W, float H, float)
 {
     const float R = roseUnit (H);
     return p.y < 0.38f * H - 0.55f * R && std::abs (p.x - 0.4f * W) < 1.32f * R
-        && roseDistance (p, W, H) > 1.2f * R;
+           && roseDistance (p, W, H) > 1.2f * R;
 }
 
 bool echoes (juce::Point<float> p, float W, float H, float)
 {
     const float R = roseUnit (H);
     return p.x > 0.4f * W + 1.2f * R && p.x < 0.8f * W
-        && p.y > 0.38f * H - 0.9f * R && p.y < 0.38f * H + 0.55f * R;
+           && p.y > 0.38f * H - 0.9f * R && p.y < 0.38f * H + 0.55f * R;
 }
 
 bool harp (juce::Point<float> p, float W, float H, float hz)

@@ -25,19 +25,19 @@ struct Zone
 {
     juce::String name;
     juce::String tip;
-    std::function<bool (juce::Point<float>)> hit;  // view coordinates
-    bool knob = false;                             // two axes: the first movement picks one
+    std::function<bool (juce::Point<float>)> hit;       // view coordinates
+    bool knob = false;                                  // two axes: the first movement picks one
     int cursor = juce::MouseCursor::DraggingHandCursor; // StandardCursorType; 2 keeps the normal cursor
     std::function<void (juce::Point<float>)> press;
     std::function<void (const Drag&, Touch&)> drag;
     std::function<juce::String (int axis)> label;
-    std::function<juce::RangedAudioParameter* (int axis)> param;
+    std::function<juce::RangedAudioParameter*(int axis)> param;
 };
 
 /** The picture's touch state. */
 struct Touch
 {
-    std::vector<Zone> zones; // in hit-test order: the first hit wins
+    std::vector<Zone> zones;                          // in hit-test order: the first hit wins
     std::function<void (const juce::String&)> onName; // names the next undo step
     std::function<void()> onHold;                     // toggles HOLD
     std::function<void (juce::RangedAudioParameter*, const juce::MouseEvent&)> onMidi;
@@ -46,7 +46,7 @@ struct Touch
     float wheel = 60.0f; // pixels of up/down movement per unit of wheel delta
     Zone* hover = nullptr;
     Zone* active = nullptr;
-    bool begun = false;  // moved past the threshold, undo step opened
+    bool begun = false; // moved past the threshold, undo step opened
     Drag drag;
     juce::Array<juce::RangedAudioParameter*> gestures; // begun and not yet ended, each once
 };

@@ -23,7 +23,9 @@ constexpr HotSpot kHotSpots[] = {
     { shapes::arch, "RESPIRO", 98 },
     { shapes::dome, "SUSURRO", 90 },
     { shapes::mist, "MANTO", 86 },
-    { shapes::lattice, "CELOS\xc3\x8d" "A", 110 },
+    { shapes::lattice, "CELOS\xc3\x8d"
+                       "A",
+      110 },
     { shapes::harp, "E\xc3\x93LICA", 69 },
     { shapes::frame, "CORTEJO", 73 },
     { shapes::motes, "ASCENSI\xc3\x93N", 77 },

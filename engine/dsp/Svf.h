@@ -10,8 +10,8 @@ namespace oruk::quarin::dsp
 /** A trapezoidal state-variable filter: coefficients set at control rate, ticked per sample. */
 struct Svf
 {
-    float g = 0.1f;   // tan (pi fc / sr)
-    float k = 1.0f;   // damping, 1/Q
+    float g = 0.1f; // tan (pi fc / sr)
+    float k = 1.0f; // damping, 1/Q
     float a1 = 0.0f;
     float a2 = 0.0f;
     float a3 = 0.0f;
@@ -44,12 +44,37 @@ struct Svf
         s2 = 2.0f * lp - s2;
     }
 
-    float lowPass (float x) noexcept { float bp, lp; tick (x, bp, lp); return lp; }
-    float bandPass (float x) noexcept { float bp, lp; tick (x, bp, lp); return bp; }
+    float lowPass (float x) noexcept
+    {
+        float bp, lp;
+        tick (x, bp, lp);
+        return lp;
+    }
+    float bandPass (float x) noexcept
+    {
+        float bp, lp;
+        tick (x, bp, lp);
+        return bp;
+    }
     /** Band-pass with unity gain at the centre. */
-    float normBandPass (float x) noexcept { float bp, lp; tick (x, bp, lp); return k * bp; }
-    float highPass (float x) noexcept { float bp, lp; tick (x, bp, lp); return x - k * bp - lp; }
-    float notch (float x) noexcept { float bp, lp; tick (x, bp, lp); return x - k * bp; }
+    float normBandPass (float x) noexcept
+    {
+        float bp, lp;
+        tick (x, bp, lp);
+        return k * bp;
+    }
+    float highPass (float x) noexcept
+    {
+        float bp, lp;
+        tick (x, bp, lp);
+        return x - k * bp - lp;
+    }
+    float notch (float x) noexcept
+    {
+        float bp, lp;
+        tick (x, bp, lp);
+        return x - k * bp;
+    }
 
     void clear() noexcept { s1 = s2 = 0.0f; }
 };
@@ -112,8 +137,18 @@ struct ButterworthSvf
         s.s2 = lp + g * bp;
     }
 
-    float high (State& s, float x) const noexcept { float hp, lp; tick (s, x, hp, lp); return hp; }
-    float low (State& s, float x) const noexcept { float hp, lp; tick (s, x, hp, lp); return lp; }
+    float high (State& s, float x) const noexcept
+    {
+        float hp, lp;
+        tick (s, x, hp, lp);
+        return hp;
+    }
+    float low (State& s, float x) const noexcept
+    {
+        float hp, lp;
+        tick (s, x, hp, lp);
+        return lp;
+    }
 };
 
 } // namespace oruk::quarin::dsp

@@ -37,8 +37,7 @@ Panel::Panel (Engine& engineToUse, Style styleToUse, MidiRequest midi, Say say)
         addAndMakeVisible (t);
 
         auto& c = cornerKeys[(size_t) i];
-        c.onClick = [this, i]
-        {
+        c.onClick = [this, i] {
             engine.endTouch();
             step ("PAD  " + keyLetter (i, true) + (engine.cornerDown (i) ? "  +" : "  -"));
             engine.set (indexed ("d", i), ! engine.cornerDown (i));
@@ -50,8 +49,7 @@ Panel::Panel (Engine& engineToUse, Style styleToUse, MidiRequest midi, Say say)
     }
 
     onKey.setClickingTogglesState (false);
-    onKey.onClick = [this]
-    {
+    onKey.onClick = [this] {
         engine.endTouch();
         step (engine.isOn() ? "PAD  OFF" : "PAD  ON");
         engine.set ("on", ! engine.isOn());
@@ -59,8 +57,7 @@ Panel::Panel (Engine& engineToUse, Style styleToUse, MidiRequest midi, Say say)
     };
     onKey.setTooltip ("The pad ON / OFF (OFF: moving it changes nothing; every setting stays)");
 
-    modeKey.onClick = [this]
-    {
+    modeKey.onClick = [this] {
         engine.endTouch();
         step (engine.isCorners() ? "PAD  AXES" : "PAD  CORNERS");
         engine.set ("corners", ! engine.isCorners());
@@ -69,8 +66,7 @@ Panel::Panel (Engine& engineToUse, Style styleToUse, MidiRequest midi, Say say)
     modeKey.setTooltip ("AXES: X, Y, Z and W each move one control.  CORNERS: W X Y Z are four corners; the dot blends them");
 
     // HOLD leaves an open touch open: the hand may still be on the pad.
-    holdKey.onClick = [this]
-    {
+    holdKey.onClick = [this] {
         step (engine.isHold() ? "PAD  HOLD OFF" : "PAD  HOLD ON");
         engine.set ("hold", ! engine.isHold());
         refresh();
@@ -86,30 +82,26 @@ Panel::Panel (Engine& engineToUse, Style styleToUse, MidiRequest midi, Say say)
     randomKey.onClick = [this] { randomise(); };
     randomKey.setTooltip ("RANDOM: four new targets for the pad (UNDO takes them back)");
 
-    closeKey.onClick = [this]
-    {
+    closeKey.onClick = [this] {
         if (onClose)
             onClose();
     };
     closeKey.setTooltip ("Close the pad (ESC). It keeps working: MIDI and the DAW still move it");
 
-    driveKey.onClick = [this]
-    {
+    driveKey.onClick = [this] {
         step (engine.isDriveOn() ? "PAD  DRIVE OFF" : "PAD  DRIVE ON");
         engine.setDrive (! engine.isDriveOn());
         refresh();
     };
     driveKey.setTooltip ("DRIVE: the dot moves by itself in a shape, in time with the song. Touch the pad: your hand takes over; let go and the drive carries on from there");
 
-    shapeKey.onClick = [this]
-    {
+    shapeKey.onClick = [this] {
         showChoice (shapeKey, "DRIVE SHAPE", engine.driveShape(), 6, driveShapeName,
                     [this] (int v) { chooseShape (v); });
     };
     shapeKey.setTooltip ("The shape the dot draws: CIRCLE, FIGURE 8, SWEEP, BOUNCE, SQUARE (corner to corner), DRIFT (wanders)");
 
-    rateKey.onClick = [this]
-    {
+    rateKey.onClick = [this] {
         showChoice (rateKey, "ONE TURN TAKES", engine.driveRate(), 6, driveRateName,
                     [this] (int v) { chooseRate (v); });
     };
@@ -119,8 +111,7 @@ Panel::Panel (Engine& engineToUse, Style styleToUse, MidiRequest midi, Say say)
     sizeSlider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     sizeSlider.setRange (0.1, 1.0, 0.0);
     sizeSlider.onDragStart = [this] { step ("PAD  DRIVE SIZE"); };
-    sizeSlider.onValueChange = [this]
-    {
+    sizeSlider.onValueChange = [this] {
         const float s = juce::jlimit (0.1f, 1.0f, (float) sizeSlider.getValue());
         engine.set ("size", (double) s);
         repaint();
@@ -269,8 +260,7 @@ void Panel::showTargetMenu (int i)
     auto menu = targetMenu (i);
     juce::Component::SafePointer<Panel> safe (this);
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&targetKeys[(size_t) juce::jlimit (0, 3, i)]),
-                        [safe, i] (int r)
-                        {
+                        [safe, i] (int r) {
                             if (safe != nullptr)
                                 safe->targetChosen (i, r);
                         });
@@ -313,8 +303,7 @@ void Panel::showChoice (juce::Button& near, const juce::String& title, int curre
     juce::Component::SafePointer<Panel> safe (this);
     choiceMenu (title, current, count, name)
         .showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&near),
-                        [safe, choose = std::move (choose)] (int r)
-                        {
+                        [safe, choose = std::move (choose)] (int r) {
                             if (safe != nullptr)
                                 safe->choiceChosen (r, choose);
                         });
@@ -402,7 +391,7 @@ void Panel::reset()
         float v = 0.0f;
         if (! corners)
             if (const int t = engine.axisTarget (axis); t >= 0 && t < (int) engine.setup.targets.size()
-                                                         && engine.setup.targets[(size_t) t] != nullptr)
+                                                        && engine.setup.targets[(size_t) t] != nullptr)
                 v = engine.setup.targets[(size_t) t]->getDefaultValue();
         if (auto* a = engine.axes[(size_t) axis])
             a->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, v));

@@ -20,8 +20,7 @@ Style skinStyle()
     s.accent = p[9];
     s.line = p[6];
     s.font = [] (float size) { return oruk::quarin::LookAndFeel::font (size); };
-    s.frame = [] (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& title)
-    { oruk::quarin::LookAndFeel::drawPanel (g, area, title, true); };
+    s.frame = [] (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& title) { oruk::quarin::LookAndFeel::drawPanel (g, area, title, true); };
     return s;
 }
 
@@ -35,8 +34,7 @@ std::vector<int> midiTargetsOf (const std::vector<int>& axes)
 
 Panel::MidiRequest midiRequest (OrukQuarinProcessor& processor, Panel::Say say)
 {
-    return [&processor, say = std::move (say)] (std::vector<int> axes, const juce::String& name, juce::Component* near)
-    {
+    return [&processor, say = std::move (say)] (std::vector<int> axes, const juce::String& name, juce::Component* near) {
         oruk::quarin::ui::showMidiMenuFor (*processor.midiMap, OrukQuarinProcessor::describeMidiTarget,
                                            midiTargetsOf (axes), name, near, say);
     };
@@ -45,13 +43,11 @@ Panel::MidiRequest midiRequest (OrukQuarinProcessor& processor, Panel::Say say)
 std::function<void()> later (juce::Component& owner, std::function<void()> then)
 {
     juce::Component::SafePointer<juce::Component> safe (&owner);
-    return [safe, then = std::move (then)]
-    {
-        juce::MessageManager::callAsync ([safe, then]
-                                         {
-                                             if (safe != nullptr && then)
-                                                 then();
-                                         });
+    return [safe, then = std::move (then)] {
+        juce::MessageManager::callAsync ([safe, then] {
+            if (safe != nullptr && then)
+                then();
+        });
     };
 }
 

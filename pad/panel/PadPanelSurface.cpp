@@ -147,7 +147,9 @@ float Panel::barValue (const juce::Rectangle<int>& bar, int y) const
 void Panel::mouseDown (const juce::MouseEvent& e)
 {
     const auto p = e.getPosition();
-    const int place = barZ.contains (p) ? 2 : barW.contains (p) ? 3 : square.contains (p) ? 0 : -1;
+    const int place = barZ.contains (p) ? 2 : barW.contains (p) ? 3
+                                          : square.contains (p) ? 0
+                                                                : -1;
     if (place < 0)
         return;
 
@@ -173,7 +175,7 @@ void Panel::mouseDown (const juce::MouseEvent& e)
 
     const bool modifierDrag = place == 0 && ! engine.isCorners() && (e.mods.isAltDown() || e.mods.isShiftDown());
     step ("PAD  " + (place > 0 ? axisLetter (place) : modifierDrag ? axisLetter (e.mods.isAltDown() ? 2 : 3)
-                                                                  : juce::String ("X / Y")));
+                                                                   : juce::String ("X / Y")));
     engine.pressed = true;
     engine.beginTouch();
     for (auto* a : engine.axes)
@@ -446,7 +448,7 @@ void Panel::paintCornerPulls (juce::Graphics& g, float x, float y)
     const float weights[] = { (1.0f - x) * y, x * y, (1.0f - x) * (1.0f - y), x * (1.0f - y) };
     const juce::Point<float> points[] = { in.getTopLeft(), in.getTopRight(), in.getBottomLeft(), in.getBottomRight() };
     const juce::Justification places[] = { juce::Justification::topLeft, juce::Justification::topRight,
-                                            juce::Justification::bottomLeft, juce::Justification::bottomRight };
+                                           juce::Justification::bottomLeft, juce::Justification::bottomRight };
     for (int i = 0; i < 4; ++i)
     {
         const float wt = weights[i];
@@ -473,8 +475,7 @@ void Panel::paintAxisReadout (juce::Graphics& g, float x, float y)
     g.drawText ("X  " + targetName (tx), labels, juce::Justification::bottomRight, true);
     g.drawText ("Y  " + targetName (ty), labels, juce::Justification::topLeft, true);
 
-    const auto valid = [this] (int t)
-    { return t >= 0 && t < (int) engine.setup.targets.size() && engine.setup.targets[(size_t) t] != nullptr; };
+    const auto valid = [this] (int t) { return t >= 0 && t < (int) engine.setup.targets.size() && engine.setup.targets[(size_t) t] != nullptr; };
     juce::StringArray parts;
     if (valid (tx))
         parts.add (targetName (tx) + " " + engine.valueText (tx, engine.setup.targets[(size_t) tx]->getValue()));

@@ -50,8 +50,7 @@ void Panel::showTemplates()
     auto menu = templatesMenu (yours);
     juce::Component::SafePointer<Panel> safe (this);
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&templatesKey),
-                        [safe, yours = std::move (yours)] (int r)
-                        {
+                        [safe, yours = std::move (yours)] (int r) {
                             if (safe != nullptr)
                                 safe->templateChosen (r, yours);
                         });
@@ -128,8 +127,7 @@ void Panel::askTemplateName()
     juce::Component::SafePointer<juce::AlertWindow> dialog (window);
     window->enterModalState (true,
                              juce::ModalCallbackFunction::create (
-                                 [safe, dialog] (int result)
-                                 {
+                                 [safe, dialog] (int result) {
                                      // The dialog is deleted only after its callbacks have run.
                                      const auto typed = dialog != nullptr ? dialog->getTextEditorContents ("name") : juce::String();
                                      if (safe != nullptr)

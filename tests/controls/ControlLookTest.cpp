@@ -27,7 +27,7 @@ std::string hex (juce::Colour c)
 bool near (juce::Colour a, juce::Colour b, int tolerance = 3)
 {
     return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
-        && std::abs (a.getBlue() - b.getBlue()) <= tolerance && std::abs (a.getAlpha() - b.getAlpha()) <= tolerance;
+           && std::abs (a.getBlue() - b.getBlue()) <= tolerance && std::abs (a.getAlpha() - b.getAlpha()) <= tolerance;
 }
 
 /** A picture of something drawn over an opaque background, kScale times larger. */
@@ -378,8 +378,8 @@ TEST_P (KnobLook, LitRangeRunsFromOriginToWhatIsHeard)
         { 1.0, {}, true, [] (float t) { return t >= 0.5f; } },
         { 0.0, {}, true, [] (float t) { return t <= 0.5f; } },
         { 0.9, 0.25, true, [] (float t) { return t >= 0.25f && t <= 0.5f; } },
-        { 0.3, 3.0, false, [] (float) { return true; } },     // clamped to the end
-        { 0.3, "-2", false, [] (float) { return false; } },   // a text, converted and clamped
+        { 0.3, 3.0, false, [] (float) { return true; } },   // clamped to the end
+        { 0.3, "-2", false, [] (float) { return false; } }, // a text, converted and clamped
     };
     for (const auto& c : cases)
     {
@@ -657,8 +657,7 @@ TEST (KeyLook, ADisabledKeyIsDimmedWhateverItsToggleState)
     for (const char* style : { "pill", "roll" })
     {
         SCOPED_TRACE (style);
-        const auto brightness = [&look, style] (bool on, bool enabled)
-        {
+        const auto brightness = [&look, style] (bool on, bool enabled) {
             juce::TextButton key ("ROLL");
             key.setLookAndFeel (&look);
             key.getProperties().set ("style", style);

@@ -32,10 +32,26 @@ TEST (Decipher, AlphabetsAndTheKatakanaTypeface)
     EXPECT_EQ (descifre::marks()[12], '>');
     EXPECT_EQ (descifre::digits().size(), 10);
 
-    const struct { int letter, kana; } cases[] = {
-        { 'A', 0x30A2 }, { 0xC1, 0x30A2 }, { 'a', 0x30A2 }, { 'G', 0x30B8 }, { 'J', 0x30B8 },
-        { 0xD1, 0x30CB }, { 'N', 0x30F3 }, { 0xD8, 0x30AA }, { 0xD3, 0x30AA }, { 'V', 0x30F4 }, { 'Z', 0x30BC },
-        { 0xE1, 0 }, { '7', 0 }, { '!', 0 }, { ' ', 0 }, { 0x30A2, 0 },
+    const struct
+    {
+        int letter, kana;
+    } cases[] = {
+        { 'A', 0x30A2 },
+        { 0xC1, 0x30A2 },
+        { 'a', 0x30A2 },
+        { 'G', 0x30B8 },
+        { 'J', 0x30B8 },
+        { 0xD1, 0x30CB },
+        { 'N', 0x30F3 },
+        { 0xD8, 0x30AA },
+        { 0xD3, 0x30AA },
+        { 'V', 0x30F4 },
+        { 'Z', 0x30BC },
+        { 0xE1, 0 },
+        { '7', 0 },
+        { '!', 0 },
+        { ' ', 0 },
+        { 0x30A2, 0 },
     };
     for (const auto& c : cases)
         EXPECT_EQ (descifre::kanaOf (c.letter), c.kana) << c.letter;
@@ -110,7 +126,9 @@ TEST (Decipher, EachLetterStepsThroughSignsDigitsKatakanaAndSettles)
 {
     descifre::Text caption;
     const double t0 = 1000;
-    caption.set (utf8 ("LUZ \xc3\x89 9!\xc3\xa9" "a"), t0);
+    caption.set (utf8 ("LUZ \xc3\x89 9!\xc3\xa9"
+                       "a"),
+                 t0);
     ASSERT_EQ (caption.cells.size(), 10u);
 
     for (size_t j = 0; j < caption.cells.size(); ++j)
@@ -161,7 +179,8 @@ TEST (Decipher, EachLetterStepsThroughSignsDigitsKatakanaAndSettles)
 
 TEST (Decipher, SettlesOnTheTextByItsEnd)
 {
-    const auto text = utf8 ("ASCENSI\xc3\x93N Y CELOS\xc3\x8d" "A");
+    const auto text = utf8 ("ASCENSI\xc3\x93N Y CELOS\xc3\x8d"
+                            "A");
     descifre::Text caption;
     const double t0 = 123456.75;
     caption.set (text, t0);

@@ -97,7 +97,7 @@ TEST_F (KnobTest, EachStyleMovesByItsOwnDirection)
     struct Row
     {
         juce::Slider::SliderStyle style;
-        double expected;  // after 50 px right and 80 px up, from 0.2
+        double expected; // after 50 px right and 80 px up, from 0.2
     };
     const Row rows[] = {
         { juce::Slider::LinearHorizontal, 0.4 },
@@ -129,7 +129,7 @@ TEST_F (KnobTest, EachStyleMovesByItsOwnDirection)
 TEST_F (KnobTest, DiagonalOppositeMovesCancelOnTheTwoWayKnob)
 {
     press (kMid);
-    drag ({ 40.0f, 40.0f });  // 10 right, 10 down
+    drag ({ 40.0f, 40.0f }); // 10 right, 10 down
     EXPECT_NEAR (knob.getValue(), 0.2, 1e-9);
 }
 
@@ -326,7 +326,7 @@ TEST_F (KnobTest, WheelNotchesAndTrackpadSteps)
         { 0.0f, -0.3f, 0, false, false, -0.02 },
         { 0.0f, 0.3f, kShift, false, false, 0.005 },
         { 0.0f, 0.3f, 0, false, true, -0.02 },
-        { -0.5f, 0.1f, 0, false, false, 0.02 },  // the larger horizontal delta counts, turned
+        { -0.5f, 0.1f, 0, false, false, 0.02 }, // the larger horizontal delta counts, turned
         { 0.0f, 0.1f, 0, true, false, 0.015 },
         { 0.0f, 0.1f, kShift, true, false, 0.00375 },
         { 0.1f, 0.0f, 0, true, false, -0.015 },
@@ -510,7 +510,7 @@ TEST (KnobOnAParameter, WheelAndDragReachTheParameterInsideOneHostGesture)
     } gestures;
     processor.addListener (&gestures);
 
-    auto* model = processor.params[pid::model];  // five voice models: four whole steps
+    auto* model = processor.params[pid::model]; // five voice models: four whole steps
     model->setValueNotifyingHost (model->convertTo0to1 (1.0f));
     {
         Knob knob;

@@ -26,8 +26,16 @@ const juce::String kSep = juce::String::charToString ((juce::juce_wchar) 0x1f);
 struct SetNumber : juce::UndoableAction
 {
     SetNumber (int& target, int to) : number (target), after (to), before (target) {}
-    bool perform() override { number = after; return true; }
-    bool undo() override { number = before; return true; }
+    bool perform() override
+    {
+        number = after;
+        return true;
+    }
+    bool undo() override
+    {
+        number = before;
+        return true;
+    }
     int& number;
     int after, before;
 };
@@ -368,7 +376,7 @@ juce::Colour strongest (const juce::Image& image, juce::Rectangle<int> area, juc
         {
             const auto c = image.getPixelAt (x, y);
             const int d = std::abs (c.getRed() - background.getRed()) + std::abs (c.getGreen() - background.getGreen())
-                        + std::abs (c.getBlue() - background.getBlue());
+                          + std::abs (c.getBlue() - background.getBlue());
             if (d > bestDistance)
             {
                 bestDistance = d;

@@ -44,7 +44,11 @@ bool isHand (juce::Colour c) { return c.getAlpha() > 60 && c.getGreen() > 128 &&
 
 TEST (Lettering, WidthsInLetterUnits)
 {
-    const struct { const char* text; float units; } cases[] = {
+    const struct
+    {
+        const char* text;
+        float units;
+    } cases[] = {
         { "", 0 },
         { "I", 11 },
         { "IT", 24 + 63 },
@@ -54,9 +58,11 @@ TEST (Lettering, WidthsInLetterUnits)
         { "AB", 74 + 61 },
         { "Q", 63 },
         { "W", 65 },
-        { "luz", 74 + 74 + 61 },                 // a..z count as capitals
-        { "\xc3\xa9" "A", 34 + 61 },             // a lower-case accented letter is a blank
-        { "7", 61 },                             // so is anything without a letter
+        { "luz", 74 + 74 + 61 }, // a..z count as capitals
+        { "\xc3\xa9"
+          "A",
+          34 + 61 }, // a lower-case accented letter is a blank
+        { "7", 61 }, // so is anything without a letter
     };
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ (mark::wordUnits (utf8 (c.text)), c.units) << c.text;

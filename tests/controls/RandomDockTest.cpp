@@ -375,8 +375,7 @@ TEST (RandomDockRadio, SelectedKeyClampedAndKeptInTheState)
     EXPECT_EQ (lit(), std::vector<bool> ({ false, false, true }));
     EXPECT_EQ (dock.getState(), "60|LUZ|2");
 
-    const std::pair<const char*, int> cases[] = { { "10|LUZ|1", 1 }, { "10|LUZ|9", 2 }, { "10|LUZ|-3", 0 },
-                                                  { "10|LUZ|2", 2 }, { "10|LUZ", 0 },   { "10|LUZ|two", 0 } };
+    const std::pair<const char*, int> cases[] = { { "10|LUZ|1", 1 }, { "10|LUZ|9", 2 }, { "10|LUZ|-3", 0 }, { "10|LUZ|2", 2 }, { "10|LUZ", 0 }, { "10|LUZ|two", 0 } };
     for (auto [text, index] : cases)
     {
         dock.setState (text);
@@ -441,9 +440,7 @@ TEST_F (DockTest, AmountCallbacksByGesture)
 
 TEST (RandomDockAmount, WordsByValue)
 {
-    const std::pair<double, const char*> cases[] = { { 0, "SUBTLE  0%" },   { 24, "SUBTLE  24%" }, { 25, "MILD  25%" },
-                                                     { 49, "MILD  49%" },   { 50, "BOLD  50%" },   { 79, "BOLD  79%" },
-                                                     { 80, "WILD  80%" },   { 100, "WILD  100%" } };
+    const std::pair<double, const char*> cases[] = { { 0, "SUBTLE  0%" }, { 24, "SUBTLE  24%" }, { 25, "MILD  25%" }, { 49, "MILD  49%" }, { 50, "BOLD  50%" }, { 79, "BOLD  79%" }, { 80, "WILD  80%" }, { 100, "WILD  100%" } };
     for (auto [v, text] : cases)
         EXPECT_EQ (RandomDock::amountText (v), text);
 }

@@ -72,7 +72,7 @@ struct SampleViewTest : public ::testing::Test
         oruk::test::setPlain (processor, pid::start, start);
         oruk::test::setPlain (processor, pid::length, length);
         processor.heardAt.store (juce::Time::getMillisecondCounter() - 5000u); // stale
-        processor.flushParameterTree(); // filed now, so the history starts clean
+        processor.flushParameterTree();                                        // filed now, so the history starts clean
         processor.undoManager.clearUndoHistory();
     }
 
@@ -148,7 +148,10 @@ TEST_F (SampleViewTest, APressSetsStartAtOnceAndADragKeepsItBelowTheEnd)
     EXPECT_NEAR (view.lengthAtPress, 0.4f, 1.0e-5f);
     EXPECT_EQ (HistoryPanel::labelOf (processor.undoManager.getCurrentTransactionName()), "START  (THE WAVEFORM)");
 
-    struct Step { float x, start; };
+    struct Step
+    {
+        float x, start;
+    };
     for (auto step : { Step { 134.7f, 129.0f / 514.0f }, Step { 520.0f, 0.98f }, Step { 900.0f, 0.98f }, Step { 2.0f, 0.0f }, Step { 519.0f, 0.98f } })
     {
         view.mouseDrag (event (step.x, left(), 263));

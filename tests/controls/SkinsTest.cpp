@@ -121,7 +121,11 @@ TEST (LookColours, ApplyColoursFollowsTheSkin)
     oruk::quarin::currentSkin() = Skin::jet;
     look.applyColours();
     const auto& p = getPalette (Skin::jet);
-    struct Want { int id; juce::uint32 argb; };
+    struct Want
+    {
+        int id;
+        juce::uint32 argb;
+    };
     const Want wants[] = {
         { juce::ResizableWindow::backgroundColourId, p.colours[0] },
         { juce::PopupMenu::backgroundColourId, p.colours[3] },
@@ -200,7 +204,11 @@ TEST (PanelFrame, TitlesSplitIntoBadgeAndHeading)
             headingAlone (22, 19, 16, 15);
         const auto badgeColour = p[1].overlaidWith (p.withAlpha (8, 0xD1));
 
-        struct Case { const char* title; bool badge, heading; };
+        struct Case
+        {
+            const char* title;
+            bool badge, heading;
+        };
         const Case cases[] = {
             { "01  EL ROSET\xc3\x93N", true, true },
             { "HISTORY", false, true },

@@ -23,7 +23,11 @@ juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> p, juce::Modifi
 class CreditsPage : public ::testing::Test
 {
 protected:
-    CreditsPage() { juce::LookAndFeel::setDefaultLookAndFeel (&look); page.title = "ORUK QUARIN"; }
+    CreditsPage()
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel (&look);
+        page.title = "ORUK QUARIN";
+    }
     ~CreditsPage() override { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }
 
     std::vector<const Page::Item*> ofStyle (Page::Style style) const
@@ -93,7 +97,11 @@ TEST (CreditsTable, ShapeKindsAndGroups)
     EXPECT_EQ (entries[last].kind, 3);
     EXPECT_FALSE (juce::String::fromUTF8 (entries[last].note).containsChar ('\n'));
 
-    const struct { const char* heading; std::vector<const char*> names; } groups[] = {
+    const struct
+    {
+        const char* heading;
+        std::vector<const char*> names;
+    } groups[] = {
         { "BUILT WITH", { "JUCE", "FLAC", "Ogg Vorbis", "libsndfile", "FreeType", "Fontconfig", "zlib", "libpng", "libjpeg" } },
         { "TYPE", { "Hector Gatti", "Astigmatic", "TypeBank and Morisawa" } },
     };
@@ -234,7 +242,7 @@ TEST_F (CreditsPage, NameSizeStepsDownByHalvesUntilTheContentFits)
 
 TEST_F (CreditsPage, NamesWiderThanTheColumnTakeARowEach)
 {
-    page.setSize (100, 4000);   // a 20-pixel column
+    page.setSize (100, 4000); // a 20-pixel column
     for (const auto& [y, row] : rows())
     {
         ASSERT_EQ (row.size(), 1u) << y;
@@ -395,7 +403,12 @@ MarkGeometry geometryOf (const Page::Item& item, const juce::String& word)
 
 TEST_F (CreditsPage, WordmarkUnderlinesTheLastLetterOrTheBrandsFourth)
 {
-    const struct { const char* title; const char* word; int marked; } cases[] = {
+    const struct
+    {
+        const char* title;
+        const char* word;
+        int marked;
+    } cases[] = {
         { "ORUK QUARIN", "ORUK QUARIN", 10 },
         { "oruk   luz ", "ORUK LUZ", 7 },
         { "ORUK", "ORUK", 3 },
@@ -405,7 +418,7 @@ TEST_F (CreditsPage, WordmarkUnderlinesTheLastLetterOrTheBrandsFourth)
     for (const auto& c : cases)
     {
         page.title = c.title;
-        page.setSize (1400, 900 + (int) (&c - cases));   // a new size: a new layout
+        page.setSize (1400, 900 + (int) (&c - cases)); // a new size: a new layout
         const auto image = snapshot (10);
         const auto geometry = geometryOf (page.items[0], c.word);
         const int y = juce::roundToInt (geometry.b);
@@ -433,7 +446,7 @@ TEST (CreditsSpot, PlainClicksInsideOpen)
     oruk::thanks::NameSpot spot;
     spot.setSize (120, 32);
     int clicks = 0;
-    spot.mouseUp (mouseAt (spot, { 10, 10 }));   // nothing set: ignored
+    spot.mouseUp (mouseAt (spot, { 10, 10 })); // nothing set: ignored
     spot.onClick = [&] { ++clicks; };
     spot.mouseUp (mouseAt (spot, { 10, 10 }));
     EXPECT_EQ (clicks, 1);

@@ -60,8 +60,7 @@ protected:
         strip.setLookAndFeel (&look);
         strip.setBounds (0, 0, 312, 52);
         strip.say = [this] (const juce::String& text) { said.add (text); };
-        strip.showMenu = [this] (juce::PopupMenu menu, juce::PopupMenu::Options options, std::function<void (int)> done)
-        { shown.push_back ({ std::move (menu), options, std::move (done) }); };
+        strip.showMenu = [this] (juce::PopupMenu menu, juce::PopupMenu::Options options, std::function<void (int)> done) { shown.push_back ({ std::move (menu), options, std::move (done) }); };
         processor.flushParameterTree();
         processor.undoManager.clearUndoHistory();
     }
@@ -114,9 +113,16 @@ TEST_F (VaivenStripTest, FerryPressMapsAlongTheRouteAndClampsBeyondIt)
     };
     // u = 39: slot A's centre is at 19.5; with r + 2 shores the line ends at (r + 1.5) u.
     const Case cases[] {
-        { 0, 0.0f, 0.0f },    { 0, 19.5f, 0.0f },  { 0, 39.0f, 0.5f },  { 0, 58.5f, 1.0f },
-        { 0, 200.0f, 1.0f },  { 6, 87.75f, 0.25f }, { 6, 292.5f, 1.0f }, { 6, 311.0f, 1.0f },
-        { 2, 78.0f, 0.5f },   { 2, 136.5f, 1.0f },
+        { 0, 0.0f, 0.0f },
+        { 0, 19.5f, 0.0f },
+        { 0, 39.0f, 0.5f },
+        { 0, 58.5f, 1.0f },
+        { 0, 200.0f, 1.0f },
+        { 6, 87.75f, 0.25f },
+        { 6, 292.5f, 1.0f },
+        { 6, 311.0f, 1.0f },
+        { 2, 78.0f, 0.5f },
+        { 2, 136.5f, 1.0f },
     };
     for (const auto& c : cases)
     {
@@ -196,8 +202,13 @@ TEST_F (VaivenStripTest, SlotPressesExplainSlotAOrOpenTheShoreMenu)
         const char* header; // nullptr: nothing opens
     };
     const Case cases[] {
-        { 41.0f, "SHORE B" },  { 75.9f, "SHORE B" }, { 99.0f, "SHORE C" }, { 305.0f, "SHORE H" },
-        { 39.0f, nullptr },    { 76.0f, nullptr },   { 311.0f, nullptr },
+        { 41.0f, "SHORE B" },
+        { 75.9f, "SHORE B" },
+        { 99.0f, "SHORE C" },
+        { 305.0f, "SHORE H" },
+        { 39.0f, nullptr },
+        { 76.0f, nullptr },
+        { 311.0f, nullptr },
     };
     for (const auto& c : cases)
     {
@@ -259,8 +270,12 @@ TEST_F (VaivenStripTest, PuckPressMapsTheSquareAndItsMargin)
     };
     // s = 131: the square runs from 0.5 to 131.5, its press zone 4 pixels further.
     const Case cases[] {
-        { 0.5f, 131.5f, 0.0f, 0.0f }, { 131.5f, 0.5f, 1.0f, 1.0f }, { 66.0f, 66.0f, 0.5f, 0.5f },
-        { -3.5f, -3.5f, 0.0f, 1.0f }, { 135.4f, 135.4f, 1.0f, 0.0f }, { 33.25f, 98.75f, 0.25f, 0.25f },
+        { 0.5f, 131.5f, 0.0f, 0.0f },
+        { 131.5f, 0.5f, 1.0f, 1.0f },
+        { 66.0f, 66.0f, 0.5f, 0.5f },
+        { -3.5f, -3.5f, 0.0f, 1.0f },
+        { 135.4f, 135.4f, 1.0f, 0.0f },
+        { 33.25f, 98.75f, 0.25f, 0.25f },
     };
     for (const auto& c : cases)
     {
@@ -316,9 +331,12 @@ TEST_F (VaivenStripTest, CornerRowsExplainWOrOpenTheCornerMenu)
         const char* header;
     };
     const Case cases[] {
-        { 160.0f, 21.0f, "CORNER X  (SHORE B)" }, { 311.0f, 50.0f, "CORNER Y  (SHORE C)" },
-        { 250.0f, 81.9f, "CORNER Z  (SHORE D)" }, { 250.0f, 19.5f, nullptr },
-        { 150.0f, 30.0f, nullptr },               { 250.0f, 90.0f, nullptr },
+        { 160.0f, 21.0f, "CORNER X  (SHORE B)" },
+        { 311.0f, 50.0f, "CORNER Y  (SHORE C)" },
+        { 250.0f, 81.9f, "CORNER Z  (SHORE D)" },
+        { 250.0f, 19.5f, nullptr },
+        { 150.0f, 30.0f, nullptr },
+        { 250.0f, 90.0f, nullptr },
     };
     for (const auto& c : cases)
     {
@@ -680,13 +698,13 @@ TEST_F (VaivenStripPaint, LineModeDrawsTheLivePositionWhileOnAndTheManualOneWhil
     const auto p = palette();
 
     auto off = render();
-    EXPECT_EQ (off.getPixelAt (19, 42), p[7]);    // the dot sits on the manual position
-    EXPECT_NE (off.getPixelAt (78, 42), p[7]);    // nothing at the ferry's own position
+    EXPECT_EQ (off.getPixelAt (19, 42), p[7]); // the dot sits on the manual position
+    EXPECT_NE (off.getPixelAt (78, 42), p[7]); // nothing at the ferry's own position
     EXPECT_NE (off.getPixelAt (78, 42), p[9]);
 
     setPlain (processor, pid::vaivenOn, 1.0f);
     auto on = render();
-    EXPECT_EQ (on.getPixelAt (77, 42), p[9]);     // 19.5 + 0.75 x 78 = 78
+    EXPECT_EQ (on.getPixelAt (77, 42), p[9]); // 19.5 + 0.75 x 78 = 78
     EXPECT_NE (on.getPixelAt (19, 42), p[9]);
     // The manual ring stays around 19.5: its left edge at 14.5 is drawn in entry 7's hue.
     const auto ring = on.getPixelAt (14, 43);
@@ -723,8 +741,7 @@ TEST_F (VaivenStripPaint, PadModeGlowsTheManualCornerAtReducedStrengthWhileOff)
 {
     padMode();
     const auto base = palette()[3].darker (0.4f);
-    const auto distance = [&base] (juce::Colour c)
-    { return std::abs (c.getRed() - base.getRed()) + std::abs (c.getGreen() - base.getGreen()) + std::abs (c.getBlue() - base.getBlue()); };
+    const auto distance = [&base] (juce::Colour c) { return std::abs (c.getRed() - base.getRed()) + std::abs (c.getGreen() - base.getGreen()) + std::abs (c.getBlue() - base.getBlue()); };
 
     auto off = render(); // manual point (0, 0): W glows at 0.4
     processor.ferry.padNow[0].store (0.0f);
@@ -747,8 +764,7 @@ TEST_F (VaivenStripPaint, PadModeDrawsTheTidePathOnlyWhileTideIsOn)
     setPlain (processor, pid::vaivenTideShape, 0.0f);
 
     // On the sine circle at t = 1/8: (0.5 + 0.3 cos 45°, 0.5 + 0.3 sin 45°), about (93.8, 38.2) mapped.
-    const auto region = [] (const juce::Image& image)
-    {
+    const auto region = [] (const juce::Image& image) {
         std::vector<juce::Colour> out;
         for (int y = 36; y <= 40; ++y)
             for (int x = 92; x <= 96; ++x)
@@ -811,7 +827,12 @@ TEST (VaivenStripNames, ShoreNamesShortenToWhatFitsASlot)
     }
     EXPECT_GT (whole, 0);
 
-    const struct { const char* name; float width; const char* shown; } cases[] = {
+    const struct
+    {
+        const char* name;
+        float width;
+        const char* shown;
+    } cases[] = {
         { "INIT", 29.0f, "INIT" },
         { "LUZ DE NOCHE", 29.0f, "LUZ DN" },
         { "LUZ DE NOCHE", 15.0f, "LDN" },

@@ -66,9 +66,18 @@ TEST_F (EditorControls, EveryTableParameterHasExactlyOneControlOfItsKind)
         const auto& b = all.at (i).front();
         switch (getParamSpec (i).kind)
         {
-            case 2: EXPECT_NE (b.toggle, nullptr); ++toggles; break;
-            case 3: EXPECT_NE (b.box, nullptr); ++boxes; break;
-            default: EXPECT_NE (b.knob, nullptr); ++knobs; break;
+            case 2:
+                EXPECT_NE (b.toggle, nullptr);
+                ++toggles;
+                break;
+            case 3:
+                EXPECT_NE (b.box, nullptr);
+                ++boxes;
+                break;
+            default:
+                EXPECT_NE (b.knob, nullptr);
+                ++knobs;
+                break;
         }
     }
     EXPECT_EQ (toggles, 23);
@@ -152,9 +161,9 @@ TEST_F (EditorControls, CaptionsStylesSidesAndBipolarRings)
             EXPECT_EQ (props["side"].toString(), kTextSide.count (i) == 1 ? "text" : "roll");
             EXPECT_FALSE (props.contains ("style"));
             EXPECT_EQ (b.knob->getTextBoxPosition(), juce::Slider::NoTextBox);
-            const auto style = i == 51 ? juce::Slider::LinearHorizontal
-                             : i == 52 ? juce::Slider::LinearVertical
-                                       : juce::Slider::RotaryHorizontalVerticalDrag;
+            const auto style = i == 51   ? juce::Slider::LinearHorizontal
+                               : i == 52 ? juce::Slider::LinearVertical
+                                         : juce::Slider::RotaryHorizontalVerticalDrag;
             EXPECT_EQ (b.knob->getSliderStyle(), style);
             EXPECT_TRUE (b.knob->isDoubleClickReturnEnabled());
             EXPECT_DOUBLE_EQ (b.knob->getDoubleClickReturnValue(), (double) getParamSpec (i).def);
@@ -199,8 +208,7 @@ TEST_F (EditorControls, HeardListsLeaveOutTheVaivenBlockAndKnobLabelsFollowTheTa
     EXPECT_EQ (editor->knobLabels.size(), 75u);
 
     std::set<int> heard;
-    auto check = [&heard, this] (juce::Component* c, int index)
-    {
+    auto check = [&heard, this] (juce::Component* c, int index) {
         EXPECT_FALSE (index >= 42 && index <= 52) << index;
         EXPECT_EQ (controlOf (index).control, c) << index;
         EXPECT_TRUE (heard.insert (index).second) << index;
@@ -223,10 +231,7 @@ TEST_F (EditorControls, HeardListsLeaveOutTheVaivenBlockAndKnobLabelsFollowTheTa
     EXPECT_EQ (labels.size(), 75u);
     EXPECT_EQ (labels.count (&editor->vaivenPanel.padXKnob), 0u);
     EXPECT_EQ (labels.count (&editor->vaivenPanel.padYKnob), 0u);
-    const std::pair<int, const char*> someLabels[] = { { 38, "LUZ" },   { 49, "TEMPO" }, { 34, "SIZE" },
-                                                       { 36, "PRE" },   { 43, "FERRY" }, { 83, "REPEAT" },
-                                                       { 113, "RES" },  { 117, "KEY" },  { 103, "VOWEL" },
-                                                       { 72, "MIX" },   { 24, "LOW CUT" }, { 63, "DEPTH" } };
+    const std::pair<int, const char*> someLabels[] = { { 38, "LUZ" }, { 49, "TEMPO" }, { 34, "SIZE" }, { 36, "PRE" }, { 43, "FERRY" }, { 83, "REPEAT" }, { 113, "RES" }, { 117, "KEY" }, { 103, "VOWEL" }, { 72, "MIX" }, { 24, "LOW CUT" }, { 63, "DEPTH" } };
     for (auto [index, label] : someLabels)
         EXPECT_EQ (labels[controlOf (index).control], label) << index;
     EXPECT_EQ (editor->knobLabels.front().second, "LUZ");

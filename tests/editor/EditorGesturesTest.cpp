@@ -36,7 +36,7 @@ TEST_F (EditorGestures, DraggingAKnobIsOneStepNamedByItsOldAndNewValue)
     processor.undoManager.clearUndoHistory();
 
     press (knob);
-    drag (knob, { 0.0f, -25.0f });  // 0.004 of the travel per pixel up
+    drag (knob, { 0.0f, -25.0f }); // 0.004 of the travel per pixel up
     drag (knob, { 0.0f, -50.0f });
     record();
     release (knob);
@@ -83,7 +83,7 @@ TEST_F (EditorGestures, OneValueTextPerUnitAndChoice)
             // A switch's texts are the toolkit's own for a bool parameter.
             auto& asParameter = static_cast<juce::AudioProcessorParameter&> (*processor.params[pid::celosiaOn]);
             expected = juce::String::fromUTF8 ("CELOSÍA  ") + asParameter.getText (0.0f, 24) + " > "
-                     + asParameter.getText (1.0f, 24);
+                       + asParameter.getText (1.0f, 24);
         }
         EXPECT_EQ (stepLabel(), expected);
     }

@@ -129,7 +129,8 @@ TEST_F (Glyphs, EveryPaintedTextHasItsGlyphsAtEverySkin)
 TEST (CaptionLayout, KatakanaTakeTheCaptionsHeightInTheirOwnTypeface)
 {
     const auto font = juce::Font (juce::Font::getDefaultSansSerifFontName(), 15.5f, juce::Font::plain);
-    const auto shown = juce::String::fromUTF8 ("L\xe3\x83\xab" "Z");
+    const auto shown = juce::String::fromUTF8 ("L\xe3\x83\xab"
+                                               "Z");
     auto glyphs = descifre::arrange (shown, font);
     ASSERT_EQ (glyphs.getNumGlyphs(), 3);
     // One line, left to right, no overlaps; the width is where the last glyph ends.

@@ -267,7 +267,7 @@ TEST_F (EditorHeader, PresetChoicesLoadAFactoryPresetOrNothing)
 TEST_F (EditorHeader, ASavedPresetLoadsBackKeepingThePlayersSetUp)
 {
     processor.loadFactoryPreset (7);
-    setPlain (processor, pid::form, 0.8f);   // FORM, part of the sound
+    setPlain (processor, pid::form, 0.8f);  // FORM, part of the sound
     setPlain (processor, pid::root, 60.0f); // ROOT
     const auto saved = plainValues (processor);
 
@@ -293,8 +293,8 @@ TEST_F (EditorHeader, ASavedPresetLoadsBackKeepingThePlayersSetUp)
     processor.loadFactoryPreset (0);
     setPlain (processor, pid::form, 0.1f);
     setPlain (processor, pid::root, 48.0f);
-    setPlain (processor, pid::hold, 1.0f);  // HOLD
-    setPlain (processor, pid::mixLock, 1.0f);  // MIX LOCK
+    setPlain (processor, pid::hold, 1.0f);                                                     // HOLD
+    setPlain (processor, pid::mixLock, 1.0f);                                                  // MIX LOCK
     setPlain (processor, pid::output, processor.params[pid::output]->convertFrom0to1 (0.25f)); // OUT
     const auto live = plainValues (processor);
     processor.atOriginal = true;
@@ -372,8 +372,7 @@ TEST_F (EditorHeader, APresetSaveThatFallsShortSaysSoAndKeepsTheOldFile)
 
     // The disk fills up at half the old file's size.
     const auto end = oruk::test::inChild (
-        [&]
-        {
+        [&] {
             const bool written = editor->writePreset (file);
             const bool said = editor->getStatus().startsWith ("MY PRESETS  |  KEPT NOT SAVED: ")
                               && editor->getStatus().length() > 32;
@@ -454,8 +453,7 @@ TEST_F (EditorHeader, TheCreditsPageIsTitledByTheEditorAndItsFaintTextsRead)
         juce::Graphics g (image);
         page.paint (g);
     }
-    const auto contrastIn = [&image] (juce::Rectangle<int> area)
-    {
+    const auto contrastIn = [&image] (juce::Rectangle<int> area) {
         area = area.getIntersection (image.getBounds());
         const auto ground = image.getPixelAt (area.getX(), area.getY());
         double best = 1.0;
@@ -561,7 +559,7 @@ TEST_F (EditorHeader, ADotInATypedNameIsPartOfTheNameAndNeverOverwritesAnotherPr
         EXPECT_EQ (folder.getChildFile (name).loadFileAsString(), "mine") << name;
 }
 
-TEST(SaveDialogs, AskBeforeTheyReplaceAFile)
+TEST (SaveDialogs, AskBeforeTheyReplaceAFile)
 {
     // Presets and voyages are saved through a dialog that must not replace a file unasked.
     using juce::FileBrowserComponent;

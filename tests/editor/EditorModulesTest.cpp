@@ -44,12 +44,11 @@ TEST_F (EditorModules, TenZonesNamedAfterTheirModulesOnTheLayoutsPanels)
 {
     const auto zones = editor->moduleZones();
     const juce::StringArray names { "THE MIXER", "LA LUZ", "LA VOZ", "EL VIDRIO", "EL ALIENTO", "EL ESPACIO",
-                                    utf8 ("VAIV\xc3\x89N"), utf8 ("LA CELOS\xc3\x8d" "A"), "EL CLAUSTRO", "LFO" };
+                                    utf8 ("VAIV\xc3\x89N"), utf8 ("LA CELOS\xc3\x8d"
+                                                                  "A"),
+                                    "EL CLAUSTRO", "LFO" };
     ASSERT_EQ ((int) zones.size(), names.size());
-    const std::vector<juce::Rectangle<int>> bounds { { 36, 382, 576, 82 },  { 636, 64, 340, 158 },  { 24, 476, 400, 244 },
-                                                     { 636, 228, 340, 76 }, { 636, 310, 340, 158 }, { 432, 476, 192, 244 },
-                                                     { 636, 476, 340, 244 }, { 988, 64, 388, 150 }, { 988, 222, 388, 618 },
-                                                     { 24, 728, 952, 112 } };
+    const std::vector<juce::Rectangle<int>> bounds { { 36, 382, 576, 82 }, { 636, 64, 340, 158 }, { 24, 476, 400, 244 }, { 636, 228, 340, 76 }, { 636, 310, 340, 158 }, { 432, 476, 192, 244 }, { 636, 476, 340, 244 }, { 988, 64, 388, 150 }, { 988, 222, 388, 618 }, { 24, 728, 952, 112 } };
     for (size_t i = 0; i < zones.size(); ++i)
     {
         EXPECT_EQ (zones[i].name, names[(int) i]);

@@ -175,7 +175,8 @@ TEST_F (EditorOverlays, TheDocksOfferTheirPartsWithTipsAndNothingTicked)
     EXPECT_TRUE (dock.words.amountRow);
     EXPECT_EQ (dock.chipKeys[0]->getTooltip(), "LUZ: MODEL, FORM, VOICES, SPREAD, BREATH, MOTION, OCTAVE (now and then)");
     EXPECT_EQ (dock.chipKeys[6]->getTooltip(),
-               utf8 ("CELOS\xc3\x8d" "A: the filter's TYPE now and then, CUTOFF, RES, ENV, ATTACK, RELEASE, KEY (a pad "
+               utf8 ("CELOS\xc3\x8d"
+                     "A: the filter's TYPE now and then, CUTOFF, RES, ENV, ATTACK, RELEASE, KEY (a pad "
                      "stays a pad: never shut, never screaming); it may come on or go off"));
     EXPECT_EQ (dock.chipKeys[9]->getTooltip(),
                utf8 ("VAIVEN: new shores from the factory presets and a route (wilder: the tide too); VAIV\xc3\x89N turns on"));

@@ -148,8 +148,12 @@ TEST_F (Paint, ModulePanelsAreDimmedWhileTheirModuleIsOff)
         R panel;
     };
     const Case cases[] {
-        { 0, editor->luzPanel.area() },       { 8, editor->vozPanel.area() },   { 19, editor->vidrioPanel.area() },
-        { 32, editor->espacioPanel.area() },  { 42, editor->vaivenPanel.area() }, { 110, editor->celosiaPanel.area() },
+        { 0, editor->luzPanel.area() },
+        { 8, editor->vozPanel.area() },
+        { 19, editor->vidrioPanel.area() },
+        { 32, editor->espacioPanel.area() },
+        { 42, editor->vaivenPanel.area() },
+        { 110, editor->celosiaPanel.area() },
     };
     for (const auto& c : cases)
     {
@@ -202,8 +206,7 @@ TEST_F (Paint, TheSeparatorsAreThinLinesInTheLineColour)
 {
     const auto image = paint();
     const auto line = pal()[6];
-    for (auto [x, y] : { std::pair { 1174, 400 }, { 1174, 827 }, { 1100, 362 }, { 1300, 704 }, { 340, 800 },
-                         { 652, 770 } })
+    for (auto [x, y] : { std::pair { 1174, 400 }, { 1174, 827 }, { 1100, 362 }, { 1300, 704 }, { 340, 800 }, { 652, 770 } })
         EXPECT_EQ (image.getPixelAt (x, y), line) << x << ", " << y;
     // 1 px wide: the pixels beside the CLAUSTRO column line are not the line.
     EXPECT_NE (image.getPixelAt (1173, 450), line);
@@ -240,7 +243,8 @@ TEST_F (Paint, HoldGlowsAroundTheHoldKeyAndTintsTheTitle)
     for (int y = 0; y < 864; ++y)
         for (int x = 0; x < 1400; ++x)
             if (plain.getPixelAt (x, y) != held.getPixelAt (x, y))
-                ++(glow.contains (x, y) ? inGlow : title.contains (x, y) ? inTitle : elsewhere);
+                ++(glow.contains (x, y) ? inGlow : title.contains (x, y) ? inTitle
+                                                                         : elsewhere);
     EXPECT_GT (inGlow, 100);
     EXPECT_GT (inTitle, 0);
     EXPECT_EQ (elsewhere, 0);
@@ -249,8 +253,11 @@ TEST_F (Paint, HoldGlowsAroundTheHoldKeyAndTintsTheTitle)
 TEST_F (Paint, FormAndVoicesAreCaptionedByTheVoiceModel)
 {
     const std::tuple<int, const char*, const char*> cases[] {
-        { 0, "VOWEL", "SINGERS" }, { 1, "STOPS", "PIPES" }, { 2, "GLASS", "GLASSES" },
-        { 3, "AIR", "BANKS" },     { 4, "PARTIALS", "COPIES" },
+        { 0, "VOWEL", "SINGERS" },
+        { 1, "STOPS", "PIPES" },
+        { 2, "GLASS", "GLASSES" },
+        { 3, "AIR", "BANKS" },
+        { 4, "PARTIALS", "COPIES" },
     };
     for (auto [model, form, voices] : cases)
     {

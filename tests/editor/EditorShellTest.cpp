@@ -86,8 +86,11 @@ TEST_F (EditorShell, FirstStartIsTheDesignSizeInNocheWithDecipheringOnAndEveryTi
 TEST_F (EditorShell, StoredSkinsMapToTheThreeSkins)
 {
     const std::pair<int, oruk::quarin::Skin> cases[] {
-        { 0, oruk::quarin::Skin::oruk }, { 1, oruk::quarin::Skin::space }, { 2, oruk::quarin::Skin::jet },
-        { 5, oruk::quarin::Skin::space }, { -1, oruk::quarin::Skin::space },
+        { 0, oruk::quarin::Skin::oruk },
+        { 1, oruk::quarin::Skin::space },
+        { 2, oruk::quarin::Skin::jet },
+        { 5, oruk::quarin::Skin::space },
+        { -1, oruk::quarin::Skin::space },
     };
     for (auto [storedSkin, expected] : cases)
     {

@@ -15,7 +15,7 @@ class StepBoundary : public oruk::test::EditorFixture
 TEST_F (StepBoundary, MovesNotYetRecordedStayInTheStepTheyWereMadeIn)
 {
     setPlain (pid::depth, 0.3f);  // DEPTH
-    setPlain (pid::tint, 900.0f);  // TINT
+    setPlain (pid::tint, 900.0f); // TINT
     record();
     processor.undoManager.clearUndoHistory();
 

@@ -124,8 +124,12 @@ TEST_F (EditorTick, TheRecInKeyFollowsTheTakeRecorder)
         bool lit;
     };
     const Case cases[] = {
-        { 1, 0, "WAITING", true },         { 2, 0, "REC 0.0 S", true },  { 2, 4410, "REC 0.1 S", true },
-        { 2, 44100 * 12, "REC 12.0 S", true }, { 3, 44100, "REC IN", false }, { 0, 0, "REC IN", false },
+        { 1, 0, "WAITING", true },
+        { 2, 0, "REC 0.0 S", true },
+        { 2, 4410, "REC 0.1 S", true },
+        { 2, 44100 * 12, "REC 12.0 S", true },
+        { 3, 44100, "REC IN", false },
+        { 0, 0, "REC IN", false },
     };
     processor.engine.sampleRate = 44100.0;
     for (const auto& c : cases)
@@ -273,23 +277,16 @@ TEST_F (EditorTick, TheHintLineNamesTheFirstReasonNothingIsHeard)
     const std::vector<HintCase> cases {
         { "quiet default sound", {}, false, false, 0, {} },
         { "OUT down beats HOLD", { { 40, -24.0f } }, false, true, 0, "OUT IS ALL THE WAY DOWN  |  NOTHING IS HEARD" },
-        { "OUT just above", { { 40, -23.8f }, { 38, 0.5f } }, false, true, 0,
-          "HOLD  |  THE NOTES KEEP SOUNDING; PRESS IT (OR ESC) TO LET THEM GO" },
-        { "VOZ without sample", { { 0, 0.0f }, { 8, 1.0f } }, false, false, 0,
-          "LA VOZ HAS NO SAMPLE YET  |  LOAD ONE, DROP ONE OR REC IN" },
+        { "OUT just above", { { 40, -23.8f }, { 38, 0.5f } }, false, true, 0, "HOLD  |  THE NOTES KEEP SOUNDING; PRESS IT (OR ESC) TO LET THEM GO" },
+        { "VOZ without sample", { { 0, 0.0f }, { 8, 1.0f } }, false, false, 0, "LA VOZ HAS NO SAMPLE YET  |  LOAD ONE, DROP ONE OR REC IN" },
         { "both off", { { 0, 0.0f }, { 8, 0.0f } }, false, false, 0, "LUZ AND VOZ ARE BOTH SILENT  |  NOTHING IS HEARD" },
-        { "LUZ LEVEL 0.01 is silent", { { 38, 0.01f }, { 8, 0.0f } }, false, false, 0,
-          "LUZ AND VOZ ARE BOTH SILENT  |  NOTHING IS HEARD" },
+        { "LUZ LEVEL 0.01 is silent", { { 38, 0.01f }, { 8, 0.0f } }, false, false, 0, "LUZ AND VOZ ARE BOTH SILENT  |  NOTHING IS HEARD" },
         { "VOZ sounds with its sample", { { 0, 0.0f }, { 8, 1.0f }, { 39, 0.5f } }, true, false, 0, {} },
-        { "REC IN waits", {}, false, true, 1,
-          "REC IN IS WAITING FOR SOUND  |  NOTHING COMES IN? CHECK THE INPUT (OR SIDE IN)" },
+        { "REC IN waits", {}, false, true, 1, "REC IN IS WAITING FOR SOUND  |  NOTHING COMES IN? CHECK THE INPUT (OR SIDE IN)" },
         { "all space", { { 32, 1.0f }, { 37, 1.0f } }, false, false, 0, "SPACE MIX 100  |  ONLY THE SPACE IS HEARD" },
-        { "VAIVEN without shores", { { 42, 1.0f } }, false, false, 0,
-          utf8 ("VAIV\xc3\x89N ON, NO SHORES YET  |  CLICK B TO TAKE A PRESET") },
-        { "LFO 2 on a part that is off", { { 54, 1.0f }, { 57, lfoAt (37) }, { 59, 1.0f }, { 62, lfoAt (20) }, { 19, 0.0f } },
-          false, false, 0, "LFO 2 MOVES TINT  |  VIDRIO IS OFF, SO NOTHING IS HEARD" },
-        { "LFO 1 on FORM, LUZ off, VOZ sounding", { { 0, 0.0f }, { 8, 1.0f }, { 39, 0.5f }, { 54, 1.0f }, { 57, lfoAt (2) } },
-          true, false, 0, "LFO 1 MOVES FORM  |  LUZ IS OFF, SO NOTHING IS HEARD" },
+        { "VAIVEN without shores", { { 42, 1.0f } }, false, false, 0, utf8 ("VAIV\xc3\x89N ON, NO SHORES YET  |  CLICK B TO TAKE A PRESET") },
+        { "LFO 2 on a part that is off", { { 54, 1.0f }, { 57, lfoAt (37) }, { 59, 1.0f }, { 62, lfoAt (20) }, { 19, 0.0f } }, false, false, 0, "LFO 2 MOVES TINT  |  VIDRIO IS OFF, SO NOTHING IS HEARD" },
+        { "LFO 1 on FORM, LUZ off, VOZ sounding", { { 0, 0.0f }, { 8, 1.0f }, { 39, 0.5f }, { 54, 1.0f }, { 57, lfoAt (2) } }, true, false, 0, "LFO 1 MOVES FORM  |  LUZ IS OFF, SO NOTHING IS HEARD" },
         { "LFO off aims at nothing", { { 19, 0.0f }, { 62, lfoAt (20) } }, false, false, 0, {} },
     };
 
@@ -468,13 +465,13 @@ TEST_F (EditorTick, TheTitleIsPaintedOnceMoreWhenItHasSettled)
 
 TEST_F (EditorTick, APickFromAChoiceListSurvivesATickBeforeItReachesTheParameter)
 {
-    set (pid::model, 2.0f);  // MODEL: CRISTAL
+    set (pid::model, 2.0f); // MODEL: CRISTAL
     settle();
     ASSERT_EQ (editor->luzPanel.modelBox.getSelectedId(), 3);
 
     // The list hands the box HALO; the box tells its attachment later, from the message loop.
     editor->luzPanel.modelBox.setSelectedId (5, juce::sendNotificationAsync);
-    tick();  // a tick that runs before that notification
+    tick(); // a tick that runs before that notification
     settle();
 
     EXPECT_EQ (juce::roundToInt (processor.rawValues[pid::model]->load()), 4) << "HALO, not the first model";

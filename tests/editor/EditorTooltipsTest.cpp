@@ -92,8 +92,8 @@ TEST_F (EditorTooltips, TheLfoSwitchesDifferOnlyInTheirDigit)
 TEST_F (EditorTooltips, ControlsPlayedInTheWindowSayWhere)
 {
     // The knobs the window picture's objects move, and every module switch.
-    const int inWindow[] = { 20,  21, 22, 25, 35, 37, 70, 71, 74, 75, 78, 79, 83,  84,  87,  88,  91,  92,
-                             95,  96, 99, 100, 103, 104, 107, 108, 112, 113, 69, 73, 77, 81, 86, 90, 94, 98,
+    const int inWindow[] = { 20, 21, 22, 25, 35, 37, 70, 71, 74, 75, 78, 79, 83, 84, 87, 88, 91, 92,
+                             95, 96, 99, 100, 103, 104, 107, 108, 112, 113, 69, 73, 77, 81, 86, 90, 94, 98,
                              102, 106, 110 };
     std::set<int> listed (std::begin (inWindow), std::end (inWindow));
     for (int i = 0; i < 118; ++i)

@@ -23,9 +23,9 @@ namespace pid = oruk::quarin::pid;
 
 namespace
 {
+using oruk::quarin::Skin;
 using oruk::test::plainValues;
 using oruk::test::setPlain;
-using oruk::quarin::Skin;
 
 using Row = oruk::test::MenuRow;
 using oruk::test::rowsOf;
@@ -361,7 +361,7 @@ TEST_F (EditorView, KeepOnTheLineTakesTheBlendAQuarterOfTheWayToShoreB)
     processor.shores[1] = shoreB;
     const auto shoresBefore = processor.shores;
 
-    setPlain (processor, pid::vaivenOn, 1.0f); // VAIVÉN on
+    setPlain (processor, pid::vaivenOn, 1.0f);    // VAIVÉN on
     setPlain (processor, pid::vaivenRoute, 0.0f); // route of two shores
     setPlain (processor, pid::vaivenPos, 0.25f);
     processor.ferry.lineNow = 0.25f;
@@ -459,15 +459,13 @@ TEST_F (EditorView, AViewSettingsFileJuceCannotReadIsMovedAsideAndTheDefaultsUse
         "[&lt;!ENTITY a &quot;x&amp;a;&quot;&gt;]&gt;&lt;a&gt;&amp;a;&lt;/a&gt;\"/></PROPERTIES>",
         "<!DOCTYPE PROPERTIES SYSTEM \"/dev/zero\"><PROPERTIES/>",
     };
-    auto opensInChild = [this, &aside]
-    {
-        return oruk::test::inChild ([&]
-                                    {
-                                        oruk::quarin::currentSkin() = Skin::space;
-                                        editor = std::make_unique<OrukQuarinEditor> (processor);
-                                        const bool defaults = oruk::quarin::currentSkin() == Skin::space;
-                                        return defaults && aside.exists() ? 0 : 1;
-                                    })
+    auto opensInChild = [this, &aside] {
+        return oruk::test::inChild ([&] {
+                   oruk::quarin::currentSkin() = Skin::space;
+                   editor = std::make_unique<OrukQuarinEditor> (processor);
+                   const bool defaults = oruk::quarin::currentSkin() == Skin::space;
+                   return defaults && aside.exists() ? 0 : 1;
+               })
             .returned (0);
     };
     for (const auto& text : cases)

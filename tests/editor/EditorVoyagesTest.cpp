@@ -23,7 +23,8 @@ using oruk::test::plainValues;
 constexpr int kVoyageParams[] { 42, 50, 44, 45, 46, 47, 48, 43, 51, 52 };
 
 juce::String utf8 (const char* text) { return juce::String::fromUTF8 (text); }
-juce::String bitacora() { return utf8 ("BIT\xc3\x81" "CORA"); }
+juce::String bitacora() { return utf8 ("BIT\xc3\x81"
+                                       "CORA"); }
 
 struct Item
 {
@@ -364,13 +365,11 @@ TEST_F (Voyages, CraftedAndSpecialFilesAreRefusedInTime)
 {
     processor.voyageName = "Kept";
     const auto refused = bitacora() + "  |  THAT FILE IS NOT A VOYAGE";
-    auto loadsInChild = [this] (const juce::File& file, const juce::String& status)
-    {
-        return oruk::test::inChild ([&]
-                                    {
-                                        editor->loadVoyageFile (file);
-                                        return editor->getStatus() == status ? 0 : 1;
-                                    })
+    auto loadsInChild = [this] (const juce::File& file, const juce::String& status) {
+        return oruk::test::inChild ([&] {
+                   editor->loadVoyageFile (file);
+                   return editor->getStatus() == status ? 0 : 1;
+               })
             .returned (0);
     };
 
@@ -453,8 +452,7 @@ TEST_F (Voyages, AVoyageSaveThatFallsShortSaysSoAndKeepsTheOldFile)
     const auto before = file.loadFileAsString();
     processor.voyageName = "Before";
     const auto end = oruk::test::inChild (
-        [&]
-        {
+        [&] {
             const bool written = editor->writeVoyageFile (file);
             const bool said = editor->getStatus().startsWith (bitacora() + "  |  KEPT NOT SAVED: ");
             return ! written && said && processor.voyageName == "Before" ? 0 : 1;
@@ -497,5 +495,6 @@ TEST_F (Voyages, ADotInATypedNameIsPartOfTheNameAndNeverOverwritesAnotherVoyage)
     EXPECT_TRUE (folder().getChildFile ("Tide 2.5.voyage").existsAsFile());
     EXPECT_EQ (folder().getChildFile ("Tide 2.voyage").loadFileAsString(), "mine");
     EXPECT_EQ (processor.voyageName, "Tide 2.5");
-    EXPECT_EQ (editor->getStatus(), juce::String::fromUTF8 ("BIT\xc3\x81" "CORA  |  SAVED  |  TIDE 2.5  |  MY VOYAGES"));
+    EXPECT_EQ (editor->getStatus(), juce::String::fromUTF8 ("BIT\xc3\x81"
+                                                            "CORA  |  SAVED  |  TIDE 2.5  |  MY VOYAGES"));
 }

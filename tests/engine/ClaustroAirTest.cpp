@@ -67,7 +67,7 @@ TEST (ClaustroRespiro, TheLevelDipsWithTheBreathByTheDepth)
     Rig rig;
     rig.chunk = 16;
     rig.set (pid::respiroOn, 1.0f);
-    rig.set (pid::respiroPace, 1.0f);   // a 2 s breath, stretched by 0.85 .. 1.15
+    rig.set (pid::respiroPace, 1.0f); // a 2 s breath, stretched by 0.85 .. 1.15
     rig.set (pid::respiroDepth, 1.0f);
     rig.set (pid::respiroOpen, 0.0f);
     rig.through (std::vector<float> (48000, 0.5f));
@@ -119,7 +119,7 @@ TEST (ClaustroVeladora, WithoutFlameTheToneIsFixedAndGlowWarmsIt)
         rig.set (pid::veladoraFlame, 0.0f);
         rig.set (pid::veladoraGlow, glow);
         const auto out = rig.through (std::vector<float> (48000, 0.5f));
-        const float y = 0.5f * 1.12f;   // half dry, half low-passed (the same at DC), level trim
+        const float y = 0.5f * 1.12f; // half dry, half low-passed (the same at DC), level trim
         const float expected = y + glow * (0.9f * (std::tanh (1.6f * y) / 1.6f - y) + 0.12f * y * y);
         EXPECT_NEAR (out.back(), expected, 1.0e-5) << glow;
         EXPECT_EQ (rig.chain.meters()[19], 0.0f);

@@ -20,7 +20,11 @@ TEST (ClaustroDispatch, EveryTargetRendersTheSameSamples)
     ASSERT_FALSE (targets.empty());
     const auto inL = noise (48000, 0.4f, 5), inR = noise (48000, 0.4f, 6);
     // Chunks that split the modules' blocks of lanes unevenly, and one longer than every block.
-    const struct { double rate; int chunk; } cases[] = { { 48000.0, 53 }, { 96000.0, 200 }, { 44100.0, 7 } };
+    const struct
+    {
+        double rate;
+        int chunk;
+    } cases[] = { { 48000.0, 53 }, { 96000.0, 200 }, { 44100.0, 7 } };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (testing::Message() << c.rate << " Hz in chunks of " << c.chunk);

@@ -91,7 +91,11 @@ TEST (ClaustroFrame, TheFadeEndsWhenTheSmoothedMixReachesTheThreshold)
     // A meter that only idling sets to 0 marks the fade's end: EÓLICA's string meter (mix law,
     // runs while the mix is above 1e-4) and VELADORA's flicker (amount law, runs while the
     // amount is at least 1e-4).
-    struct Case { int on, mix, meter; bool atLeast; };
+    struct Case
+    {
+        int on, mix, meter;
+        bool atLeast;
+    };
     for (const Case c : { Case { pid::eolicaOn, pid::eolicaMix, 0, false }, Case { pid::veladoraOn, -1, 19, true } })
     {
         Rig rig;
@@ -135,7 +139,12 @@ TEST (ClaustroFrame, TheFadeEndsWhenTheSmoothedMixReachesTheThreshold)
 
 TEST (ClaustroFrame, AllModulesStayBoundedWithLoudInputAtEveryExtreme)
 {
-    struct Case { double rate; double bpm; int seconds; };
+    struct Case
+    {
+        double rate;
+        double bpm;
+        int seconds;
+    };
     const Case cases[] = { { 48000.0, 20.0, 6 }, { 48000.0, 300.0, 6 }, { 22050.0, 20.0, 3 }, { 192000.0, 300.0, 2 } };
     for (const Case c : cases)
     {

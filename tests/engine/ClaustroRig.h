@@ -45,7 +45,7 @@ struct Module
 {
     const char* name;
     int on;
-    int mix;   // -1: no MIX, the module fades by its amount
+    int mix; // -1: no MIX, the module fades by its amount
 };
 
 inline const std::vector<Module>& modules()

@@ -103,7 +103,13 @@ TEST (ClaustroAscension, RiseMovesThePhaseAQuarterOctavePerSecondAtFullRise)
 
 TEST (ClaustroPeregrino, EchoesArriveAtTheTempoDelayAndCrossSides)
 {
-    struct Case { double bpm; int time; int beatsPerBar; double beats; };
+    struct Case
+    {
+        double bpm;
+        int time;
+        int beatsPerBar;
+        double beats;
+    };
     for (const Case c : { Case { 120.0, 2, 4, 1.0 }, Case { 90.0, 0, 4, 0.5 }, Case { 150.0, 6, 3, 3.0 } })
     {
         Rig rig;
@@ -132,8 +138,8 @@ TEST (ClaustroPeregrino, ANewTimeGlidesButAStartFromIdleJumps)
     rig.silence (4800);
     EXPECT_DOUBLE_EQ (ClaustroProbe::echoDelay (rig.chain), 24000.0);
 
-    rig.set (pid::peregrinoTime, 4.0f);   // 1/2: 48000 samples
-    rig.silence (64 * 90);   // 120 ms: about 63 % of the way
+    rig.set (pid::peregrinoTime, 4.0f); // 1/2: 48000 samples
+    rig.silence (64 * 90);              // 120 ms: about 63 % of the way
     const double halfway = ClaustroProbe::echoDelay (rig.chain);
     EXPECT_NEAR ((halfway - 24000.0) / 24000.0, 1.0 - std::exp (-1.0), 0.02);
     rig.silence (96000);
@@ -142,7 +148,7 @@ TEST (ClaustroPeregrino, ANewTimeGlidesButAStartFromIdleJumps)
     rig.set (pid::peregrinoOn, 0.0f);
     rig.silence (48000);
     EXPECT_EQ (ClaustroProbe::echoDelay (rig.chain), 0.0);
-    rig.set (pid::peregrinoTime, 0.0f);   // 1/8: 12000 samples, straight away
+    rig.set (pid::peregrinoTime, 0.0f); // 1/8: 12000 samples, straight away
     rig.set (pid::peregrinoOn, 1.0f);
     rig.silence (64);
     EXPECT_DOUBLE_EQ (ClaustroProbe::echoDelay (rig.chain), 12000.0);
@@ -155,7 +161,7 @@ TEST (ClaustroPeregrino, TheWobbleNeverReadsPastTheRingAtTheLongestTime)
     Rig rig;
     echoOn (rig, 7, 0.95f, 1.0f);
     rig.hearing.bpm = 20.0;
-    rig.silence (52000);   // the wobble near its top after about 1.09 s
+    rig.silence (52000); // the wobble near its top after about 1.09 s
     std::vector<float> right;
     const auto left = rig.through (impulse (6000, 0, 1.0f), &right);
     for (size_t i = 1; i < left.size(); ++i)

@@ -27,7 +27,12 @@ double cents (double hz, double reference) { return 1200.0 * std::log2 (hz / ref
 
 TEST (ClaustroBoca, TheFormantsSitOnTheChosenVowelRow)
 {
-    struct Case { float vowel; double strong; double weak; };
+    struct Case
+    {
+        float vowel;
+        double strong;
+        double weak;
+    };
     // Vowel 1 (last row): F2 2290 Hz at -10 dB; vowel 0 (first row): F2 870 Hz at -12 dB, F3 2250 Hz at -30 dB.
     for (const Case c : { Case { 1.0f, 2290.0, 870.0 }, Case { 0.0f, 870.0, 2290.0 } })
     {
@@ -75,10 +80,10 @@ TEST (ClaustroEolica, OnlyTheHeardPitchClassesRingAtTheirPitch)
     rig.set (pid::eolicaOn, 1.0f);
     rig.set (pid::eolicaMix, 1.0f);
     rig.set (pid::eolicaRing, 8.0f);
-    rig.hearing.levels[0] = 0.9f;   // C
-    rig.hearing.levels[4] = 0.6f;   // E
-    rig.hearing.levels[7] = 0.3f;   // G
-    rig.hearing.levels[2] = 0.04f;  // below the gate's threshold
+    rig.hearing.levels[0] = 0.9f;  // C
+    rig.hearing.levels[4] = 0.6f;  // E
+    rig.hearing.levels[7] = 0.3f;  // G
+    rig.hearing.levels[2] = 0.04f; // below the gate's threshold
     rig.through (noise (48000, 0.3f));
     const auto out = rig.through (noise (96000, 0.3f, 8));
 
@@ -90,7 +95,10 @@ TEST (ClaustroEolica, OnlyTheHeardPitchClassesRingAtTheirPitch)
             EXPECT_EQ (rig.chain.meters()[i], 0.0f) << "string " << i;
     }
 
-    struct Peak { double hz, lo, hi; };
+    struct Peak
+    {
+        double hz, lo, hi;
+    };
     // C and E in the octave from middle C, G in the octave below.
     for (const Peak p : { Peak { 261.63, 245.0, 280.0 }, Peak { 329.63, 312.0, 350.0 }, Peak { 196.0, 185.0, 207.0 } })
     {
@@ -106,7 +114,7 @@ TEST (ClaustroEolica, StringsFollowTheSampleRate)
     Rig rig (44100.0);
     rig.set (pid::eolicaOn, 1.0f);
     rig.set (pid::eolicaMix, 1.0f);
-    rig.hearing.levels[9] = 1.0f;   // A, in the octave below middle C
+    rig.hearing.levels[9] = 1.0f; // A, in the octave below middle C
     rig.through (noise (44100, 0.3f));
     const auto out = rig.through (noise (88200, 0.3f, 9));
     EXPECT_NEAR (cents (testsignals::peakFrequency (out, 44100.0, 210.0, 230.0), 220.0), 0.0, 10.0);
@@ -129,7 +137,7 @@ TEST (ClaustroCampanario, ANoteStrikesABellTunedToTheLowestNote)
     rig.set (pid::campanarioMix, 1.0f);
     rig.set (pid::campanarioToll, 10.0f);
     rig.hearing.onsets = 1;
-    rig.hearing.lowest = 64;   // E: prime 164.81 Hz (+0.2 %), hum an octave below
+    rig.hearing.lowest = 64; // E: prime 164.81 Hz (+0.2 %), hum an octave below
     rig.hearing.velocity = 1.0f;
     const auto first = rig.through (std::vector<float> (96000, 0.0f));
     EXPECT_GT (rig.chain.meters()[16], 0.0f);
@@ -139,7 +147,7 @@ TEST (ClaustroCampanario, ANoteStrikesABellTunedToTheLowestNote)
 
     // The next note strikes the other bell; the first one rings on.
     rig.hearing.onsets = 2;
-    rig.hearing.lowest = 67;   // G: prime 196.00 Hz (+0.2 %)
+    rig.hearing.lowest = 67; // G: prime 196.00 Hz (+0.2 %)
     const auto second = rig.through (std::vector<float> (96000, 0.0f));
     const double e = toneLevel (second, 48000.0, 164.81 * 1.002);
     const double g = toneLevel (second, 48000.0, 196.0 * 1.002);

@@ -39,7 +39,7 @@ TEST (DspBlocks, RingReadsBackWhatWasWrittenAcrossTheWrap)
 TEST (DspBlocks, XorshiftFollowsItsRecurrenceAndStaysInRange)
 {
     Xorshift32 random { 1 };
-    EXPECT_EQ (random.next(), 270369u);   // 1 ^ 1 << 13, then the shifts by 17 and 5
+    EXPECT_EQ (random.next(), 270369u); // 1 ^ 1 << 13, then the shifts by 17 and 5
     Xorshift32 a { 0x1234567u }, b { 0x1234567u };
     float lo = 1.0f, hi = -1.0f, unitLo = 1.0f, unitHi = 0.0f;
     for (int i = 0; i < 100000; ++i)
@@ -57,7 +57,7 @@ TEST (DspBlocks, XorshiftFollowsItsRecurrenceAndStaysInRange)
     EXPECT_GT (hi, 0.999f);
     EXPECT_GE (unitLo, 0.0f);
     EXPECT_LT (unitHi, 1.0f);
-    EXPECT_EQ (a.state, b.state);   // both scalings take one step per draw
+    EXPECT_EQ (a.state, b.state); // both scalings take one step per draw
 }
 
 TEST (DspBlocks, BothFilterFormsPassDcThroughTheLowPassAndBlockItInTheHighPass)

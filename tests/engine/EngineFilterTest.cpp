@@ -44,14 +44,20 @@ double levelDb (const Values& values, int note)
 TEST (EngineFilter, CelosiaTypesShapeASine)
 {
     const double reference = levelDb (sineVoice(), 69);
-    struct Case { const char* name; int type; float cutoff; double lo, hi; };
+    struct Case
+    {
+        const char* name;
+        int type;
+        float cutoff;
+        double lo, hi;
+    };
     const Case cases[] = {
         { "LOW 24 two octaves below", 0, 110.0f, -60.0, -40.0 },
         { "LOW 12 two octaves below", 1, 110.0f, -30.0, -20.0 },
         { "LOW 24 far above", 0, 15000.0f, -0.5, 0.5 },
         { "HIGH two octaves below", 3, 110.0f, -1.0, 0.0 }, // Q 0.5: 16/17 at four times the cutoff
         { "HIGH two octaves above", 3, 1760.0f, -30.0, -20.0 },
-        { "BAND on the note", 2, 440.0f, 2.0, 3.5 },   // 1.4 at the centre: +2.9 dB
+        { "BAND on the note", 2, 440.0f, 2.0, 3.5 },      // 1.4 at the centre: +2.9 dB
         { "NOTCH on the note", 4, 440.0f, -40.0, -18.0 }, // only the faint octave is left
     };
     for (const auto& c : cases)
@@ -71,7 +77,12 @@ TEST (EngineFilter, CelosiaTypesShapeASine)
 TEST (EngineFilter, GlassLightAndLowCut)
 {
     const double reference = levelDb (sineVoice(), 45); // 110 Hz
-    struct Case { const char* name; float depth, light, lowCut; double lo, hi; };
+    struct Case
+    {
+        const char* name;
+        float depth, light, lowCut;
+        double lo, hi;
+    };
     const Case cases[] = {
         { "DEPTH 0 and wide open", 0.0f, 18000.0f, 20.0f, -0.5, 0.5 },
         { "LOW CUT above the note", 0.0f, 18000.0f, 600.0f, -35.0, -22.0 },

@@ -151,7 +151,7 @@ inline Values dryValues()
 
 struct Event
 {
-    int at;                 // sample position from the start of the run
+    int at; // sample position from the start of the run
     juce::MidiMessage message;
 };
 

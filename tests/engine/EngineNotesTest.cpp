@@ -123,7 +123,7 @@ TEST (EngineNotes, StealingPrefersReleasedThenQuietestThenLowerSlot)
         const auto& v = e.voices[c.expected];
         EXPECT_EQ (v.pendingNote, 90);
         EXPECT_FLOAT_EQ (v.pendingVelocity, 1.0f);
-        EXPECT_EQ (v.stealCountdown, 960); // 20 ms at 48 kHz
+        EXPECT_EQ (v.stealCountdown, 960);   // 20 ms at 48 kHz
         EXPECT_EQ (v.note, 40 + c.expected); // still the old note until its fade ends
         for (int i = 0; i < 12; ++i)
         {
@@ -262,7 +262,11 @@ TEST (EngineNotes, AllNotesOffAndAllSoundOffAreAlike)
 
 TEST (EngineNotes, PitchBendValues)
 {
-    struct Case { int value; float semitones; };
+    struct Case
+    {
+        int value;
+        float semitones;
+    };
     for (auto c : { Case { 0, -2.0f }, Case { 8192, 0.0f }, Case { 16383, 8191.0f / 4096.0f }, Case { 4096, -1.0f } })
     {
         Engine e;

@@ -18,9 +18,9 @@ Values shortNote()
     auto v = defaults();
     v[pid::glassOn] = 0.0f;
     v[pid::attack] = 0.005f;
-    v[pid::release] = 0.05f; // release
-    v[pid::spaceOn] = 1.0f;  // ESPACIO on
-    v[pid::spaceDecay] = 8.0f;  // long decay
+    v[pid::release] = 0.05f;   // release
+    v[pid::spaceOn] = 1.0f;    // ESPACIO on
+    v[pid::spaceDecay] = 8.0f; // long decay
     v[pid::spacePre] = 0.0f;
     v[pid::spaceMix] = 0.4f;
     return v;

@@ -27,8 +27,8 @@ Values sines()
     v[pid::drift] = 0.0f;
     v[pid::glassOn] = 0.0f;
     v[pid::attack] = 0.005f;
-    v[pid::decay] = 0.05f; // quick decay to
-    v[pid::sustain] = 0.4f;  // a steady sustain
+    v[pid::decay] = 0.05f;  // quick decay to
+    v[pid::sustain] = 0.4f; // a steady sustain
     v[pid::output] = -12.0f;
     return v;
 }

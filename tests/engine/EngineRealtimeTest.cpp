@@ -60,10 +60,10 @@ TEST (EngineRealtime, ProcessNeverTouchesTheHeap)
             values[pid::voices] = 8.0f;
             values[pid::vozMode] = (float) mode;
             values[pid::grain] = 20.0f;  // short grains...
-            values[pid::density] = 1.0f;   // ...at full density: all eight grains busy
+            values[pid::density] = 1.0f; // ...at full density: all eight grains busy
             values[pid::glassOn] = 1.0f;
             values[pid::celosiaOn] = 1.0f;
-            values[pid::celosiaType] = (float) (mode + model) ;
+            values[pid::celosiaType] = (float) (mode + model);
             values[pid::hold] = mode == 2 ? 1.0f : 0.0f;
 
             oruk::test::AllocationCounter counter;

@@ -23,11 +23,11 @@ Values plain (int model)
 {
     auto v = dryValues();
     v[pid::model] = (float) model;
-    v[pid::voices] = 1.0f;  // voices
-    v[pid::breath] = 0.0f;  // breath
-    v[pid::motion] = 0.0f;  // motion
-    v[pid::drift] = 0.0f; // drift
-    v[pid::glassOn] = 0.0f; // glass off
+    v[pid::voices] = 1.0f;   // voices
+    v[pid::breath] = 0.0f;   // breath
+    v[pid::motion] = 0.0f;   // motion
+    v[pid::drift] = 0.0f;    // drift
+    v[pid::glassOn] = 0.0f;  // glass off
     v[pid::attack] = 0.005f; // quick attack
     return v;
 }
@@ -61,7 +61,12 @@ TEST (EngineVoice, EachModelSoundsAtItsPitchOnceSettled)
 
 TEST (EngineVoice, OctaveAndBendMoveThePitch)
 {
-    struct Case { float octave; int bend; double semitones; };
+    struct Case
+    {
+        float octave;
+        int bend;
+        double semitones;
+    };
     for (auto c : { Case { 1.0f, 8192, 12.0 }, Case { -1.0f, 8192, -12.0 }, Case { 0.0f, 16383, 8191.0 / 4096.0 },
                     Case { 0.0f, 0, -2.0 } })
     {
@@ -128,8 +133,8 @@ TEST (EngineVoice, DecayReachesTheSustainLevelAtItsTime)
 {
     Harness h (kRate);
     auto values = envelopeProbe();
-    values[pid::decay] = 1.0f;  // decay
-    values[pid::sustain] = 0.5f;  // sustain
+    values[pid::decay] = 1.0f;   // decay
+    values[pid::sustain] = 0.5f; // sustain
     const auto out = h.run (values, (int) (3 * kRate), { { 0, on (69, 127) } });
     const double sustainRms = windowRms (out, 2.8);
     const double topRms = sustainRms / 0.5;
@@ -183,7 +188,13 @@ TEST (EngineVoice, SoftClipCurve)
 
 TEST (EngineVoice, LevelsThroughTheOutputStage)
 {
-    struct Case { const char* name; int index; float value; double ratio; };
+    struct Case
+    {
+        const char* name;
+        int index;
+        float value;
+        double ratio;
+    };
     const Case cases[] = {
         { "OUT -24 dB", pid::output, -24.0f, std::pow (10.0, -1.2) },
         { "OUT -6 dB", pid::output, -6.0f, std::pow (10.0, -0.3) },
@@ -231,7 +242,13 @@ TEST (EngineVoice, LoudChordIsSoftClippedBelowOne)
 TEST (EngineVoice, NonFiniteValuesDoNotMuteTheEngineForGood)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    struct Case { const char* name; int index; float value; bool glass; };
+    struct Case
+    {
+        const char* name;
+        int index;
+        float value;
+        bool glass;
+    };
     const Case cases[] = {
         { "infinite velocity gain reaches the output stage", pid::velocity, std::numeric_limits<float>::infinity(), true },
         { "NaN glass tint inside the voice", pid::tint, nan, true },
@@ -294,8 +311,7 @@ TEST (EngineVoice, TwoFreshEnginesGiveTheSameOutput)
     auto values = dryValues();
     values[pid::celosiaOn] = 1.0f;
     values[pid::voices] = 8.0f;
-    std::vector<Event> events = { { 0, on (60) }, { 1000, on (64) }, { 5000, off (60) },
-                                  { 7000, juce::MidiMessage::pitchWheel (1, 12000) }, { 9000, on (67) } };
+    std::vector<Event> events = { { 0, on (60) }, { 1000, on (64) }, { 5000, off (60) }, { 7000, juce::MidiMessage::pitchWheel (1, 12000) }, { 9000, on (67) } };
     for (int model = 0; model < 5; ++model)
     {
         values[pid::model] = (float) model;

@@ -16,7 +16,7 @@ constexpr double kRate = 48000.0;
 constexpr double kPi = 3.14159265358979323846;
 
 std::unique_ptr<oruk::quarin::Sample> sineSample (double rate, double seconds, double leftHz, double rightHz,
-                                                   int channels = 2)
+                                                  int channels = 2)
 {
     auto s = std::make_unique<oruk::quarin::Sample>();
     s->rate = rate;
@@ -59,7 +59,13 @@ double maxStep (const std::vector<float>& x, size_t from)
 TEST (EngineVoz, LoopPlaysAtItsOwnSpeedAtTheRootAndTransposes)
 {
     auto sample = sineSample (44100.0, 2.0, 1000.0, 1500.0);
-    struct Case { int note; float tune; int bend; double semitones; };
+    struct Case
+    {
+        int note;
+        float tune;
+        int bend;
+        double semitones;
+    };
     for (auto c : { Case { 60, 0.0f, 8192, 0.0 }, Case { 72, 0.0f, 8192, 12.0 }, Case { 60, 7.0f, 8192, 7.0 },
                     Case { 55, 0.0f, 0, -7.0 } })
     {
@@ -85,7 +91,13 @@ TEST (EngineVoz, LoopWrapsWithoutAClickWhenItCrossfades)
     // number of periods, so a plain wrap jumps from the crest to zero.
     auto sample = sineSample (48000.0, 2.0, 1000.0, 1000.0);
     const float length = 24012.0f / 96000.0f;
-    struct Case { const char* name; float start; float xfade; bool smooth; };
+    struct Case
+    {
+        const char* name;
+        float start;
+        float xfade;
+        bool smooth;
+    };
     const Case cases[] = {
         { "borrowing the audio before the region", 0.25f, 0.25f, true },
         { "borrowing the audio after the region", 0.0f, 0.25f, true },
@@ -119,7 +131,14 @@ TEST (EngineVoz, LoopWrapsWithoutAClickWhenItCrossfades)
 TEST (EngineVoz, GrainModesPlayAtTheNotePitch)
 {
     auto sample = sineSample (44100.0, 2.0, 1000.0, 1000.0);
-    struct Case { const char* name; int mode; float smear; float scan; double tolerance; };
+    struct Case
+    {
+        const char* name;
+        int mode;
+        float smear;
+        float scan;
+        double tolerance;
+    };
     const Case cases[] = {
         { "STRETCH", 1, 0.2f, 0.12f, 2.0 },
         { "STRETCH scanning fast", 1, 0.2f, 0.9f, 2.0 },
@@ -151,8 +170,8 @@ TEST (EngineVoz, ShortDenseGrainsKeepEightGoing)
     Harness h (kRate);
     h.engine->sample.store (sample.get());
     auto values = vozOnly (2);
-    values[pid::grain] = 20.0f; // 960-sample grains
-    values[pid::density] = 1.0f;  // one every 120 samples
+    values[pid::grain] = 20.0f;  // 960-sample grains
+    values[pid::density] = 1.0f; // one every 120 samples
     values[pid::smear] = 0.0f;
     h.run (values, (int) (0.1 * kRate), { { 0, on (60) } });
     const auto& v = h.engine->voices[0];
@@ -181,7 +200,12 @@ TEST (EngineVoz, MonoSampleSoundsOnBothSides)
 
 TEST (EngineVoz, SamplesThatCannotPlayAreSilent)
 {
-    struct Case { const char* name; int channels; int frames; };
+    struct Case
+    {
+        const char* name;
+        int channels;
+        int frames;
+    };
     for (auto c : { Case { "no channels", 0, 4800 }, Case { "64 frames", 2, 64 }, Case { "no frames", 2, 0 } })
     {
         SCOPED_TRACE (c.name);

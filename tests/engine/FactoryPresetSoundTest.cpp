@@ -60,8 +60,7 @@ TEST (FactoryPresetSound, EveryPresetSoundsAtASaneLevelAndAgainAfterItsRelease)
 
         // The chord for 2 s, then let go; in one run the chord comes back at 3 s. Both runs are
         // the same up to then, so their difference is what the second chord adds.
-        auto render = [&] (bool again, std::vector<float>& right)
-        {
+        auto render = [&] (bool again, std::vector<float>& right) {
             Harness h (rate, 64);
             h.engine->sample.store (voice.get());
             std::vector<Event> events;
@@ -106,8 +105,7 @@ TEST (FactoryPresetSound, EveryPresetSoundsAtASaneLevelAndAgainAfterItsRelease)
                 weighted += bins[k] * bins[k] * (double) k * binHz;
                 total += bins[k] * bins[k];
             }
-            auto db = [&] (double a, double b)
-            { return juce::Decibels::gainToDecibels (testsignals::rms (quietLeft, (size_t) (a * rate), (long) ((b - a) * rate)), -120.0); };
+            auto db = [&] (double a, double b) { return juce::Decibels::gainToDecibels (testsignals::rms (quietLeft, (size_t) (a * rate), (long) ((b - a) * rate)), -120.0); };
             std::printf ("LEVEL %s|%.1f|%.1f|%.1f|%.1f|%.1f|%.0f\n", preset.name.toRawUTF8(),
                          juce::Decibels::gainToDecibels (first), juce::Decibels::gainToDecibels (again),
                          db (0.1, 0.4), db (1.5, 2.0), db (2.5, 2.9), total > 0.0 ? weighted / total : 0.0);

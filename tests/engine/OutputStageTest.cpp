@@ -57,7 +57,8 @@ struct OutputRef
                 dcOut[c] = y;
                 if (c == 0) leftY = y;
                 const float a = std::abs (y);
-                res[c] = ! std::isfinite (y) ? 0.0f : a <= 0.8f ? y : std::copysign (0.8f + 0.2f * std::tanh ((a - 0.8f) / 0.2f), y);
+                res[c] = ! std::isfinite (y) ? 0.0f : a <= 0.8f ? y
+                                                                : std::copysign (0.8f + 0.2f * std::tanh ((a - 0.8f) / 0.2f), y);
             }
             outL[i] = res[0];
             outR[i] = res[1];
@@ -97,11 +98,15 @@ TEST (OutputStage, OutputStageMatchesItsRulesSampleForSample)
         }
         for (; sub < 3000; ++sub)
         {
-            if (sub == 600) values[pid::spaceMix] = 0.9f;                  // more reverb
-            if (sub == 1000) values[pid::spaceOn] = 0.0f;                 // ESPACIO off: its tail fades
-            if (sub == 1500) values[pid::output] = -24.0f;               // OUT down
-            if (sub == 1800) { values[pid::spaceOn] = 1.0f; values[pid::spaceMix] = 0.0f; } // on, but mix 0
-            if (sub == 2200) values[pid::output] = -100.0f;              // silence
+            if (sub == 600) values[pid::spaceMix] = 0.9f;  // more reverb
+            if (sub == 1000) values[pid::spaceOn] = 0.0f;  // ESPACIO off: its tail fades
+            if (sub == 1500) values[pid::output] = -24.0f; // OUT down
+            if (sub == 1800)
+            {
+                values[pid::spaceOn] = 1.0f;
+                values[pid::spaceMix] = 0.0f;
+            }                                               // on, but mix 0
+            if (sub == 2200) values[pid::output] = -100.0f; // silence
             if (sub == 2500) values[pid::output] = 12.0f;
             juce::MidiBuffer midi;
             e.process (values, out, nullptr, midi, transport);

@@ -118,8 +118,7 @@ TEST_P (PinnedRender, EveryPresetMatchesThePinnedEngine)
 
 INSTANTIATE_TEST_SUITE_P (Presets, PinnedRender,
                           testing::Combine (testing::Values (44100, 48000, 96000), testing::Range (0, kGroups)),
-                          [] (const testing::TestParamInfo<std::tuple<int, int>>& info)
-                          {
+                          [] (const testing::TestParamInfo<std::tuple<int, int>>& info) {
                               return "at" + std::to_string (std::get<0> (info.param)) + "_group"
                                      + std::to_string (std::get<1> (info.param));
                           });
@@ -164,7 +163,7 @@ TEST_P (PinnedEffects, EveryModuleIntoEverySpaceMatchesThePinnedEngine)
         v[pid::cortejoDepth] = 0.9f;
         v[pid::ascensionRise] = space % 2 == 0 ? 0.9f : -0.7f;
         v[pid::ascensionHeight] = 0.5f;
-        v[pid::peregrinoTime] = 0.0f;   // 1/8: the echoes go round several times
+        v[pid::peregrinoTime] = 0.0f; // 1/8: the echoes go round several times
         v[pid::peregrinoFeedback] = 0.95f;
         v[pid::peregrinoWalk] = 0.9f;
         v[pid::mantoBlur] = 0.3f;

@@ -36,9 +36,22 @@ struct Ref
             tab[(size_t) i] = (float) std::sin (2.0 * 3.14159265358979323846 * (double) i / 4096.0);
     }
 
-    static void xs (uint32_t& x) { x ^= x << 13; x ^= x >> 17; x ^= x << 5; }
-    float u() { xs (rng); return (float) (rng >> 8) * (1.0f / 16777216.0f); }
-    static float noiseOf (uint32_t& x) { xs (x); return (float) (x >> 8) * (1.0f / 8388608.0f) - 1.0f; }
+    static void xs (uint32_t& x)
+    {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+    }
+    float u()
+    {
+        xs (rng);
+        return (float) (rng >> 8) * (1.0f / 16777216.0f);
+    }
+    static float noiseOf (uint32_t& x)
+    {
+        xs (x);
+        return (float) (x >> 8) * (1.0f / 8388608.0f) - 1.0f;
+    }
 
     float sine (float x) const
     {
@@ -67,10 +80,30 @@ struct Ref
         s.s1 = 2.0f * bp - s.s1;
         s.s2 = 2.0f * lp - s.s2;
     }
-    static float lp (Svf& s, float x) { float b, l; tick (s, x, b, l); return l; }
-    static float nbp (Svf& s, float x) { float b, l; tick (s, x, b, l); return s.k * b; }
-    static float hp (Svf& s, float x) { float b, l; tick (s, x, b, l); return x - s.k * b - l; }
-    static float notch (Svf& s, float x) { float b, l; tick (s, x, b, l); return x - s.k * b; }
+    static float lp (Svf& s, float x)
+    {
+        float b, l;
+        tick (s, x, b, l);
+        return l;
+    }
+    static float nbp (Svf& s, float x)
+    {
+        float b, l;
+        tick (s, x, b, l);
+        return s.k * b;
+    }
+    static float hp (Svf& s, float x)
+    {
+        float b, l;
+        tick (s, x, b, l);
+        return x - s.k * b - l;
+    }
+    static float notch (Svf& s, float x)
+    {
+        float b, l;
+        tick (s, x, b, l);
+        return x - s.k * b;
+    }
 
     static int countOf (const Values& v)
     {
@@ -81,8 +114,7 @@ struct Ref
 
     float pitch (const Engine::Voice& v, const Values& values) const
     {
-        return (float) (440.0 * std::pow (2.0, ((double) v.driftCents / 100.0 + (double) values[pid::octave] * 12.0
-                                                 + (double) bend + (double) v.note - 69.0) / 12.0));
+        return (float) (440.0 * std::pow (2.0, ((double) v.driftCents / 100.0 + (double) values[pid::octave] * 12.0 + (double) bend + (double) v.note - 69.0) / 12.0));
     }
 
     void startVoice (Engine::Voice& voice, const Values& values, int note, float velocity)
@@ -169,6 +201,7 @@ struct Ref
         const float f = pitch (v, values);
         const float F = std::clamp (values[pid::form], 0.0f, 1.0f);
         const float top = (float) (0.45 * sr);
+        // clang-format off
         static const float kBassF[5][5] = { { 350, 600, 2400, 2675, 2950 }, { 400, 750, 2400, 2600, 2900 },
                                             { 600, 1040, 2250, 2450, 2750 }, { 400, 1620, 2400, 2800, 3100 },
                                             { 250, 1750, 2600, 3050, 3340 } };
@@ -181,6 +214,7 @@ struct Ref
         static const float kSopB[5][5] = { { 50, 60, 170, 180, 200 }, { 70, 80, 100, 130, 135 },
                                            { 80, 90, 120, 130, 140 }, { 60, 100, 120, 150, 200 },
                                            { 60, 90, 100, 120, 120 } };
+        // clang-format on
         static const float kVowelDb[5] = { 7, 0, -3, 8, 6 };
         switch ((int) std::trunc (values[pid::model]))
         {
@@ -248,8 +282,7 @@ struct Ref
         set (v.lowCutRight, audible (values[pid::lowCut]), 1.0f / 0.6f);
         if (values[pid::celosiaOn] >= 0.5f)
         {
-            const float fc = std::clamp (values[pid::celosiaCutoff] * std::exp2 (values[pid::celosiaEnv] * 6.0f * v.filterEnv
-                                                                                 + ((float) v.note - 60.0f) * values[pid::celosiaKey] / 12.0f),
+            const float fc = std::clamp (values[pid::celosiaCutoff] * std::exp2 (values[pid::celosiaEnv] * 6.0f * v.filterEnv + ((float) v.note - 60.0f) * values[pid::celosiaKey] / 12.0f),
                                          20.0f, top);
             const float r = std::clamp (values[pid::celosiaRes], 0.0f, 1.0f);
             const int t = std::min ((int) std::trunc (values[pid::celosiaType]), 4);
@@ -300,7 +333,10 @@ struct Ref
                 const float tone = pulse + breath;
                 const float p = panOf (s);
                 const float gl = std::sqrt ((1.0f - p) / 2.0f), gr = std::sqrt ((1.0f + p) / 2.0f);
-                tL += tone * gl; tR += tone * gr; bL += breath * gl; bR += breath * gr;
+                tL += tone * gl;
+                tR += tone * gr;
+                bL += breath * gl;
+                bR += breath * gr;
             }
             float out[2];
             const float tone[2] = { tL, tR }, br[2] = { bL, bR };
@@ -313,13 +349,16 @@ struct Ref
                 const float air = hp (c == 0 ? v.breathLeft : v.breathRight, br[c]);
                 out[c] = 0.07f / std::sqrt ((float) count) * (v.vowelGain * y + 0.05f * air);
             }
-            oL = out[0]; oR = out[1];
+            oL = out[0];
+            oR = out[1];
         }
         else if (model == 1)
         {
+            // clang-format off
             static const float kStops[4][8] = { { 0, 1, 0, 0, 0, 0, 0, 0 }, { 0.35f, 1, 0.55f, 0, 0.25f, 0, 0, 0 },
                                                 { 0.5f, 1, 0.75f, 0.45f, 0.55f, 0.25f, 0.2f, 0.15f },
                                                 { 0.6f, 1, 0.85f, 0.65f, 0.75f, 0.5f, 0.45f, 0.45f } };
+            // clang-format on
             static const float kRanks[8] = { 0.5f, 1, 2, 3, 4, 5, 6, 8 };
             const int N = std::min (count, 4);
             const float vv = 3.0f * F;
@@ -450,7 +489,9 @@ struct Ref
         const float t = (float) (x - (double) i);
         const float ym1 = s[std::max (i - 1, 0)], y0 = s[i], y1 = s[std::min (i + 1, len - 1)], y2 = s[std::min (i + 2, len - 1)];
         return ((((y2 - ym1) * 0.5f + (y0 - y1) * 1.5f) * t + (ym1 + 2.0f * y1 - 2.5f * y0 - 0.5f * y2)) * t
-                + (y1 - ym1) * 0.5f) * t + y0;
+                + (y1 - ym1) * 0.5f)
+                   * t
+               + y0;
     }
 
     void voz (Engine::Voice& v, const Values& values, float& oL, float& oR)
@@ -490,7 +531,11 @@ struct Ref
                 }
             }
             v.playPosition += step;
-            if (v.playPosition >= en) { v.playPosition -= span; v.wrapped = true; }
+            if (v.playPosition >= en)
+            {
+                v.playPosition -= span;
+                v.wrapped = true;
+            }
             const float p = std::clamp (v.driftPan, -1.0f, 1.0f);
             oL = l * std::sqrt ((1.0f - p) / 2.0f) * 1.41f * 0.7f;
             oR = r * std::sqrt ((1.0f + p) / 2.0f) * 1.41f * 0.7f;
@@ -512,11 +557,19 @@ struct Ref
             const float u0 = u();
             v.grainCountdown = std::max (4, (int) std::trunc ((float) Lg / d * (1.0f + 0.4f * sm * (2.0f * u0 - 1.0f))));
             Engine::Grain* g = nullptr;
-            for (auto& x : v.grains) if (! x.active) { g = &x; break; }
+            for (auto& x : v.grains)
+                if (! x.active)
+                {
+                    g = &x;
+                    break;
+                }
             if (g != nullptr)
             {
                 const float u1 = u();
-                g->active = true; g->reverse = false; g->age = 0; g->length = Lg;
+                g->active = true;
+                g->reverse = false;
+                g->age = 0;
+                g->length = Lg;
                 double centre, gs = step;
                 if (mode == 1) centre = v.playPosition + (double) ((2.0f * u1 - 1.0f) * sm * 0.3f) * srcRate;
                 else if (mode == 2) centre = st + (double) (u1 * sm * 0.15f) * srcRate;
@@ -559,8 +612,7 @@ struct Ref
         const bool luzOn = values[pid::luzOn] >= 0.5f && luzLevelNow > 0.0001f;
         const bool vozOn = values[pid::vozOn] >= 0.5f && sample != nullptr && sample->audio.getNumSamples() > 64
                            && sample->audio.getNumChannels() > 0 && vozLevelNow > 0.0001f;
-        auto one = [&] (float t, float fl, double div)
-        {
+        auto one = [&] (float t, float fl, double div) {
             const double tau = (t <= fl ? (double) fl : (double) t) / div;
             return (float) (1.0 - std::exp (-1.0 / (tau * sr)));
         };
@@ -576,11 +628,19 @@ struct Ref
         {
             const int taken = v.controlCountdown;
             v.controlCountdown -= 1;
-            if (taken <= 1) { controlUpdate (v, values); v.controlCountdown = 32; }
+            if (taken <= 1)
+            {
+                controlUpdate (v, values);
+                v.controlCountdown = 32;
+            }
             if (v.envStage == 0)
             {
                 v.envLevel += (1.25f - v.envLevel) * cA;
-                if (v.envLevel >= 1.0f) { v.envLevel = 1.0f; v.envStage = 1; }
+                if (v.envLevel >= 1.0f)
+                {
+                    v.envLevel = 1.0f;
+                    v.envStage = 1;
+                }
             }
             else if (v.envStage == 1)
                 v.envLevel += (sustain - v.envLevel) * cD;

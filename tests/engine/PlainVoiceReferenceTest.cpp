@@ -26,7 +26,9 @@ std::unique_ptr<oruk::quarin::Sample> noiseSample (int frames, int channels)
     for (int c = 0; c < channels; ++c)
         for (int i = 0; i < frames; ++i)
         {
-            x ^= x << 13; x ^= x >> 17; x ^= x << 5;
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
             s->audio.setSample (c, i, 0.3f * (float) std::sin (0.01 * i * (c + 1)) + 0.1f * ((float) (x >> 8) / 16777216.0f - 0.5f));
         }
     s->makeOverview();
@@ -40,9 +42,9 @@ struct Case
     int note = 60;
     float velocity = 0.8f;
     int chunks = 260;
-    int releaseAt = 150;   // chunk at which the key is let go
-    int stealAt = -1;      // chunk at which a steal begins
-    int changeAt = -1;     // chunk from which `later` replaces `values`
+    int releaseAt = 150; // chunk at which the key is let go
+    int stealAt = -1;    // chunk at which a steal begins
+    int changeAt = -1;   // chunk from which `later` replaces `values`
     Values later {};
 };
 
@@ -125,9 +127,9 @@ void compare (const Case& cs, const oruk::quarin::Sample* sample, double rate = 
 Values base()
 {
     auto v = dryValues();
-    v[pid::vozOn] = 0.0f;     // LA VOZ off unless a case turns it on
-    v[pid::attack] = 0.02f;   // quick attack
-    v[pid::release] = 0.1f;    // short release, so the voice ends within the run
+    v[pid::vozOn] = 0.0f;   // LA VOZ off unless a case turns it on
+    v[pid::attack] = 0.02f; // quick attack
+    v[pid::release] = 0.1f; // short release, so the voice ends within the run
     return v;
 }
 } // namespace
@@ -196,10 +198,19 @@ TEST (PlainVoiceReference, FiltersStealsAndExtremesMatchThePlainRendering)
         c.note = 110;
         c.values[pid::model] = 0.0f;
         cases.push_back (c);
-        c.values[pid::model] = 1.0f; c.name = "high organ"; cases.push_back (c);
-        c.values[pid::model] = 2.0f; c.name = "high glass"; cases.push_back (c);
-        c.values[pid::model] = 4.0f; c.name = "high halo"; cases.push_back (c);
-        c.values[pid::model] = 0.0f; c.note = 127; c.name = "coro above the rate"; cases.push_back (c);
+        c.values[pid::model] = 1.0f;
+        c.name = "high organ";
+        cases.push_back (c);
+        c.values[pid::model] = 2.0f;
+        c.name = "high glass";
+        cases.push_back (c);
+        c.values[pid::model] = 4.0f;
+        c.name = "high halo";
+        cases.push_back (c);
+        c.values[pid::model] = 0.0f;
+        c.note = 127;
+        c.name = "coro above the rate";
+        cases.push_back (c);
     }
     {
         Case c;

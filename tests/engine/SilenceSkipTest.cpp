@@ -17,7 +17,7 @@ struct Stage
 {
     Values values;
     double seconds;
-    std::vector<int> notesOn, notesOff;   // at the stage's start
+    std::vector<int> notesOn, notesOff; // at the stage's start
 };
 
 struct Render
@@ -29,7 +29,7 @@ struct Render
 
 Render render (const std::vector<Stage>& stages, bool skip, float floor, double rate = 48000.0, int block = 128)
 {
-    const juce::ScopedNoDenormals noDenormals;   // as the processor renders
+    const juce::ScopedNoDenormals noDenormals; // as the processor renders
     Harness h (rate, block);
     h.engine->skipSilence = skip;
     h.engine->setQuietFloor (floor);
@@ -74,8 +74,8 @@ double largestDifference (const std::vector<float>& a, const std::vector<float>&
 
 namespace
 {
-using oruk::quarin::Claustro;
 using oruk::SpaceReverb;
+using oruk::quarin::Claustro;
 
 /** Two copies of one chain or reverb, both silenced by flush(): one renders chunks of zeros in full,
     the other skips them; then both hear the same sound. */
@@ -87,7 +87,7 @@ void expectSkipLikeFull (Thing& a, Full full, Skip skip, Loud loud, int silentCh
     std::vector<float> l (128), r (128), bl (128), br (128);
     for (int k = 0; k < silentChunks; ++k)
     {
-        const int n = 37 + (k * 29) % 92;   // chunk lengths of every phase against the 16- and 32-sample ticks
+        const int n = 37 + (k * 29) % 92; // chunk lengths of every phase against the 16- and 32-sample ticks
         std::fill (l.begin(), l.end(), 0.0f);
         std::fill (r.begin(), r.end(), 0.0f);
         full (a, l.data(), r.data(), n, k);
@@ -103,7 +103,7 @@ void expectSkipLikeFull (Thing& a, Full full, Skip skip, Loud loud, int silentCh
         loud (l.data(), r.data(), n, k);
         bl = l;
         br = r;
-        full (a, l.data(), r.data(), n, k == 0 ? -1 : 100000 + k);   // a note on at the first loud chunk
+        full (a, l.data(), r.data(), n, k == 0 ? -1 : 100000 + k); // a note on at the first loud chunk
         full (b, bl.data(), br.data(), n, k == 0 ? -1 : 100000 + k);
         for (int i = 0; i < n; ++i)
             ASSERT_TRUE (std::memcmp (&l[(size_t) i], &bl[(size_t) i], sizeof (float)) == 0
@@ -137,7 +137,7 @@ TEST (SilenceSkip, TheChainSkipsSilenceAsItWouldRenderIt)
         chain.prepare (48000.0);
         Values v = everythingOn();
         if (variant == 2)
-            v[pid::campanarioOn] = v[pid::mantoOn] = 0.0f;   // switched on during the silence
+            v[pid::campanarioOn] = v[pid::mantoOn] = 0.0f; // switched on during the silence
         Values later = everythingOn();
         if (variant == 1)
         {
@@ -167,8 +167,7 @@ TEST (SilenceSkip, TheChainSkipsSilenceAsItWouldRenderIt)
         const auto valuesOf = [&] (int k) -> const Values& { return k > 200 ? later : v; };
         expectSkipLikeFull (
             chain,
-            [&] (Claustro& c, float* cl, float* cr, int n, int k)
-            {
+            [&] (Claustro& c, float* cl, float* cr, int n, int k) {
                 const bool loud = k < 0 || k >= 100000;
                 Claustro::Hearing h = hearing;
                 h.onsets = k < 0 ? 1 : 0;
@@ -197,11 +196,10 @@ TEST (SilenceSkip, TheReverbSkipsSilenceAsItWouldRenderIt)
             noiseChunk (l.data(), r.data(), 64, k);
             space.process (l.data(), r.data(), wl.data(), wr.data(), 64, params);
         }
-        params.size = 0.3f;   // the size glides on through the silence
+        params.size = 0.3f; // the size glides on through the silence
         expectSkipLikeFull (
             space,
-            [&] (SpaceReverb& s, float* cl, float* cr, int n, int)
-            {
+            [&] (SpaceReverb& s, float* cl, float* cr, int n, int) {
                 std::vector<float> in (cl, cl + n), inR (cr, cr + n);
                 std::fill (cl, cl + n, 0.0f);
                 std::fill (cr, cr + n, 0.0f);

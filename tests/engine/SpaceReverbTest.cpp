@@ -201,8 +201,12 @@ struct NetworkShape
 };
 
 const NetworkShape kShapes[6] = {
-    { 0.4, 1.8, 6.0, 0.31 },  { 0.22, 0.55, 2.0, 0.31 }, { 0.35, 0.75, 3.0, 0.31 },
-    { 0.0, 0.0, 0.0, 0.0 },   { 0.6, 1.55, 8.0, 0.31 },  { 0.8, 1.4, 28.0, 0.17 },
+    { 0.4, 1.8, 6.0, 0.31 },
+    { 0.22, 0.55, 2.0, 0.31 },
+    { 0.35, 0.75, 3.0, 0.31 },
+    { 0.0, 0.0, 0.0, 0.0 },
+    { 0.6, 1.55, 8.0, 0.31 },
+    { 0.8, 1.4, 28.0, 0.17 },
 };
 
 // First sample at which delay line j's tap can see an impulse written into it at `entry`,
@@ -317,7 +321,11 @@ TEST (SpaceReverbImpulse, DiffusersSpreadTheImpulseAtTheirLengthsAndGains)
         };
         const double delayed = -(1.0 - G * G) / G;
         const Window windows[] = {
-            { 0, 150, 1.0 }, { 172, 228, delayed }, { 229, 343, delayed }, { 447, 457, delayed }, { 611, 618, delayed },
+            { 0, 150, 1.0 },
+            { 172, 228, delayed },
+            { 229, 343, delayed },
+            { 447, 457, delayed },
+            { 611, 618, delayed },
         };
         const int nextLine = expectedArrival (type, size, 2, 0);
         auto area = [&] (const Window& w) {
@@ -616,10 +624,18 @@ TEST (SpaceReverbDecay, NoiseBurstDecaysInTheSetTimeAtSmallAndLargeSizes)
         float decay;
     };
     const Case cases[] = {
-        { SpaceReverb::hall, 2.0f },  { SpaceReverb::hall, 8.0f }, { SpaceReverb::room, 1.0f },
-        { SpaceReverb::room, 2.0f },  { SpaceReverb::plate, 2.0f }, { SpaceReverb::plate, 5.0f },
-        { SpaceReverb::cloud, 2.0f }, { SpaceReverb::cloud, 6.0f }, { SpaceReverb::spring, 2.0f },
-        { SpaceReverb::spring, 4.0f }, { SpaceReverb::shimmer, 2.0f }, { SpaceReverb::shimmer, 5.0f },
+        { SpaceReverb::hall, 2.0f },
+        { SpaceReverb::hall, 8.0f },
+        { SpaceReverb::room, 1.0f },
+        { SpaceReverb::room, 2.0f },
+        { SpaceReverb::plate, 2.0f },
+        { SpaceReverb::plate, 5.0f },
+        { SpaceReverb::cloud, 2.0f },
+        { SpaceReverb::cloud, 6.0f },
+        { SpaceReverb::spring, 2.0f },
+        { SpaceReverb::spring, 4.0f },
+        { SpaceReverb::shimmer, 2.0f },
+        { SpaceReverb::shimmer, 5.0f },
         { SpaceReverb::hall, 30.0f },
     };
     for (const auto& c : cases)
@@ -647,9 +663,12 @@ TEST (SpaceReverbDecay, DecayIsLimitedPerType)
     };
     // Each pair must render identically: the limit is applied before anything else uses the time.
     const Case cases[] = {
-        { SpaceReverb::room, 10.0f, 2.5f },  { SpaceReverb::spring, 10.0f, 6.0f },
-        { SpaceReverb::hall, 45.0f, 30.0f }, { SpaceReverb::cloud, 0.05f, 0.2f },
-        { SpaceReverb::spring, 0.0f, 0.2f }, { SpaceReverb::plate, -3.0f, 0.2f },
+        { SpaceReverb::room, 10.0f, 2.5f },
+        { SpaceReverb::spring, 10.0f, 6.0f },
+        { SpaceReverb::hall, 45.0f, 30.0f },
+        { SpaceReverb::cloud, 0.05f, 0.2f },
+        { SpaceReverb::spring, 0.0f, 0.2f },
+        { SpaceReverb::plate, -3.0f, 0.2f },
     };
     const auto in = noise (48000, 0.4f);
     for (const auto& c : cases)
@@ -868,8 +887,7 @@ TEST (SpaceReverbSpring, FirstSampleFollowsTheTankGainsAndFilters)
     {
         float size, decay, height;
     };
-    const Case cases[] = { { 0.5f, 3.0f, 0.2f }, { 0.5f, 1.0f, 1.0f }, { 0.0f, 6.0f, 0.5f }, { 1.0f, 10.0f, 0.5f },
-                           { 1.0f, 0.4f, 2.0f } };
+    const Case cases[] = { { 0.5f, 3.0f, 0.2f }, { 0.5f, 1.0f, 1.0f }, { 0.0f, 6.0f, 0.5f }, { 1.0f, 10.0f, 0.5f }, { 1.0f, 0.4f, 2.0f } };
     for (const auto& c : cases)
     {
         SCOPED_TRACE ("size " + std::to_string (c.size) + " decay " + std::to_string (c.decay));

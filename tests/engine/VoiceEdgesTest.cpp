@@ -17,19 +17,18 @@ TEST (VoiceEdges, CoroAboveTheSampleRateKeepsItsToneWhileHeld)
     e.prepare (rate, 64);
     auto v = dryValues();
     v[pid::model] = 0.0f;   // CORO
-    v[pid::voices] = 1.0f;   // one unison slot
-    v[pid::spread] = 0.0f;   // no spread
-    v[pid::breath] = 0.0f;   // no breath
-    v[pid::motion] = 0.0f;   // no motion
-    v[pid::octave] = 2.0f;   // OCTAVE +2
-    v[pid::glassOn] = 0.0f;  // no glass
-    v[pid::drift] = 0.0f;  // no drift
+    v[pid::voices] = 1.0f;  // one unison slot
+    v[pid::spread] = 0.0f;  // no spread
+    v[pid::breath] = 0.0f;  // no breath
+    v[pid::motion] = 0.0f;  // no motion
+    v[pid::octave] = 2.0f;  // OCTAVE +2
+    v[pid::glassOn] = 0.0f; // no glass
+    v[pid::drift] = 0.0f;   // no drift
     v[pid::attack] = 0.005f;
     Engine::Voice voice;
     e.startVoice (voice, v, 127, 1.0f);
 
-    auto second = [&]
-    {
+    auto second = [&] {
         std::vector<float> buf;
         float l[64], r[64];
         for (int c = 0; c < (int) rate / 64; ++c)

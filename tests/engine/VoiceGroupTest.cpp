@@ -63,65 +63,65 @@ TEST (VoiceGroup, LanesPlayWhatOneVoiceAfterAnotherPlays)
         { "HALO, band-pass", 4, 2, true, true },
     };
     for (const int64_t target : hwy::SupportedAndGeneratedTargets())
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (hwy::TargetName (target));
-        SCOPED_TRACE (c.name);
-        hwy::SetSupportedTargetsForTest (target);
-        auto values = defaults();
-        values[pid::model] = (float) c.model;
-        values[pid::voices] = 8.0f;
-        values[pid::release] = 0.02f;
-        values[pid::attack] = 0.01f;
-        values[pid::glassOn] = c.glass ? 1.0f : 0.0f;
-        values[pid::celosiaOn] = c.celosia ? 1.0f : 0.0f;
-        values[pid::celosiaType] = (float) c.celosiaType;
-        values[pid::celosiaRes] = 0.6f;
-        values[pid::celosiaEnv] = 0.7f;
-
-        Rig lanes (values), single (values);
-        std::vector<Engine::Voice*> list;
-        for (auto& v : lanes.voices)
-            list.push_back (&v);
-
-        // Chunks of several lengths, the last longer than a group takes.
-        const int chunks[] = { 64, 256, 1, 31, 200, 256, 97, 256, 256, 700 };
-        int chunk = 0;
-        for (const int n : chunks)
+        for (const auto& c : cases)
         {
-            SCOPED_TRACE ("chunk " + std::to_string (chunk));
-            if (chunk == 2)
+            SCOPED_TRACE (hwy::TargetName (target));
+            SCOPED_TRACE (c.name);
+            hwy::SetSupportedTargetsForTest (target);
+            auto values = defaults();
+            values[pid::model] = (float) c.model;
+            values[pid::voices] = 8.0f;
+            values[pid::release] = 0.02f;
+            values[pid::attack] = 0.01f;
+            values[pid::glassOn] = c.glass ? 1.0f : 0.0f;
+            values[pid::celosiaOn] = c.celosia ? 1.0f : 0.0f;
+            values[pid::celosiaType] = (float) c.celosiaType;
+            values[pid::celosiaRes] = 0.6f;
+            values[pid::celosiaEnv] = 0.7f;
+
+            Rig lanes (values), single (values);
+            std::vector<Engine::Voice*> list;
+            for (auto& v : lanes.voices)
+                list.push_back (&v);
+
+            // Chunks of several lengths, the last longer than a group takes.
+            const int chunks[] = { 64, 256, 1, 31, 200, 256, 97, 256, 256, 700 };
+            int chunk = 0;
+            for (const int n : chunks)
             {
-                lanes.endSome();
-                single.endSome();
+                SCOPED_TRACE ("chunk " + std::to_string (chunk));
+                if (chunk == 2)
+                {
+                    lanes.endSome();
+                    single.endSome();
+                }
+                std::vector<float> l1 ((size_t) n, 0.0f), r1 ((size_t) n, 0.0f), l2 ((size_t) n, 0.0f), r2 ((size_t) n, 0.0f);
+                lanes.engine->renderVoiceGroup (list.data(), kVoices, values, n, l1.data(), r1.data());
+                for (auto& v : single.voices)
+                    single.engine->renderVoice (v, values, n, l2.data(), r2.data());
+                ASSERT_EQ (std::memcmp (l1.data(), l2.data(), l1.size() * sizeof (float)), 0);
+                ASSERT_EQ (std::memcmp (r1.data(), r2.data(), r1.size() * sizeof (float)), 0);
+                ASSERT_EQ (lanes.engine->rng, single.engine->rng);
+                for (int k = 0; k < kVoices; ++k)
+                {
+                    const auto& a = lanes.voices[(size_t) k];
+                    const auto& b = single.voices[(size_t) k];
+                    SCOPED_TRACE ("voice " + std::to_string (k));
+                    ASSERT_EQ (a.active, b.active);
+                    ASSERT_EQ (a.note, b.note);
+                    ASSERT_EQ (a.envLevel, b.envLevel);
+                    ASSERT_EQ (a.energy[0], b.energy[0]);
+                    ASSERT_EQ (a.lowCutRight.s1, b.lowCutRight.s1);
+                    ASSERT_EQ (a.celosiaLeft[1].s2, b.celosiaLeft[1].s2);
+                    ASSERT_EQ (a.glassRight[2].s2, b.glassRight[2].s2);
+                }
+                ++chunk;
             }
-            std::vector<float> l1 ((size_t) n, 0.0f), r1 ((size_t) n, 0.0f), l2 ((size_t) n, 0.0f), r2 ((size_t) n, 0.0f);
-            lanes.engine->renderVoiceGroup (list.data(), kVoices, values, n, l1.data(), r1.data());
-            for (auto& v : single.voices)
-                single.engine->renderVoice (v, values, n, l2.data(), r2.data());
-            ASSERT_EQ (std::memcmp (l1.data(), l2.data(), l1.size() * sizeof (float)), 0);
-            ASSERT_EQ (std::memcmp (r1.data(), r2.data(), r1.size() * sizeof (float)), 0);
-            ASSERT_EQ (lanes.engine->rng, single.engine->rng);
-            for (int k = 0; k < kVoices; ++k)
-            {
-                const auto& a = lanes.voices[(size_t) k];
-                const auto& b = single.voices[(size_t) k];
-                SCOPED_TRACE ("voice " + std::to_string (k));
-                ASSERT_EQ (a.active, b.active);
-                ASSERT_EQ (a.note, b.note);
-                ASSERT_EQ (a.envLevel, b.envLevel);
-                ASSERT_EQ (a.energy[0], b.energy[0]);
-                ASSERT_EQ (a.lowCutRight.s1, b.lowCutRight.s1);
-                ASSERT_EQ (a.celosiaLeft[1].s2, b.celosiaLeft[1].s2);
-                ASSERT_EQ (a.glassRight[2].s2, b.glassRight[2].s2);
-            }
-            ++chunk;
+            // The performance did what it was set up to do.
+            EXPECT_FALSE (lanes.voices[2].active);
+            EXPECT_TRUE (lanes.voices[3].active);
+            EXPECT_EQ (lanes.voices[3].note, 87);
         }
-        // The performance did what it was set up to do.
-        EXPECT_FALSE (lanes.voices[2].active);
-        EXPECT_TRUE (lanes.voices[3].active);
-        EXPECT_EQ (lanes.voices[3].note, 87);
-    }
     hwy::SetSupportedTargetsForTest (0);
 }
 

@@ -95,12 +95,19 @@ TEST (VoiceStart, CoroVowelRowsAndVoiceTypes)
     e.prepare (kRate, 64);
     auto values = defaults();
     values[pid::drift] = 0.0f; // no drift: the formants sit on their table values
-    struct Case { float form; int note; double first; double fifth; float gain; };
+    struct Case
+    {
+        float form;
+        int note;
+        double first;
+        double fifth;
+        float gain;
+    };
     const Case cases[] = {
-        { 0.0f, 48, 350.0, 2950.0, std::pow (10.0f, 7.0f / 20.0f) },  // bass, row 0
-        { 1.0f, 48, 250.0, 3340.0, std::pow (10.0f, 6.0f / 20.0f) },  // bass, row 4
-        { 0.0f, 72, 325.0, 4950.0, std::pow (10.0f, 7.0f / 20.0f) },  // soprano, row 0
-        { 0.25f, 84, 450.0, 4950.0, 1.0f },                           // soprano, row 1 (0 dB)
+        { 0.0f, 48, 350.0, 2950.0, std::pow (10.0f, 7.0f / 20.0f) }, // bass, row 0
+        { 1.0f, 48, 250.0, 3340.0, std::pow (10.0f, 6.0f / 20.0f) }, // bass, row 4
+        { 0.0f, 72, 325.0, 4950.0, std::pow (10.0f, 7.0f / 20.0f) }, // soprano, row 0
+        { 0.25f, 84, 450.0, 4950.0, 1.0f },                          // soprano, row 1 (0 dB)
     };
     for (const auto& c : cases)
     {
@@ -119,8 +126,8 @@ TEST (VoiceStart, FilterCutoffsAreClampedToTheirRanges)
     Engine e;
     e.prepare (kRate, 64);
     auto values = defaults();
-    values[pid::model] = 1.0f;    // ORGANO: noise filter at 3 f
-    values[pid::celosiaOn] = 1.0f;  // CELOSIA on
+    values[pid::model] = 1.0f;     // ORGANO: noise filter at 3 f
+    values[pid::celosiaOn] = 1.0f; // CELOSIA on
     values[pid::celosiaCutoff] = 20000.0f;
     values[pid::celosiaEnv] = 1.0f;
     values[pid::light] = 300.0f; // LIGHT low

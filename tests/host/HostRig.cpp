@@ -22,8 +22,7 @@ juce::AudioPluginFormat& formatFor (Format format)
     }
 
     // LV2 hosts read the bundles found under ~/.lv2 when they start.
-    static const bool installed = []
-    {
+    static const bool installed = [] {
         const juce::File bundle (QUARIN_LV2_BUNDLE);
         const auto target = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
                                 .getChildFile (".lv2")

@@ -11,7 +11,11 @@
 namespace hostrig
 {
 
-enum class Format { vst3, lv2 };
+enum class Format
+{
+    vst3,
+    lv2
+};
 
 const char* formatName (Format format);
 

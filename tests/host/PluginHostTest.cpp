@@ -268,26 +268,24 @@ TEST_P (PluginHost, TheHostTransportDrivesTheLfoClock)
     // At 90 BPM a beat lasts 2/3 s.
     constexpr double rate = 48000.0;
     constexpr int block = 512;
-    const auto level = [] (const hostrig::Heard& heard, double fromBeat)
-    {
+    const auto level = [] (const hostrig::Heard& heard, double fromBeat) {
         const double beat = rate * 60.0 / 90.0;
         return testsignals::rms (heard.left, (size_t) (fromBeat * beat), (long) (0.6 * beat));
     };
-    const auto listen = [&] (double startPpq, bool playing)
-    {
+    const auto listen = [&] (double startPpq, bool playing) {
         auto plugin = loadAt (rate, block);
         if (plugin == nullptr)
             return hostrig::Heard {};
         const auto set = [&] (int index, float plain) { setPlain (*plugin, index, plain); };
         set (pid::celosiaOn, 1.0f);
-        set (pid::celosiaType, 0.0f);  // LOW 24
+        set (pid::celosiaType, 0.0f); // LOW 24
         set (pid::celosiaCutoff, 600.0f);
         set (pid::celosiaRes, 0.0f);
         set (pid::celosiaEnv, 0.0f);
         set (pid::lfo1On, 1.0f);
-        set (pid::lfo1Wave, 2.0f);     // SQUARE
-        set (pid::lfo1Rate, 6.0f);     // two beats
-        set (pid::lfo1Target, 30.0f);  // CUTOFF
+        set (pid::lfo1Wave, 2.0f);    // SQUARE
+        set (pid::lfo1Rate, 6.0f);    // two beats
+        set (pid::lfo1Target, 30.0f); // CUTOFF
         set (pid::lfo1Depth, oruk::quarin::getParamSpec (pid::lfo1Depth).max);
         hostrig::HostClock clock;
         clock.rate = rate;
@@ -316,8 +314,7 @@ TEST_P (PluginHost, TakesAutomationFromAnotherThreadWhileProcessing)
     ASSERT_NE (plugin, nullptr);
     const auto params = ours (*plugin);
     std::atomic<bool> done { false };
-    std::thread automation ([&]
-    {
+    std::thread automation ([&] {
         juce::Random random (7);
         while (! done.load())
             for (int i = 0; i < kHostParams && ! done.load(); ++i)
@@ -369,7 +366,7 @@ TEST_P (PluginHost, ProcessesWithoutAllocatingOrLocking)
 
     struct Counts
     {
-        std::size_t allocations = 0, locks = 0;  // the most in one block
+        std::size_t allocations = 0, locks = 0; // the most in one block
         void add (const oruk::test::AllocationCounter& c)
         {
             allocations = std::max (allocations, c.allocations());
@@ -380,8 +377,7 @@ TEST_P (PluginHost, ProcessesWithoutAllocatingOrLocking)
     // Automation plays only while warming up: JUCE hands each host parameter change to the
     // parameter's listeners under the parameter's listener lock, in either wrapper.
     Counts silent, ringing, busy;
-    const auto run = [&] (int blocks, bool play, bool automate, Counts* quiet, Counts* events)
-    {
+    const auto run = [&] (int blocks, bool play, bool automate, Counts* quiet, Counts* events) {
         for (int b = 0; b < blocks; ++b)
         {
             buffer.clear();
@@ -405,7 +401,7 @@ TEST_P (PluginHost, ProcessesWithoutAllocatingOrLocking)
             clock.advance (block);
         }
     };
-    run (100, true, true, nullptr, nullptr);  // the first blocks may size what they keep
+    run (100, true, true, nullptr, nullptr); // the first blocks may size what they keep
     for (auto* p : params)
         p->setValueNotifyingHost (p->getDefaultValue());
     midi.addEvent (juce::MidiMessage::allNotesOff (1), 0);

@@ -22,8 +22,16 @@
 #include <stdlib.h>
 #include <string.h>
 
-enum { kRate = 48000, kBlock = 512, kHeldBlocks = 2 * kRate / kBlock, kTotalBlocks = 12 * kRate / kBlock,
-       kAtomBytes = 32768, kMaxPorts = 64, kMaxUris = 256 };
+enum
+{
+    kRate = 48000,
+    kBlock = 512,
+    kHeldBlocks = 2 * kRate / kBlock,
+    kTotalBlocks = 12 * kRate / kBlock,
+    kAtomBytes = 32768,
+    kMaxPorts = 64,
+    kMaxUris = 256
+};
 
 static char* uris[kMaxUris];
 static int numUris = 0;
@@ -195,7 +203,8 @@ int main (int argc, char** argv)
                 if (fabsf (v) > peak)
                     peak = fabsf (v);
                 Level* level = b >= kHeldBlocks / 2 && b < kHeldBlocks ? &held
-                             : b >= kTotalBlocks - kRate / kBlock ? &last : NULL;
+                               : b >= kTotalBlocks - kRate / kBlock    ? &last
+                                                                       : NULL;
                 if (level != NULL)
                 {
                     level->sumSquares += (double) v * v;

@@ -214,7 +214,13 @@ TEST (FactoryPresets, EveryBankPresetIsASoundOfItsOwn)
 
 TEST (FactoryPresets, SomePresetsCarryModuleSettingsSwitchedOff)
 {
-    struct Case { const char* name; int on; int first; int last; };
+    struct Case
+    {
+        const char* name;
+        int on;
+        int first;
+        int last;
+    };
     const Case cases[] = {
         { "Roce Helado", pid::mantoOn, pid::mantoBlur, pid::mantoMix },
         { "Imperial", pid::peregrinoOn, pid::peregrinoTime, pid::peregrinoMix },

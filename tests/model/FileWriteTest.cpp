@@ -34,8 +34,7 @@ TEST (FileWrite, AWriteThatFallsShortAnywhereFailsAndKeepsTheOldFile)
         SCOPED_TRACE (limit);
         ASSERT_TRUE (file.replaceWithData (old.data(), old.size()));
         const auto end = oruk::test::inChild (
-            [&]
-            {
+            [&] {
                 const auto written = writeWholeFile (file, meant.data(), meant.size());
                 return written.failed() && written.getErrorMessage().isNotEmpty() ? 0 : 1;
             },
@@ -86,7 +85,8 @@ TEST (FileWrite, ALinkStaysALinkAndTheFileItPointsToIsReplaced)
     EXPECT_TRUE (link.isSymbolicLink());
     EXPECT_TRUE (linkToLink.isSymbolicLink());
     EXPECT_EQ (real.loadFileAsString(), "new");
-    struct stat info {};
+    struct stat info
+    {};
     ASSERT_EQ (::stat (real.getFullPathName().toRawUTF8(), &info), 0);
     EXPECT_EQ (info.st_mode & 07777, 0640u); // the old file's permissions carry over
     EXPECT_EQ (real.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, "*"), 1);

@@ -8,17 +8,44 @@ namespace oruk::quarin
 namespace
 {
 
-enum Wave { sine, triangle, square, saw, ramp, randomWave, drift };
+enum Wave
+{
+    sine,
+    triangle,
+    square,
+    saw,
+    ramp,
+    randomWave,
+    drift
+};
 
 TEST (LfoWaves, ValuesAtQuarterPhases)
 {
-    struct Case { int wave; double phase; float value; };
+    struct Case
+    {
+        int wave;
+        double phase;
+        float value;
+    };
     const Case cases[] = {
-        { sine, 0.0, 0.0f },     { triangle, 0.0, 0.0f }, { square, 0.0, 1.0f },  { saw, 0.0, 1.0f },
-        { ramp, 0.0, -1.0f },    { triangle, 0.25, 1.0f }, { sine, 0.25, 1.0f },  { square, 0.5, -1.0f },
-        { saw, 0.5, 0.0f },      { ramp, 0.5, 0.0f },     { triangle, 0.75, -1.0f }, { sine, 0.75, -1.0f },
-        { triangle, 0.5, 0.0f }, { square, 0.49, 1.0f },  { saw, 0.75, -0.5f },   { ramp, 0.75, 0.5f },
-        { triangle, 0.125, 0.5f }, { triangle, 0.875, -0.5f },
+        { sine, 0.0, 0.0f },
+        { triangle, 0.0, 0.0f },
+        { square, 0.0, 1.0f },
+        { saw, 0.0, 1.0f },
+        { ramp, 0.0, -1.0f },
+        { triangle, 0.25, 1.0f },
+        { sine, 0.25, 1.0f },
+        { square, 0.5, -1.0f },
+        { saw, 0.5, 0.0f },
+        { ramp, 0.5, 0.0f },
+        { triangle, 0.75, -1.0f },
+        { sine, 0.75, -1.0f },
+        { triangle, 0.5, 0.0f },
+        { square, 0.49, 1.0f },
+        { saw, 0.75, -0.5f },
+        { ramp, 0.75, 0.5f },
+        { triangle, 0.125, 0.5f },
+        { triangle, 0.875, -0.5f },
     };
     for (const auto& c : cases)
         EXPECT_NEAR (lfoValue (c.wave, c.phase, 0), c.value, 1e-6f) << c.wave << " at " << c.phase;
@@ -48,10 +75,21 @@ TEST (LfoWaves, WaveNumbersAreClamped)
 
 TEST (LfoWaves, RandomCyclesFromTheSeed)
 {
-    struct Case { int seed; double phase; float value; };
+    struct Case
+    {
+        int seed;
+        double phase;
+        float value;
+    };
     const Case cases[] = {
-        { 7919, 0.0, 0.23316f },  { 7919, 0.99, 0.23316f }, { 7919, 1.0, 0.75011f }, { 7919, 2.5, 0.45668f },
-        { 15838, 0.3, 0.32905f }, { 23757, 0.7, 0.56735f }, { 7919, -0.5, 0.18184f }, { 7919, -1.0, 0.18184f },
+        { 7919, 0.0, 0.23316f },
+        { 7919, 0.99, 0.23316f },
+        { 7919, 1.0, 0.75011f },
+        { 7919, 2.5, 0.45668f },
+        { 15838, 0.3, 0.32905f },
+        { 23757, 0.7, 0.56735f },
+        { 7919, -0.5, 0.18184f },
+        { 7919, -1.0, 0.18184f },
     };
     for (const auto& c : cases)
         EXPECT_NEAR (lfoValue (randomWave, c.phase, c.seed), c.value, 1e-5f) << c.seed << " at " << c.phase;
@@ -97,11 +135,27 @@ TEST (LfoWaves, DriftGlidesBetweenCycleValues)
 
 TEST (LfoTables, RateBeats)
 {
-    struct Case { int choice, beatsPerBar; double beats; };
+    struct Case
+    {
+        int choice, beatsPerBar;
+        double beats;
+    };
     const Case cases[] = {
-        { -3, 4, 0.125 }, { 0, 4, 0.125 }, { 1, 4, 0.25 }, { 2, 4, 1.0 / 3.0 }, { 3, 4, 0.5 },
-        { 4, 4, 2.0 / 3.0 }, { 5, 4, 1.0 }, { 6, 4, 2.0 }, { 7, 4, 4.0 }, { 7, 3, 3.0 },
-        { 8, 3, 6.0 }, { 9, 4, 16.0 }, { 10, 4, 32.0 }, { 11, 4, 64.0 }, { 99, 4, 64.0 },
+        { -3, 4, 0.125 },
+        { 0, 4, 0.125 },
+        { 1, 4, 0.25 },
+        { 2, 4, 1.0 / 3.0 },
+        { 3, 4, 0.5 },
+        { 4, 4, 2.0 / 3.0 },
+        { 5, 4, 1.0 },
+        { 6, 4, 2.0 },
+        { 7, 4, 4.0 },
+        { 7, 3, 3.0 },
+        { 8, 3, 6.0 },
+        { 9, 4, 16.0 },
+        { 10, 4, 32.0 },
+        { 11, 4, 64.0 },
+        { 99, 4, 64.0 },
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ (getLfoRateBeats (c.choice, c.beatsPerBar), c.beats) << c.choice;
@@ -109,10 +163,24 @@ TEST (LfoTables, RateBeats)
 
 TEST (LfoTables, EchoTimeBeats)
 {
-    struct Case { int choice, beatsPerBar; double beats; };
+    struct Case
+    {
+        int choice, beatsPerBar;
+        double beats;
+    };
     const Case cases[] = {
-        { -1, 4, 0.5 }, { 0, 4, 0.5 }, { 1, 4, 0.75 }, { 2, 4, 1.0 }, { 3, 4, 1.5 }, { 4, 4, 2.0 },
-        { 5, 4, 3.0 },  { 6, 4, 4.0 }, { 7, 4, 8.0 },  { 6, 0, 1.0 }, { 7, -5, 2.0 }, { 9, 3, 6.0 },
+        { -1, 4, 0.5 },
+        { 0, 4, 0.5 },
+        { 1, 4, 0.75 },
+        { 2, 4, 1.0 },
+        { 3, 4, 1.5 },
+        { 4, 4, 2.0 },
+        { 5, 4, 3.0 },
+        { 6, 4, 4.0 },
+        { 7, 4, 8.0 },
+        { 6, 0, 1.0 },
+        { 7, -5, 2.0 },
+        { 9, 3, 6.0 },
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ (getEchoTimeBeats (c.choice, c.beatsPerBar), c.beats) << c.choice;
@@ -126,13 +194,28 @@ TEST (LfoTables, TargetsNameTheirParameters)
     EXPECT_EQ (names[31], "RESONANCE");
     EXPECT_EQ (names.indexOf ("CUTOFF"), 30);
 
-    struct Case { int target; const char* name; const char* id; };
+    struct Case
+    {
+        int target;
+        const char* name;
+        const char* id;
+    };
     const Case cases[] = {
-        { 0, "FORM", "form" },          { 1, "SPREAD", "spread" },       { 4, "START", "start" },
-        { 9, "TINT", "tint" },          { 11, "LIGHT", "light" },        { 15, "SPACE MIX", "spaceMix" },
-        { 16, "LUZ", "luzLevel" },      { 17, "VOZ", "vozLevel" },       { 18, "STRINGS MIX", "eolicaMix" },
-        { 22, "ECHO WALK", "peregrinoWalk" }, { 26, "DOME TURN", "susurroTurn" }, { 27, "BELL MIX", "campanarioMix" },
-        { 28, "MOUTH VOWEL", "bocaVowel" }, { 29, "FLAME", "veladoraFlame" }, { 30, "CUTOFF", "celosiaCutoff" },
+        { 0, "FORM", "form" },
+        { 1, "SPREAD", "spread" },
+        { 4, "START", "start" },
+        { 9, "TINT", "tint" },
+        { 11, "LIGHT", "light" },
+        { 15, "SPACE MIX", "spaceMix" },
+        { 16, "LUZ", "luzLevel" },
+        { 17, "VOZ", "vozLevel" },
+        { 18, "STRINGS MIX", "eolicaMix" },
+        { 22, "ECHO WALK", "peregrinoWalk" },
+        { 26, "DOME TURN", "susurroTurn" },
+        { 27, "BELL MIX", "campanarioMix" },
+        { 28, "MOUTH VOWEL", "bocaVowel" },
+        { 29, "FLAME", "veladoraFlame" },
+        { 30, "CUTOFF", "celosiaCutoff" },
         { 31, "RESONANCE", "celosiaRes" },
     };
     for (const auto& c : cases)

@@ -221,15 +221,7 @@ TEST (ParamTable, RowKindsFollowTheirRules)
 
 TEST (ParamTable, ChoiceMaximaMatchTheirLists)
 {
-    const std::pair<int, float> cases[] = { { pid::model, 4 },          { pid::vozMode, 3 },
-                                            { pid::spaceType, 5 },      { pid::vaivenRoute, 6 },
-                                            { pid::vaivenTideRate, 8 }, { pid::vaivenTideShape, 3 },
-                                            { pid::vaivenCrossing, 8 }, { pid::lfo1Wave, 6 },
-                                            { pid::lfo1Rate, 11 },      { pid::lfo1Target, 31 },
-                                            { pid::lfo2Wave, 6 },       { pid::lfo2Rate, 11 },
-                                            { pid::lfo2Target, 31 },    { pid::lfo3Wave, 6 },
-                                            { pid::lfo3Rate, 11 },      { pid::lfo3Target, 31 },
-                                            { pid::peregrinoTime, 7 },  { pid::celosiaType, 4 } };
+    const std::pair<int, float> cases[] = { { pid::model, 4 }, { pid::vozMode, 3 }, { pid::spaceType, 5 }, { pid::vaivenRoute, 6 }, { pid::vaivenTideRate, 8 }, { pid::vaivenTideShape, 3 }, { pid::vaivenCrossing, 8 }, { pid::lfo1Wave, 6 }, { pid::lfo1Rate, 11 }, { pid::lfo1Target, 31 }, { pid::lfo2Wave, 6 }, { pid::lfo2Rate, 11 }, { pid::lfo2Target, 31 }, { pid::lfo3Wave, 6 }, { pid::lfo3Rate, 11 }, { pid::lfo3Target, 31 }, { pid::peregrinoTime, 7 }, { pid::celosiaType, 4 } };
     for (auto [index, max] : cases)
     {
         EXPECT_EQ (getParamSpec (index).kind, 3) << index;
@@ -240,19 +232,35 @@ TEST (ParamTable, ChoiceMaximaMatchTheirLists)
 
 TEST (ParamTable, ChoiceListsInOrder)
 {
-    struct Case { int index; int at; const char* name; };
+    struct Case
+    {
+        int index;
+        int at;
+        const char* name;
+    };
     const Case cases[] = {
-        { pid::model, 0, "CORO" },             { pid::model, 4, "HALO" },
-        { pid::vozMode, 0, "LOOP" },           { pid::vozMode, 3, "SMEAR" },
-        { pid::spaceType, 3, "SPRING" },       { pid::spaceType, 5, "CLOUD" },
-        { pid::vaivenRoute, 0, "2 SHORES" },   { pid::vaivenRoute, 6, "8 SHORES" },
-        { pid::vaivenTideRate, 0, "1/4" },     { pid::vaivenTideRate, 8, "64 BARS" },
-        { pid::vaivenTideShape, 3, "HOLD" },   { pid::vaivenCrossing, 0, "CUT" },
-        { pid::vaivenCrossing, 8, "16 BARS" }, { pid::lfo1Wave, 5, "RANDOM" },
-        { pid::lfo3Wave, 6, "DRIFT" },         { pid::lfo1Rate, 2, "1/8T" },
-        { pid::lfo2Rate, 11, "16 BARS" },      { pid::lfo1Target, 18, "STRINGS MIX" },
-        { pid::lfo3Target, 31, "RESONANCE" },  { pid::peregrinoTime, 1, "1/8 ." },
-        { pid::peregrinoTime, 7, "2 BARS" },   { pid::celosiaType, 0, "LOW 24" },
+        { pid::model, 0, "CORO" },
+        { pid::model, 4, "HALO" },
+        { pid::vozMode, 0, "LOOP" },
+        { pid::vozMode, 3, "SMEAR" },
+        { pid::spaceType, 3, "SPRING" },
+        { pid::spaceType, 5, "CLOUD" },
+        { pid::vaivenRoute, 0, "2 SHORES" },
+        { pid::vaivenRoute, 6, "8 SHORES" },
+        { pid::vaivenTideRate, 0, "1/4" },
+        { pid::vaivenTideRate, 8, "64 BARS" },
+        { pid::vaivenTideShape, 3, "HOLD" },
+        { pid::vaivenCrossing, 0, "CUT" },
+        { pid::vaivenCrossing, 8, "16 BARS" },
+        { pid::lfo1Wave, 5, "RANDOM" },
+        { pid::lfo3Wave, 6, "DRIFT" },
+        { pid::lfo1Rate, 2, "1/8T" },
+        { pid::lfo2Rate, 11, "16 BARS" },
+        { pid::lfo1Target, 18, "STRINGS MIX" },
+        { pid::lfo3Target, 31, "RESONANCE" },
+        { pid::peregrinoTime, 1, "1/8 ." },
+        { pid::peregrinoTime, 7, "2 BARS" },
+        { pid::celosiaType, 0, "LOW 24" },
         { pid::celosiaType, 4, "NOTCH" },
     };
     for (const auto& c : cases)
@@ -288,16 +296,36 @@ TEST (ParamTable, IndicesAreClamped)
 
 TEST (ParamTable, PartsCoverTheirRanges)
 {
-    struct Case { int index; const char* part; };
+    struct Case
+    {
+        int index;
+        const char* part;
+    };
     const Case cases[] = {
-        { pid::luzOn, "LUZ" },             { pid::octave, "LUZ" },        { pid::vozOn, "VOZ" },
-        { pid::vozTune, "VOZ" },           { pid::glassOn, "VIDRIO" },    { pid::lowCut, "VIDRIO" },
-        { pid::attack, "ALIENTO" },        { pid::width, "ALIENTO" },     { pid::spaceOn, "ESPACIO" },
-        { pid::spaceMix, "ESPACIO" },      { pid::luzLevel, "MIXER" },    { pid::hold, "MIXER" },
-        { pid::vaivenOn, "" },             { pid::tempo, "" },            { pid::mixLock, "" },
-        { pid::lfo1On, "LFO" },            { pid::lfo3Depth, "LFO" },     { pid::eolicaOn, "CLAUSTRO" },
-        { pid::veladoraGlow, "CLAUSTRO" }, { pid::celosiaOn, "CELOSIA" }, { pid::celosiaKey, "CELOSIA" },
-        { -1, "" },                        { pid::count, "" },            { 100000, "" },
+        { pid::luzOn, "LUZ" },
+        { pid::octave, "LUZ" },
+        { pid::vozOn, "VOZ" },
+        { pid::vozTune, "VOZ" },
+        { pid::glassOn, "VIDRIO" },
+        { pid::lowCut, "VIDRIO" },
+        { pid::attack, "ALIENTO" },
+        { pid::width, "ALIENTO" },
+        { pid::spaceOn, "ESPACIO" },
+        { pid::spaceMix, "ESPACIO" },
+        { pid::luzLevel, "MIXER" },
+        { pid::hold, "MIXER" },
+        { pid::vaivenOn, "" },
+        { pid::tempo, "" },
+        { pid::mixLock, "" },
+        { pid::lfo1On, "LFO" },
+        { pid::lfo3Depth, "LFO" },
+        { pid::eolicaOn, "CLAUSTRO" },
+        { pid::veladoraGlow, "CLAUSTRO" },
+        { pid::celosiaOn, "CELOSIA" },
+        { pid::celosiaKey, "CELOSIA" },
+        { -1, "" },
+        { pid::count, "" },
+        { 100000, "" },
     };
     for (const auto& c : cases)
         EXPECT_EQ (partOf (c.index), juce::String (c.part)) << c.index;
@@ -307,15 +335,28 @@ TEST (ParamTable, PartsCoverTheirRanges)
 
 TEST (SkewRule, PositionsOfSkewedRows)
 {
-    struct Case { int index; float position; float plain; float tolerance; };
+    struct Case
+    {
+        int index;
+        float position;
+        float plain;
+        float tolerance;
+    };
     const Case cases[] = {
-        { pid::spread, 0.25f, 2.5f, 1e-4f },  { pid::spread, 0.5f, 10.0f, 1e-4f },
-        { pid::spread, 1.0f, 40.0f, 0.0f },   { pid::spread, 0.0f, 0.0f, 0.0f },
-        { pid::output, 0.25f, -8.0f, 0.01f }, { pid::output, 0.5f, 0.0f, 1e-5f },
-        { pid::output, 0.75f, 6.42f, 0.01f }, { pid::output, 0.0f, -24.0f, 0.0f },
-        { pid::output, 1.0f, 12.0f, 0.0f },   { pid::celosiaCutoff, 0.5f, 1200.0f, 0.05f },
-        { pid::tempo, 0.5f, 110.0f, 1e-3f },  { pid::tint, 0.5f, 900.0f, 0.01f },
-        { pid::attack, 0.5f, 1.5f, 1e-4f },   { pid::spaceDecay, 0.5f, 5.0f, 1e-4f },
+        { pid::spread, 0.25f, 2.5f, 1e-4f },
+        { pid::spread, 0.5f, 10.0f, 1e-4f },
+        { pid::spread, 1.0f, 40.0f, 0.0f },
+        { pid::spread, 0.0f, 0.0f, 0.0f },
+        { pid::output, 0.25f, -8.0f, 0.01f },
+        { pid::output, 0.5f, 0.0f, 1e-5f },
+        { pid::output, 0.75f, 6.42f, 0.01f },
+        { pid::output, 0.0f, -24.0f, 0.0f },
+        { pid::output, 1.0f, 12.0f, 0.0f },
+        { pid::celosiaCutoff, 0.5f, 1200.0f, 0.05f },
+        { pid::tempo, 0.5f, 110.0f, 1e-3f },
+        { pid::tint, 0.5f, 900.0f, 0.01f },
+        { pid::attack, 0.5f, 1.5f, 1e-4f },
+        { pid::spaceDecay, 0.5f, 5.0f, 1e-4f },
         { pid::grain, 0.5f, 160.0f, 1e-2f },
     };
     for (const auto& c : cases)

@@ -72,11 +72,10 @@ TEST (StoredSettings, ADamagedFileIsMovedAsideInTimeAndTheSettingsStartEmpty)
         SCOPED_TRACE (text.substring (0, 60).toStdString());
         const auto file = settingsFile ("damaged");
         ASSERT_TRUE (file.replaceWithText (text));
-        const auto end = oruk::test::inChild ([&]
-                                              {
-                                                  StoredSettings settings (file);
-                                                  return settings.getAllProperties().size() == 0 ? 0 : 1;
-                                              });
+        const auto end = oruk::test::inChild ([&] {
+            StoredSettings settings (file);
+            return settings.getAllProperties().size() == 0 ? 0 : 1;
+        });
         EXPECT_TRUE (end.returned (0)) << end.code << " " << end.signal;
         EXPECT_TRUE (file.getSiblingFile (file.getFileName() + ".unreadable").existsAsFile());
     }
@@ -96,8 +95,7 @@ TEST (StoredSettings, ASaveThatDoesNotReachTheDiskIsReportedAndKeepsTheOldFile)
     }
     const auto before = file.loadFileAsString();
     const auto end = oruk::test::inChild (
-        [&]
-        {
+        [&] {
             StoredSettings settings (file);
             juce::String reported;
             settings.onSaved = [&reported] (const juce::Result& r) { reported = r.getErrorMessage(); };

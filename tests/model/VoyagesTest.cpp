@@ -152,16 +152,35 @@ TEST (VoyageKnobs, AdaptorFollowsTheTable)
 TEST (VoyageGrammar, RejectedLines)
 {
     const char* rejected[] = {
-        "", "   ", "| ONLY A LABEL", "light", "+0.3", "light+-0.3", "light+0.3x", "Light+0.3", "root+0.1",
-        "tempo=0.5", "preset:INIT", "preset: Lumen", "preset:Lumen/LUZ", "preset:lumen", "preset:Nowhere",
-        "light+0.3 bogus=1", "light+0.3\tbloom+0.1", "light+1e3", "light+ 0.3", "lfo1Depth=0.2", "output+0.1",
+        "",
+        "   ",
+        "| ONLY A LABEL",
+        "light",
+        "+0.3",
+        "light+-0.3",
+        "light+0.3x",
+        "Light+0.3",
+        "root+0.1",
+        "tempo=0.5",
+        "preset:INIT",
+        "preset: Lumen",
+        "preset:Lumen/LUZ",
+        "preset:lumen",
+        "preset:Nowhere",
+        "light+0.3 bogus=1",
+        "light+0.3\tbloom+0.1",
+        "light+1e3",
+        "light+ 0.3",
+        "lfo1Depth=0.2",
+        "output+0.1",
         "Preset:Lumen",
     };
     for (const char* text : rejected)
     {
         EXPECT_FALSE (bitacora::parseLine (text, voyages::knobs(), voyages::findFactoryPreset).has_value()) << text;
         EXPECT_FALSE (bitacora::readLine (text, voyages::knobs(), defaultValues(), voyages::findFactoryPreset)
-                          .has_value()) << text;
+                          .has_value())
+            << text;
     }
 }
 

@@ -31,11 +31,21 @@ TEST_F (PadRig, FreshStateGetsTheFirstFactoryTemplateWithoutUndo)
 
 TEST_F (PadRig, TargetIdsResolveOnlyToSteerableParametersAndKeepTheirText)
 {
-    struct Case { const char* key; const char* id; int expected; };
+    struct Case
+    {
+        const char* key;
+        const char* id;
+        int expected;
+    };
     const Case cases[] = {
-        { "t0", "lfo1Depth", 30 },  { "t0", "lfo1Rate", -1 }, { "t1", "vozTune", -1 },
-        { "t1", "Tint", -1 },       { "t2", "", -1 },         { "t3", "celosiaKey", 68 },
-        { "t3", "form", 0 },        { "t2", "hold", -1 },
+        { "t0", "lfo1Depth", 30 },
+        { "t0", "lfo1Rate", -1 },
+        { "t1", "vozTune", -1 },
+        { "t1", "Tint", -1 },
+        { "t2", "", -1 },
+        { "t3", "celosiaKey", 68 },
+        { "t3", "form", 0 },
+        { "t2", "hold", -1 },
     };
     for (const auto& c : cases)
     {
@@ -105,7 +115,9 @@ TEST_F (PadRig, SetDriveOnTakesTheDotAsCentreOnceAndOffEndsTheTouchFirst)
     // Turning off: every touched gesture has ended by the time "drive" changes.
     struct Watch : juce::ValueTree::Listener
     {
-        padtest::GestureLog* log; std::vector<int> ids; int openAtWrite = -1;
+        padtest::GestureLog* log;
+        std::vector<int> ids;
+        int openAtWrite = -1;
         void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& p) override
         {
             if (p.toString() != "drive")
@@ -190,17 +202,14 @@ TEST (PadTables, NamesAndBeatsClampTheirIndex)
 
 TEST (PadValueText, AddsTheLabelOnceAndOnlyWhenThereIsOne)
 {
-    padtest::FakeHost proc ([] (padtest::FakeHost& host)
-                            {
-                                auto text = [] (bool addUnitToText)
-                                {
-                                    return [addUnitToText] (float v, int)
-                                    { return juce::String (v, 1) + (addUnitToText ? " hZ" : ""); };
-                                };
-                                host.add ("plain", "PLAIN", { 0.0f, 10.0f }, 5.0f, " Hz ", text (false));
-                                host.add ("already", "ALREADY", { 0.0f, 10.0f }, 5.0f, "Hz", text (true));
-                                host.add ("bare", "BARE", { 0.0f, 10.0f }, 5.0f, "", text (false));
-                            });
+    padtest::FakeHost proc ([] (padtest::FakeHost& host) {
+        auto text = [] (bool addUnitToText) {
+            return [addUnitToText] (float v, int) { return juce::String (v, 1) + (addUnitToText ? " hZ" : ""); };
+        };
+        host.add ("plain", "PLAIN", { 0.0f, 10.0f }, 5.0f, " Hz ", text (false));
+        host.add ("already", "ALREADY", { 0.0f, 10.0f }, 5.0f, "Hz", text (true));
+        host.add ("bare", "BARE", { 0.0f, 10.0f }, 5.0f, "", text (false));
+    });
     oruk::pad::Engine::Setup setup;
     for (auto id : { "plain", "already", "bare" })
         setup.targets.push_back (proc.getParameter (id));

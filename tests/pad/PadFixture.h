@@ -181,7 +181,9 @@ inline std::vector<int> steerableIndices()
 inline juce::File templateFile()
 {
     return juce::File::getSpecialLocation (juce::File::userMusicDirectory)
-        .getChildFile ("Brisfold").getChildFile ("ORUK QUARIN").getChildFile ("Pad Templates.xml");
+        .getChildFile ("Brisfold")
+        .getChildFile ("ORUK QUARIN")
+        .getChildFile ("Pad Templates.xml");
 }
 
 inline oruk::pad::Engine::Setup makeSetup (oruk::pad::Parameters& parameters)

@@ -170,16 +170,22 @@ TEST_F (PadRig, InCornerModeZAloneOpensTheTouchButMovesNothing)
 //==============================================================================
 TEST (PadDrivePoint, ShapesAtKnownPhases)
 {
-    struct Case { int shape; double h; float size; double x, y; };
+    struct Case
+    {
+        int shape;
+        double h;
+        float size;
+        double x, y;
+    };
     const Case cases[] = {
-        { 0, 0.0, 0.7f, 0.85, 0.5 },   // circle starts on the right
+        { 0, 0.0, 0.7f, 0.85, 0.5 }, // circle starts on the right
         { 0, 0.25, 0.7f, 0.5, 0.85 },
-        { 9, 0.5, 0.7f, 0.15, 0.5 },   // unknown shapes draw the circle
+        { 9, 0.5, 0.7f, 0.15, 0.5 }, // unknown shapes draw the circle
         { -1, 0.0, 0.7f, 0.85, 0.5 },
-        { 1, 0.25, 0.7f, 0.85, 0.5 },  // figure 8
+        { 1, 0.25, 0.7f, 0.85, 0.5 }, // figure 8
         { 1, 0.125, 0.7f, 0.5 + 0.35 * std::sqrt (0.5), 0.675 },
-        { 2, 0.75, 0.7f, 0.15, 0.5 },  // sweep
-        { 3, 0.0, 0.7f, 0.15, 0.5 },   // bounce offset (-1, 0)
+        { 2, 0.75, 0.7f, 0.15, 0.5 }, // sweep
+        { 3, 0.0, 0.7f, 0.15, 0.5 },  // bounce offset (-1, 0)
         { 3, 0.5, 0.7f, 0.85, 0.15 },
         { 3, 0.375, 0.7f, 0.675, 0.4125 },
         { 4, 0.35, 0.7f, 0.85, 0.85 }, // square resting at corner 1
@@ -188,8 +194,8 @@ TEST (PadDrivePoint, ShapesAtKnownPhases)
         { 4, -0.1, 0.7f, 0.15, 0.15 }, // negative turns stay on the corners
         { 4, -0.3, 0.7f, 0.85, 0.15 },
         { 0, 0.0, 1.0f, 1.0, 0.5 },
-        { 0, 0.5, 3.0f, 0.0, 0.5 },    // clamped to the square
-        { 0, 0.5, -0.7f, 0.85, 0.5 },  // negative size mirrors
+        { 0, 0.5, 3.0f, 0.0, 0.5 },   // clamped to the square
+        { 0, 0.5, -0.7f, 0.85, 0.5 }, // negative size mirrors
     };
     for (const auto& c : cases)
     {
@@ -306,8 +312,7 @@ TEST_F (PadRig, DriftGlidesBetweenRandomPointsNearTheCentre)
     prop ("size", 0.4);
     pad->playing = true;
 
-    auto at = [this] (double ppq)
-    {
+    auto at = [this] (double ppq) {
         pad->ppq = ppq;
         pad->timerCallback();
         return oruk::pad::Spot<float> { norm ("padX"), norm ("padY") };

@@ -4,9 +4,9 @@
 
 #include <unistd.h>
 
+using oruk::pad::Template;
 using padtest::PadRig;
 using padtest::pump;
-using oruk::pad::Template;
 namespace pid = oruk::quarin::pid;
 
 namespace
@@ -66,8 +66,7 @@ TEST (PadTemplates, FactoryListInMenuOrder)
     nearFar.corner = { { "spaceMix", "spaceDecay", "light", "width" } };
     nearFar.down = { { false, false, true, false } };
     expectSame (list[8], nearFar);
-    expectSame (list[9], oruk::pad::makeCornerTemplate ("BREATH AND STONE", { { { pid::breath, false }, { pid::lowCut, false },
-                                                                                { pid::spaceSize, false }, { pid::drift, false } } }));
+    expectSame (list[9], oruk::pad::makeCornerTemplate ("BREATH AND STONE", { { { pid::breath, false }, { pid::lowCut, false }, { pid::spaceSize, false }, { pid::drift, false } } }));
     EXPECT_EQ (list[9].corner[1], "lowCut");
     EXPECT_EQ (list[4].axis[3], "density");
 }
@@ -213,8 +212,10 @@ TEST_F (PadRig, BadTemplateFilesGiveNoTemplatesAndTouchNothing)
         binary.append (&byte, 1);
     }
     const juce::MemoryBlock contents[] = {
-        {}, juce::MemoryBlock ("not xml at all", 14),
-        juce::MemoryBlock (good.toRawUTF8(), good.getNumBytesAsUTF8() / 2), binary,
+        {},
+        juce::MemoryBlock ("not xml at all", 14),
+        juce::MemoryBlock (good.toRawUTF8(), good.getNumBytesAsUTF8() / 2),
+        binary,
         juce::MemoryBlock ("<PADTEMPLATES><TEMPLATE name=\"A\"", 33),
     };
 

@@ -415,20 +415,18 @@ TEST_F (PanelRig, RandomInCornerModeWritesCornersAndDirections)
 TEST (PadPanelSmall, RandomNeedsFourSteerableTargets)
 {
     // Three continuous targets and a stepped one: too few for RANDOM.
-    SmallPad few ([] (oruk::pad::Engine::Setup& s)
-                  {
-                      s.targets.resize (3);
-                      // Three choices, as a choice parameter of the plug-in's state.
-                      static padtest::TestProcessor stepped ([]
-                                                             {
-                                                                 juce::AudioProcessorValueTreeState::ParameterLayout layout;
-                                                                 layout.add (std::make_unique<juce::AudioParameterChoice> (
-                                                                     juce::ParameterID { "stepped", 1 }, "Stepped",
-                                                                     juce::StringArray { "A", "B", "C" }, 0));
-                                                                 return layout;
-                                                             }());
-                      s.targets.push_back (stepped.parameters().getParameter ("stepped"));
-                  });
+    SmallPad few ([] (oruk::pad::Engine::Setup& s) {
+        s.targets.resize (3);
+        // Three choices, as a choice parameter of the plug-in's state.
+        static padtest::TestProcessor stepped ([] {
+            juce::AudioProcessorValueTreeState::ParameterLayout layout;
+            layout.add (std::make_unique<juce::AudioParameterChoice> (
+                juce::ParameterID { "stepped", 1 }, "Stepped",
+                juce::StringArray { "A", "B", "C" }, 0));
+            return layout;
+        }());
+        s.targets.push_back (stepped.parameters().getParameter ("stepped"));
+    });
     auto panel = few.makePanel (*few.pad);
     const auto before = few.pad->node().createCopy();
     panel->randomise();
@@ -491,15 +489,14 @@ TEST_F (PanelRig, ResetInCornerModeSendsZAndWToZero)
 
 TEST (PadPanelSmall, ResetSkipsMissingAxes)
 {
-    padtest::TestProcessor bare ([]
-                                 {
-                                     juce::AudioProcessorValueTreeState::ParameterLayout layout;
-                                     layout.add (std::make_unique<juce::AudioParameterFloat> (
-                                         juce::ParameterID { "padX", 1 }, "X", juce::NormalisableRange<float> (0, 1), 0.2f));
-                                     layout.add (std::make_unique<juce::AudioParameterFloat> (
-                                         juce::ParameterID { "cutoff", 1 }, "Cutoff", juce::NormalisableRange<float> (0, 1), 0.3f));
-                                     return layout;
-                                 }());
+    padtest::TestProcessor bare ([] {
+        juce::AudioProcessorValueTreeState::ParameterLayout layout;
+        layout.add (std::make_unique<juce::AudioParameterFloat> (
+            juce::ParameterID { "padX", 1 }, "X", juce::NormalisableRange<float> (0, 1), 0.2f));
+        layout.add (std::make_unique<juce::AudioParameterFloat> (
+            juce::ParameterID { "cutoff", 1 }, "Cutoff", juce::NormalisableRange<float> (0, 1), 0.3f));
+        return layout;
+    }());
     oruk::pad::Engine::Setup setup;
     setup.targets.push_back (bare.parameters().getParameter ("cutoff"));
     oruk::pad::Engine engine (bare.parameters(), setup);

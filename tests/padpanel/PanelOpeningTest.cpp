@@ -28,12 +28,12 @@ struct Host : juce::Component
             slot.close();
             return;
         }
-        slot.open (canvas, { 350, 540, 700, 300 }, engine, {}, [this] (const juce::String& s) { said.add (s); },
-                   oruk::pad::later (*this, [this]
-                                     {
-                                         if (slot.isOpen())
-                                             toggle();
-                                     }));
+        slot.open (
+            canvas, { 350, 540, 700, 300 }, engine, {}, [this] (const juce::String& s) { said.add (s); },
+            oruk::pad::later (*this, [this] {
+                if (slot.isOpen())
+                    toggle();
+            }));
     }
 
     oruk::pad::Engine& engine;

@@ -33,8 +33,7 @@ struct Calls
     {
         auto panel = std::make_unique<oruk::pad::Panel> (
             engine, std::move (style),
-            [this] (std::vector<int> axes, const juce::String& name, juce::Component* near)
-            { midi.push_back ({ std::move (axes), name, near }); },
+            [this] (std::vector<int> axes, const juce::String& name, juce::Component* near) { midi.push_back ({ std::move (axes), name, near }); },
             [this] (const juce::String& text) { said.push_back (text); });
         panel->onClose = [this] { ++closes; };
         panel->setBounds (0, 0, 700, 300);

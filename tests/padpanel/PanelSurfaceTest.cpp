@@ -239,8 +239,7 @@ TEST_F (PanelRig, ReleaseWithHoldOrDriveKeepsTheValues)
 
 TEST_F (PanelRig, TickKeepsATrailOfTheDot)
 {
-    const auto live = [this]
-    {
+    const auto live = [this] {
         int n = 0;
         for (const auto& p : panel->trail)
             n += p.age < 1.0f ? 1 : 0;
@@ -273,8 +272,7 @@ TEST_F (PanelRig, TickKeepsATrailOfTheDot)
 
 namespace
 {
-const oruk::pad::Style kLoud = []
-{
+const oruk::pad::Style kLoud = [] {
     oruk::pad::Style s;
     s.panel = juce::Colour (0xff202020);
     s.well = juce::Colour (0xff000080);
@@ -371,13 +369,11 @@ TEST_F (PanelRig, FrameCallbackAndFontsAreUsed)
     juce::Rectangle<float> framed;
     juce::String title;
     int fonts = 0;
-    style.frame = [&] (juce::Graphics&, juce::Rectangle<float> area, const juce::String& t)
-    {
+    style.frame = [&] (juce::Graphics&, juce::Rectangle<float> area, const juce::String& t) {
         framed = area;
         title = t;
     };
-    style.font = [&] (float size)
-    {
+    style.font = [&] (float size) {
         ++fonts;
         return juce::Font (size);
     };
@@ -484,8 +480,7 @@ TEST_F (PanelRig, TheReadoutNeverPaintsOverTheSquaresFrame)
     ASSERT_EQ (pad.axisTarget (0), byLength[0].second);
     panel->setSize (700, 300);
 
-    const auto frameOf = [this] (float x, float y)
-    {
+    const auto frameOf = [this] (float x, float y) {
         axis (0).setValueNotifyingHost (x);
         axis (1).setValueNotifyingHost (y);
         juce::Image image (juce::Image::ARGB, panel->getWidth(), panel->getHeight(), true);

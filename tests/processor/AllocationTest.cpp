@@ -65,7 +65,10 @@ TEST (AudioPathAllocations, CounterSeesAllocationsOnThisThreadOnly)
 {
     {
         // The pointers escape, so the compiler cannot drop the calls.
-        auto escape = [] (void* p) { asm volatile ("" : : "g"(p) : "memory"); };
+        auto escape = [] (void* p) { asm volatile(""
+                                                  :
+                                                  : "g"(p)
+                                                  : "memory"); };
         std::size_t allocations = 0, frees = 0;
         {
             oruk::test::AllocationCounter counter;

@@ -37,7 +37,7 @@ juce::File writeFile (const juce::String& name, const std::vector<std::uint8_t>&
 struct Bits
 {
     std::vector<std::uint8_t> bytes;
-    int used = 8;   // bits used in the last byte
+    int used = 8; // bits used in the last byte
 
     void put (std::uint64_t value, int count)
     {
@@ -90,28 +90,28 @@ std::vector<std::uint8_t> constantFlac (std::uint32_t rate, int channels, int bl
     Bits out;
     for (char c : { 'f', 'L', 'a', 'C' })
         out.put ((std::uint8_t) c, 8);
-    out.put (1, 1);    // the last metadata block
-    out.put (0, 7);    // STREAMINFO
+    out.put (1, 1); // the last metadata block
+    out.put (0, 7); // STREAMINFO
     out.put (34, 24);
     out.put ((std::uint64_t) blockSize, 16);
     out.put ((std::uint64_t) blockSize, 16);
-    out.put (0, 24);   // frame sizes unknown
+    out.put (0, 24); // frame sizes unknown
     out.put (0, 24);
     out.put (rate, 20);
     out.put ((std::uint64_t) channels - 1, 3);
-    out.put (15, 5);   // 16 bits
+    out.put (15, 5); // 16 bits
     out.put (claimedFrames, 36);
     for (int i = 0; i < 16; ++i)
-        out.put (0, 8);   // no MD5
+        out.put (0, 8); // no MD5
 
     for (int b = 0; b < blocks; ++b)
     {
         Bits frame;
-        frame.put (0xfff8, 16);   // sync, fixed block size
-        frame.put (7, 4);         // block size - 1 follows in 16 bits
-        frame.put (0, 4);         // rate from STREAMINFO
+        frame.put (0xfff8, 16); // sync, fixed block size
+        frame.put (7, 4);       // block size - 1 follows in 16 bits
+        frame.put (0, 4);       // rate from STREAMINFO
         frame.put ((std::uint64_t) channels - 1, 4);
-        frame.put (0, 3);         // sample size from STREAMINFO
+        frame.put (0, 3); // sample size from STREAMINFO
         frame.put (0, 1);
         // The frame number, UTF-8 coded.
         const auto n = (std::uint32_t) b;
@@ -132,7 +132,7 @@ std::vector<std::uint8_t> constantFlac (std::uint32_t rate, int channels, int bl
         frame.put (crc8 (frame.bytes.data(), frame.bytes.size()), 8);
         for (int c = 0; c < channels; ++c)
         {
-            frame.put (0, 8);   // CONSTANT subframe, no wasted bits
+            frame.put (0, 8); // CONSTANT subframe, no wasted bits
             frame.put ((std::uint16_t) (std::int16_t) blockValue (b, c), 16);
         }
         frame.put (crc16 (frame.bytes.data(), frame.bytes.size()), 16);
@@ -207,8 +207,8 @@ std::vector<std::uint8_t> aiff (int channels, int bits, const std::vector<std::u
     for (char c : { 'S', 'S', 'N', 'D' })
         b.push_back ((std::uint8_t) c);
     appendBE (b, 8ull + claimedBytes, 4);
-    appendBE (b, 0, 4);   // offset
-    appendBE (b, 0, 4);   // block size
+    appendBE (b, 0, 4); // offset
+    appendBE (b, 0, 4); // block size
     b.insert (b.end(), data.begin(), data.end());
     return b;
 }
@@ -216,7 +216,10 @@ std::vector<std::uint8_t> aiff (int channels, int bits, const std::vector<std::u
 struct Said
 {
     juce::StringArray lines;
-    void attach (OrukQuarinProcessor& p) { p.onSay = [this] (const juce::String& t) { lines.add (t); }; }
+    void attach (OrukQuarinProcessor& p)
+    {
+        p.onSay = [this] (const juce::String& t) { lines.add (t); };
+    }
 };
 
 juce::String notASound (const juce::File& f)

@@ -83,7 +83,14 @@ struct TestPlayHead : juce::AudioPlayHead
 TEST (MidiFilter, ChannelAndProgramChangeCases)
 {
     using oruk::quarin::flow::passesMidiFilter;
-    struct Case { const char* what; std::vector<juce::uint8> bytes; int channel; bool programChange; bool passes; };
+    struct Case
+    {
+        const char* what;
+        std::vector<juce::uint8> bytes;
+        int channel;
+        bool programChange;
+        bool passes;
+    };
     const Case cases[] = {
         { "note on channel 3, listening to 3", { 0x92, 60, 100 }, 3, false, true },
         { "note on channel 4, listening to 3", { 0x93, 60, 100 }, 3, false, false },
@@ -144,7 +151,11 @@ TEST (SubBlocks, A150SampleBlockSplitsAs64And64And22)
     events.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 70);
     events.addEvent (juce::MidiMessage::noteOff (1, 60), 140);
 
-    struct Piece { int offset, length; std::vector<int> positions; };
+    struct Piece
+    {
+        int offset, length;
+        std::vector<int> positions;
+    };
     std::vector<Piece> pieces;
     juce::MidiBuffer sub;
     sub.ensureSize (1024);
@@ -217,7 +228,7 @@ TEST_F (Flow, WindowPictureNotesArriveAtSampleZeroOnChannelOne)
 TEST_F (Flow, WindowPictureNotesAreAddedAlsoWithoutFiltering)
 {
     prepare();
-    ASSERT_TRUE (processor.postNote (200, true));   // only bits 0-6 are the note
+    ASSERT_TRUE (processor.postNote (200, true)); // only bits 0-6 are the note
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::programChange (1, 3), 0);
     run (64, midi);
@@ -267,7 +278,7 @@ TEST_F (Flow, LfoMovesAlongTheSkewedScale)
     setPlain (processor, pid::lfo1Wave, 2.0f);
     setPlain (processor, pid::lfo1Target, 1.0f);
     setPlain (processor, pid::lfo1Depth, 0.5f);
-    setPlain (processor, pid::spread, 2.5f);   // SPREAD at position 0.25
+    setPlain (processor, pid::spread, 2.5f); // SPREAD at position 0.25
     run (64);
     auto* spread = processor.params[pid::spread];
     EXPECT_NEAR (spread->convertTo0to1 (processor.heardValues[pid::spread].load()), 0.5f, 1.0e-5f);
@@ -285,7 +296,7 @@ TEST_F (Flow, LfoOutputsAreReportedEvenWhenSwitchedOffButOnlyWhileOneRuns)
     run (64);
     EXPECT_EQ (processor.lfoNow[2].load(), 0.0f) << "no LFO runs: nothing is computed";
 
-    setPlain (processor, pid::lfo1On, 1.0f);   // LFO 1 on; LFO 3 (DRIFT, seed 23757) is off but computed
+    setPlain (processor, pid::lfo1On, 1.0f); // LFO 1 on; LFO 3 (DRIFT, seed 23757) is off but computed
     run (64);
     EXPECT_FLOAT_EQ (processor.lfoNow[2].load(), oruk::quarin::lfoValue (6, 0.0, 23757));
     EXPECT_NE (processor.lfoNow[2].load(), 0.0f);
@@ -338,8 +349,8 @@ TEST_F (Flow, BarRatesUseTheHostsBeatsPerBar)
     processor.setPlayHead (&head);
     prepare();
     setPlain (processor, pid::lfo1On, 1.0f);
-    setPlain (processor, pid::lfo1Wave, 4.0f);   // RAMP
-    setPlain (processor, pid::lfo1Rate, 7.0f);   // 1 BAR = 3 beats here
+    setPlain (processor, pid::lfo1Wave, 4.0f); // RAMP
+    setPlain (processor, pid::lfo1Rate, 7.0f); // 1 BAR = 3 beats here
     run (64);
     EXPECT_FLOAT_EQ (processor.lfoNow[0].load(), oruk::quarin::lfoValue (4, 0.5, 7919));
     processor.setPlayHead (nullptr);
@@ -353,9 +364,12 @@ TEST_F (Flow, ANonFiniteHostTempoOrPositionCountsAsNotGiven)
     head.playing = true;
     processor.setPlayHead (&head);
     prepare();
-    setPlain (processor, pid::lfo1On, 1.0f);   // LFO 1 on FORM: the clock reaches a parameter
+    setPlain (processor, pid::lfo1On, 1.0f); // LFO 1 on FORM: the clock reaches a parameter
 
-    struct Case { double ppq, bpm, clock, padBpm; };
+    struct Case
+    {
+        double ppq, bpm, clock, padBpm;
+    };
     const Case cases[] = { { nan, 90.0, 64 * 90.0 / 60.0 / kRate, 90.0 },
                            { 0.5, inf, 0.5 + 64 * 120.0 / 60.0 / kRate, 120.0 },
                            { -inf, nan, 64 * 120.0 / 60.0 / kRate, 120.0 } };
@@ -437,7 +451,7 @@ TEST_F (Flow, ABufferWithNoChannelsDoesNotCrash)
 TEST_F (Flow, ABlockLargerThanPreparedIsRenderedWithinTheBuffer)
 {
     prepare (64);
-    const int n = 20000;   // beyond the capture length too
+    const int n = 20000; // beyond the capture length too
     // Guard samples after the audio show any write past the block.
     juce::HeapBlock<float> left (n + 64), right (n + 64), third (n + 64);
     for (auto* block : { &left, &right, &third })
@@ -494,7 +508,7 @@ TEST_F (Flow, CaptureSumsMainAndSideInputsAndDropsNonFiniteSamples)
     {
         buffer.setSample (0, i, 0.25f);
         buffer.setSample (1, i, -0.25f);
-        buffer.setSample (2, i, 0.5f);   // side input, mono: both capture channels
+        buffer.setSample (2, i, 0.5f); // side input, mono: both capture channels
     }
     buffer.setSample (0, 10, std::numeric_limits<float>::quiet_NaN());
     buffer.setSample (2, 11, std::numeric_limits<float>::infinity());
@@ -548,8 +562,7 @@ TEST (HostTime, WhatTheHostGivesAndWhatCountsAsNotGiven)
     using oruk::quarin::flow::hostTime;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    auto position = [] (double bpm, double ppq, int numerator, bool playing)
-    {
+    auto position = [] (double bpm, double ppq, int numerator, bool playing) {
         juce::AudioPlayHead::PositionInfo info;
         info.setBpm (bpm);
         info.setPpqPosition (ppq);
@@ -606,7 +619,7 @@ TEST (CaptureInputs, BusesSumMonoFeedsBothAndWhatDoesNotFitIsLeftOut)
 
     juce::AudioBuffer<float> capture (2, 16);
     capture.clear();
-    capture.setSample (0, 7, 9.0f); // stale: cleared within the block
+    capture.setSample (0, 7, 9.0f);  // stale: cleared within the block
     capture.setSample (1, 12, 9.0f); // past the block: left alone
 
     const InputBus buses[2] = { { 0, 2 }, { 2, 1 } };

@@ -30,9 +30,18 @@ int kindOf (int i)
 {
     switch (i)
     {
-        case kChoice: case pid::vaivenRoute: case pid::vaivenTideRate: case pid::vaivenTideShape: case pid::vaivenCrossing: return 3;
+        case kChoice:
+        case pid::vaivenRoute:
+        case pid::vaivenTideRate:
+        case pid::vaivenTideShape:
+        case pid::vaivenCrossing: return 3;
         case kInt: return 1;
-        case kToggle: case pid::hold: case pid::vaivenOn: case pid::vaivenTide: case pid::vaivenPad: case pid::mixLock: return 2;
+        case kToggle:
+        case pid::hold:
+        case pid::vaivenOn:
+        case pid::vaivenTide:
+        case pid::vaivenPad:
+        case pid::mixLock: return 2;
         default: return 0;
     }
 }
@@ -56,7 +65,8 @@ struct Layout
             {
                 case kChoice: p = std::make_unique<juce::AudioParameterChoice> (id, "C", juce::StringArray { "a", "b", "c", "d", "e" }, 0); break;
                 case pid::vaivenRoute: p = std::make_unique<juce::AudioParameterChoice> (id, "ROUTE", juce::StringArray { "2", "3", "4", "5", "6", "7", "8" }, 0); break;
-                case pid::vaivenTideRate: case pid::vaivenCrossing: p = std::make_unique<juce::AudioParameterChoice> (id, "T", juce::StringArray { "0", "1", "2", "3", "4", "5", "6", "7", "8" }, 0); break;
+                case pid::vaivenTideRate:
+                case pid::vaivenCrossing: p = std::make_unique<juce::AudioParameterChoice> (id, "T", juce::StringArray { "0", "1", "2", "3", "4", "5", "6", "7", "8" }, 0); break;
                 case pid::vaivenTideShape: p = std::make_unique<juce::AudioParameterChoice> (id, "SHAPE", juce::StringArray { "S", "R", "T", "H" }, 0); break;
                 case kInt: p = std::make_unique<juce::AudioParameterInt> (id, "I", 24, 96, 60); break;
                 case kSkewed: p = std::make_unique<juce::AudioParameterFloat> (id, "S", skewed (200.0f, 4000.0f, 900.0f), 900.0f); break;
@@ -153,7 +163,7 @@ TEST_F (FerryTest, TwoShoreLineHalfwayBlendsOnTheSkewedScaleAndSwitchesToTheNear
     b[kLinear] = 1.0f;
     b[kChoice] = 3.0f;
     b[kToggle] = 1.0f;
-    b[kInt] = 90.0f;    // fixed: never morphs
+    b[kInt] = 90.0f;        // fixed: never morphs
     b[pid::tempo] = 200.0f; // fixed
     knobs[kChoice] = 1.0f;
     put (1, b);
@@ -182,10 +192,12 @@ TEST_F (FerryTest, ThreeShoreLineSegments)
     put (1, b);
     put (2, c);
 
-    struct Case { float position, linear; float choice; };
-    const Case cases[] { { 0.0f, 0.0f, 0.0f },  { 0.2f, 0.2f, 0.0f },  { 0.25f, 0.25f, 2.0f },
-                         { 0.5f, 0.5f, 2.0f },  { 0.7f, 0.7f, 2.0f },  { 0.75f, 0.75f, 4.0f },
-                         { 1.0f, 1.0f, 4.0f } };
+    struct Case
+    {
+        float position, linear;
+        float choice;
+    };
+    const Case cases[] { { 0.0f, 0.0f, 0.0f }, { 0.2f, 0.2f, 0.0f }, { 0.25f, 0.25f, 2.0f }, { 0.5f, 0.5f, 2.0f }, { 0.7f, 0.7f, 2.0f }, { 0.75f, 0.75f, 4.0f }, { 1.0f, 1.0f, 4.0f } };
     for (const auto& k : cases)
     {
         knobs[pid::vaivenPos] = k.position;
@@ -317,7 +329,11 @@ TEST_F (FerryTest, TideShapesOnTheLine)
     clock.bpm = 120.0;
     clock.numSamples = 3000; // 1/16 s = 1/8 beat per block
 
-    struct Case { int shape; std::vector<float> positions; };
+    struct Case
+    {
+        int shape;
+        std::vector<float> positions;
+    };
     // Phases 1/8, 2/8, ... 8/8 (= 0).
     const Case cases[] {
         { 1, { 0.125f, 0.25f, 0.375f, 0.5f, 0.625f, 0.75f, 0.875f, 0.0f } },

@@ -108,7 +108,7 @@ TEST (MidiMapFile, EveryKindOfLinkRoundTrips)
     EXPECT_EQ (copy.map->toTree().toXmlString(), xml);
     EXPECT_TRUE (xml.contains ("<NOTES>"));
     EXPECT_TRUE (xml.contains ("source=\"nrpn\""));
-    EXPECT_FALSE (xml.contains ("channel=\"4\" cc=\"60\" param=\"p2\" source"));  // user links carry no source
+    EXPECT_FALSE (xml.contains ("channel=\"4\" cc=\"60\" param=\"p2\" source")); // user links carry no source
 
     // Written and read back through the file as well.
     ASSERT_TRUE (rig.map->saveDefault());
@@ -130,10 +130,10 @@ TEST (MidiMapFile, QuantisedRangesAndSpecialElements)
 
     const auto tree = rig.map->toTree();
     EXPECT_DOUBLE_EQ ((double) tree.getChild (0)["min"], (double) (2048.0f / 4095.0f));
-    EXPECT_EQ ((int) tree.getChild (1)["action"], 2);            // the action wins over param
+    EXPECT_EQ ((int) tree.getChild (1)["action"], 2); // the action wins over param
     EXPECT_FALSE (tree.getChild (1).hasProperty ("param"));
-    EXPECT_TRUE (tree.getChild (2).hasType ("NOTES"));           // a note link under MIDI_MAP
-    EXPECT_FALSE (tree.getChildWithName ("CONTROLLER_MAP").isValid());  // nameless: applied, not written
+    EXPECT_TRUE (tree.getChild (2).hasType ("NOTES"));                 // a note link under MIDI_MAP
+    EXPECT_FALSE (tree.getChildWithName ("CONTROLLER_MAP").isValid()); // nameless: applied, not written
     rig.send ({ cc (1, 9, 127) });
     EXPECT_EQ (rig.value (kSkewed), 1.0f);
 
@@ -171,13 +171,13 @@ TEST (MidiMapFile, BadLinksAreSkippedAndGoodOnesKept)
 
     const auto links = rig.map->getLinks();
     ASSERT_EQ (links.size(), 5u);
-    EXPECT_EQ (links[0].channel, 2);  // ch 2 cc 5: an unknown mode reads as absolute
+    EXPECT_EQ (links[0].channel, 2); // ch 2 cc 5: an unknown mode reads as absolute
     EXPECT_EQ (links[0].number, 5);
     EXPECT_EQ (links[0].mode, 0);
     EXPECT_EQ (links[1].channel, 3);
     EXPECT_EQ (links[1].mode, 4);
     EXPECT_FALSE (links[1].invert);
-    EXPECT_EQ (links[2].channel, 16);  // the good link on the top slot was not overwritten
+    EXPECT_EQ (links[2].channel, 16); // the good link on the top slot was not overwritten
     EXPECT_EQ (links[2].number, 127);
     EXPECT_EQ (links[2].target, kLinear);
     EXPECT_EQ (links[3].number, 60);
@@ -190,20 +190,20 @@ TEST (MidiMapFile, BadLinksAreSkippedAndGoodOnesKept)
 TEST (MidiMapFile, MissingUnreadableAndForeignFilesLeaveTheMapAlone)
 {
     {
-        Rig rig;  // nothing on disk
+        Rig rig; // nothing on disk
         EXPECT_FALSE (rig.map->loadDefault());
         EXPECT_EQ (countLinks (*rig.map), 0);
         EXPECT_EQ (rig.map->version.load(), 0);
     }
     for (const juce::String& text : { juce::String ("this is not XML <<<"), juce::String ("<OTHER><LINK channel=\"1\" cc=\"1\" param=\"p0\"/></OTHER>"),
-                                     juce::String ("<MIDI_MAP><LINK channel=\"1\" cc=\"1\" param=\"p0\""), juce::String() })
+                                      juce::String ("<MIDI_MAP><LINK channel=\"1\" cc=\"1\" param=\"p0\""), juce::String() })
     {
         Rig rig;
         writeText (rig.map->defaultFile(), text);
         rig.load ("<MIDI_MAP><LINK channel=\"1\" cc=\"2\" param=\"p0\"/></MIDI_MAP>");
         EXPECT_FALSE (rig.map->loadDefault()) << text;
         EXPECT_EQ (countLinks (*rig.map), 1) << text;
-        EXPECT_EQ (rig.map->defaultFile().loadFileAsString(), text);  // and nothing was written over it
+        EXPECT_EQ (rig.map->defaultFile().loadFileAsString(), text); // and nothing was written over it
 
         Rig fresh (rig.folder);
         EXPECT_EQ (countLinks (*fresh.map), 0);
@@ -224,7 +224,7 @@ TEST (MidiMapFile, FullNrpnTableRefusesNewLinksAndKeepsTheOld)
     juce::String xml = "<MIDI_MAP><NRPNS>";
     for (int n = 0; n < 130; ++n)
         xml << "<LINK channel=\"1\" cc=\"" << n << "\" param=\"p" << (n % 100) << "\"/>";
-    xml << "<LINK channel=\"1\" cc=\"5\" param=\"p110\"/>";  // an update of a held number still goes in
+    xml << "<LINK channel=\"1\" cc=\"5\" param=\"p110\"/>"; // an update of a held number still goes in
     xml << "</NRPNS></MIDI_MAP>";
     rig.load (xml);
 
@@ -258,7 +258,7 @@ TEST (MidiMapFile, ForgetAndForgetAllRewriteTheFile)
     EXPECT_EQ (rig.map->nrpnCount.load(), 0);
     auto saved = juce::parseXML (rig.map->defaultFile());
     ASSERT_NE (saved, nullptr);
-    EXPECT_EQ (saved->getNumChildElements(), 2);  // p1's link and the controller map with p2
+    EXPECT_EQ (saved->getNumChildElements(), 2); // p1's link and the controller map with p2
     EXPECT_EQ (saved->getChildByName ("CONTROLLER_MAP")->getNumChildElements(), 1);
     rig.send ({ cc (1, 1, 127), cc (2, 1, 127) });
     EXPECT_NE (rig.value (kLinear), 1.0f);
@@ -269,7 +269,7 @@ TEST (MidiMapFile, ForgetAndForgetAllRewriteTheFile)
     saved = juce::parseXML (rig.map->defaultFile());
     ASSERT_NE (saved, nullptr);
     EXPECT_EQ (saved->getNumChildElements(), 0);
-    EXPECT_EQ (rig.map->version.load(), 1);  // forgetting is not a map read
+    EXPECT_EQ (rig.map->version.load(), 1); // forgetting is not a map read
 }
 
 TEST (MidiMapFile, ReadingWithSaveWritesTheDefaultFileUnlessPersistIsOff)
@@ -315,8 +315,7 @@ TEST (MidiMapFile, AFailedWriteNeverLeavesATruncatedMap)
     {
         SCOPED_TRACE (limit);
         const auto end = oruk::test::inChild (
-            [&]
-            {
+            [&] {
                 const bool written = rig.map->saveDefault();
                 // The reason waits for the status line, once.
                 const auto tick = oruk::takeMidiTick (*rig.map, 0, oruk::MidiHost::standalone);
@@ -351,7 +350,8 @@ TEST (MidiMapTargets, DescribeTexts)
 {
     Rig rig;
     EXPECT_EQ (rig.map->describeTarget (3), "PARAM 3");
-    EXPECT_EQ (rig.map->describeTarget (110), juce::String::fromUTF8 ("CELOS\xc3\x8d" "A MIX"));
+    EXPECT_EQ (rig.map->describeTarget (110), juce::String::fromUTF8 ("CELOS\xc3\x8d"
+                                                                      "A MIX"));
     EXPECT_EQ (rig.map->describeTarget (118), "WXYZ X");
     EXPECT_EQ (rig.map->describeTarget (121), "WXYZ W");
     EXPECT_EQ (rig.map->describeTarget (100000), "RANDOM");

@@ -15,7 +15,7 @@ struct Model
 {
     struct L
     {
-        int target = -1;  // -1 = none
+        int target = -1; // -1 = none
         int mode = 0;
         float min = 0.0f, max = 1.0f;
         bool invert = false, pickup = false;
@@ -264,7 +264,8 @@ struct Model
         const bool sw = ! action && isSwitch (l.target);
         if (l.mode >= 1 && l.mode <= 3)
         {
-            const int d = l.mode == 1 ? (v >= 64 ? v - 128 : v) : l.mode == 2 ? v - 64 : ((v & 64) ? -(v % 64) : v % 64);
+            const int d = l.mode == 1 ? (v >= 64 ? v - 128 : v) : l.mode == 2 ? v - 64
+                                                                              : ((v & 64) ? -(v % 64) : v % 64);
             if (d == 0)
                 return;
             if (action || sw)
@@ -309,8 +310,7 @@ juce::String randomMap (std::mt19937& rng)
     auto pick = [&rng] (std::initializer_list<int> set) { return *(set.begin() + (int) (rng() % set.size())); };
     const char* modes[] = { "absolute", "relative-twos", "relative-offset", "relative-signbit", "14bit" };
     const char* ranges[] = { "0", "0.25", "0.5", "0.8", "1" };
-    auto link = [&] (int number)
-    {
+    auto link = [&] (int number) {
         juce::String s = "<LINK channel=\"" + juce::String (pick ({ 1, 2 })) + "\" cc=\"" + juce::String (number) + "\"";
         const int t = pick ({ 0, 1, 2, 3, 4, 5, 6, 7, 118, 100000, 100003, 100005 });
         if (t >= 100000)
@@ -322,8 +322,7 @@ juce::String randomMap (std::mt19937& rng)
         if (rng() % 2 == 0) s << " pickup=\"1\"";
         return s + "/>";
     };
-    auto ccs = [&] (int count)
-    {
+    auto ccs = [&] (int count) {
         juce::String s;
         for (int i = 0; i < count; ++i)
             s << link (pick ({ 0, 1, 6, 7, 38, 39, 98, 99, 32, 33 }));

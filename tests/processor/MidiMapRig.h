@@ -17,7 +17,16 @@ namespace oruk::test
 
 /** Kinds by index: i % 6 == 0 float 0..1, 1 float 20..20000 skewed, 2 bool, 3 int 0..10,
     4 choice of four, 5 choice of two (a switch). Index 7 is an int 0..1 (a switch). */
-enum class Kind { linear, skewed, toggle, integer, choice, twoChoice, twoInt };
+enum class Kind
+{
+    linear,
+    skewed,
+    toggle,
+    integer,
+    choice,
+    twoChoice,
+    twoInt
+};
 
 inline Kind kindOf (int index)
 {
@@ -53,7 +62,8 @@ public:
         for (int i = 0; i < 122; ++i)
         {
             const juce::ParameterID id (idOf (i), 1);
-            const juce::String name = i == 110 ? juce::String::fromUTF8 ("celos\xc3\xad" "a mix")
+            const juce::String name = i == 110   ? juce::String::fromUTF8 ("celos\xc3\xad"
+                                                                             "a mix")
                                       : i >= 118 ? "WXYZ " + idOf (i).getLastCharacters (1)
                                                  : "param " + juce::String (i);
             switch (kindOf (i))

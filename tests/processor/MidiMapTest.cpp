@@ -32,12 +32,12 @@ TEST (MidiMapFlags, AreUnsignedThirtyTwoBitWords)
 {
     EXPECT_EQ (MidiMap::makeFlags (0, 0.0f, 1.0f, false, false), 0xfff00000u);
     EXPECT_EQ (MidiMap::makeFlags (4, 1.0f, 1.0f, true, true), 0xffffff1cu);
-    EXPECT_EQ ((MidiMap::makeFlags (0, 0.5f, 1.0f, false, false) >> 8) & 0xfffu, 2048u);  // halfway rounds to even
+    EXPECT_EQ ((MidiMap::makeFlags (0, 0.5f, 1.0f, false, false) >> 8) & 0xfffu, 2048u); // halfway rounds to even
     EXPECT_EQ ((MidiMap::makeFlags (0, -3.0f, 7.0f, false, false) >> 8) & 0xfffu, 0u);
     EXPECT_EQ (MidiMap::makeFlags (0, -3.0f, 7.0f, false, false) >> 20, 4095u);
 
     const auto top = MidiMap::decodeFlags (0xffffff1fu);
-    EXPECT_EQ (top.mode, 4);  // 7 in the mode bits reads as 14-bit
+    EXPECT_EQ (top.mode, 4); // 7 in the mode bits reads as 14-bit
     EXPECT_TRUE (top.invert);
     EXPECT_TRUE (top.pickup);
     EXPECT_FLOAT_EQ (top.min, 1.0f);
@@ -66,7 +66,7 @@ TEST (MidiMapLearn, ControllerLinksOnFirstMessageWhichIsNotApplied)
     EXPECT_EQ (rig.value (kLinear), 1.0f);
     rig.send ({ cc (2, 7, 0) });
     EXPECT_EQ (rig.value (kLinear), 0.0f);
-    rig.send ({ cc (1, 7, 127) });  // another channel is another source
+    rig.send ({ cc (1, 7, 127) }); // another channel is another source
     EXPECT_EQ (rig.value (kLinear), 0.0f);
 }
 
@@ -78,7 +78,7 @@ TEST (MidiMapLearn, NrpnSelectAndDataEntryControllersAreLearnableAsPlainControll
     EXPECT_EQ (rig.map->learnedSlot.load(), 99 + 1);
 
     rig.map->armLearn (kSkewed);
-    rig.send ({ cc (1, 6, 10) });  // no NRPN link anywhere: 6 is a plain controller
+    rig.send ({ cc (1, 6, 10) }); // no NRPN link anywhere: 6 is a plain controller
     EXPECT_EQ (rig.map->learnedSlot.load(), 6 + 1);
     rig.send ({ cc (1, 6, 127) });
     EXPECT_EQ (rig.value (kSkewed), 1.0f);
@@ -89,17 +89,17 @@ TEST (MidiMapLearn, KeysLinkOnlySwitchesAndActions)
     Rig rig;
     rig.map->armLearn (kLinear);
     rig.send ({ noteOn (1, 60) });
-    EXPECT_EQ (rig.map->learnTarget.load(), kLinear);  // still armed
+    EXPECT_EQ (rig.map->learnTarget.load(), kLinear); // still armed
     EXPECT_EQ (rig.map->keyHits.load(), 1);
     EXPECT_EQ (rig.map->learnedSlot.load(), 0);
 
     rig.map->armLearn (kToggle);
-    rig.send ({ noteOn (3, 61, 0), noteOff (3, 61) });  // neither is a key press
+    rig.send ({ noteOn (3, 61, 0), noteOff (3, 61) }); // neither is a key press
     EXPECT_EQ (rig.map->learnTarget.load(), kToggle);
     rig.send ({ noteOn (3, 61) });
     EXPECT_EQ (rig.map->learnTarget.load(), -1);
     EXPECT_EQ (rig.map->learnedSlot.exchange (0), (2 * 128 + 61 + 1) | 0x10000);
-    EXPECT_EQ (rig.value (kToggle), 0.0f);  // the learning key does not toggle
+    EXPECT_EQ (rig.value (kToggle), 0.0f); // the learning key does not toggle
 
     rig.map->armLearn (kHold);
     rig.send ({ noteOn (1, 60) });
@@ -141,7 +141,7 @@ TEST (MidiMapLearn, LearningMovesTheTargetOffItsOtherSourcesInBothLayers)
     ASSERT_EQ (rig.map->getLinks().size(), 5u);
 
     rig.map->armLearn (kLinear);
-    rig.send ({ cc (1, 12, 5) });  // the controller map's CC 12 is taken over too
+    rig.send ({ cc (1, 12, 5) }); // the controller map's CC 12 is taken over too
 
     const auto links = rig.map->getLinks();
     ASSERT_EQ (links.size(), 1u);
@@ -162,7 +162,7 @@ TEST (MidiMapApply, AbsoluteRangesAndTheirDirection)
     rig.send ({ cc (1, 1, 0), cc (1, 2, 127), cc (1, 3, 127) });
     EXPECT_NEAR (rig.value (kLinear), 0.8f, 1e-3f);
     EXPECT_EQ (rig.value (kSkewed), 0.0f);
-    EXPECT_EQ (rig.value (kInteger), 1.0f);  // many-valued integers take normalised values
+    EXPECT_EQ (rig.value (kInteger), 1.0f); // many-valued integers take normalised values
     rig.send ({ cc (1, 1, 127), cc (1, 3, 64) });
     EXPECT_NEAR (rig.value (kLinear), 0.2f, 1e-3f);
     EXPECT_FLOAT_EQ (rig.param (kInteger).convertFrom0to1 (rig.value (kInteger)), 5.0f);
@@ -173,7 +173,7 @@ TEST (MidiMapApply, SwitchesAndActionsFireWhenTheValueRisesThroughTheMiddle)
     Rig rig;
     rig.load ("<MIDI_MAP>" + linkXml (1, 20, kTwoChoice) + linkXml (1, 21, MidiMap::kFirstAction + 1) + linkXml (1, 22, 7)
               + "</MIDI_MAP>");
-    rig.send ({ cc (1, 20, 64) });  // the first 64 after start counts as a rise
+    rig.send ({ cc (1, 20, 64) }); // the first 64 after start counts as a rise
     EXPECT_EQ (rig.value (kTwoChoice), 1.0f);
     rig.send ({ cc (1, 20, 100), cc (1, 20, 127) });
     EXPECT_EQ (rig.value (kTwoChoice), 1.0f);
@@ -185,7 +185,7 @@ TEST (MidiMapApply, SwitchesAndActionsFireWhenTheValueRisesThroughTheMiddle)
     rig.send ({ cc (1, 21, 127) });
     EXPECT_EQ (rig.map->pendingAction.exchange (-1), 1);
 
-    rig.send ({ cc (1, 22, 127) });  // an int of two values is a switch
+    rig.send ({ cc (1, 22, 127) }); // an int of two values is a switch
     EXPECT_EQ (rig.value (7), 1.0f);
 }
 
@@ -203,30 +203,28 @@ TEST (MidiMapApply, RelativeModes)
     const RelativeCase cases[] = {
         { "relative-twos", 1, 0.5f, 0, 1, false, 0.5f + 1.0f / 128.0f },
         { "relative-twos", 127, 0.5f, 0, 1, false, 0.5f - 1.0f / 128.0f },
-        { "relative-twos", 64, 0.5f, 0, 1, false, 0.0f },  // -64 steps reach the bottom
-        { "relative-twos", 0, 0.5f, 0, 1, false, 0.5f },   // no step, no change
+        { "relative-twos", 64, 0.5f, 0, 1, false, 0.0f }, // -64 steps reach the bottom
+        { "relative-twos", 0, 0.5f, 0, 1, false, 0.5f },  // no step, no change
         { "relative-offset", 70, 0.5f, 0, 1, false, 0.5f + 6.0f / 128.0f },
         { "relative-offset", 60, 0.5f, 0, 1, false, 0.5f - 4.0f / 128.0f },
         { "relative-offset", 64, 0.3f, 0, 1, false, 0.3f },
         { "relative-signbit", 3, 0.5f, 0, 1, false, 0.5f + 3.0f / 128.0f },
         { "relative-signbit", 67, 0.5f, 0, 1, false, 0.5f - 3.0f / 128.0f },
-        { "relative-signbit", 64, 0.5f, 0, 1, false, 0.5f },  // minus zero
+        { "relative-signbit", 64, 0.5f, 0, 1, false, 0.5f }, // minus zero
         { "relative-twos", 1, 0.5f, 0, 1, true, 0.5f - 1.0f / 128.0f },
-        { "relative-twos", 10, 0.1f, 0.8f, 0.2f, false, 0.2f },   // moved, then clamped into the range
+        { "relative-twos", 10, 0.1f, 0.8f, 0.2f, false, 0.2f }, // moved, then clamped into the range
         { "relative-twos", 10, 0.5f, 0.8f, 0.2f, false, 0.5f + 10.0f * 0.6f / 128.0f },
         { "relative-twos", 127, 0.9f, 0.8f, 0.2f, false, 0.8f },
-        { "relative-twos", 10, 0.5f, 0.8f, 0.2f, true, 0.5f - 10.0f * 0.6f / 128.0f },  // invert alone turns it
-        { "relative-twos", 5, 0.9f, 0.4f, 0.4f, false, 0.4f },   // min = max: every step lands there
+        { "relative-twos", 10, 0.5f, 0.8f, 0.2f, true, 0.5f - 10.0f * 0.6f / 128.0f }, // invert alone turns it
+        { "relative-twos", 5, 0.9f, 0.4f, 0.4f, false, 0.4f },                         // min = max: every step lands there
         { "relative-twos", 127, 0.1f, 0.4f, 0.4f, false, 0.4f },
-        { "twos", 127, 0.0f, 0, 1, false, 0.0f },                // clamped at the bottom
-        { "binoffset", 127, 0.99f, 0, 1, false, 1.0f },          // and the top
+        { "twos", 127, 0.0f, 0, 1, false, 0.0f },       // clamped at the bottom
+        { "binoffset", 127, 0.99f, 0, 1, false, 1.0f }, // and the top
     };
     for (const auto& c : cases)
     {
         Rig rig;
-        rig.load ("<MIDI_MAP>" + linkXml (1, 9, kLinear, "mode=\"" + juce::String (c.mode) + "\" min=\"" + juce::String (c.min)
-                                                              + "\" max=\"" + juce::String (c.max) + "\""
-                                                              + (c.invert ? " invert=\"true\"" : ""))
+        rig.load ("<MIDI_MAP>" + linkXml (1, 9, kLinear, "mode=\"" + juce::String (c.mode) + "\" min=\"" + juce::String (c.min) + "\" max=\"" + juce::String (c.max) + "\"" + (c.invert ? " invert=\"true\"" : ""))
                   + "</MIDI_MAP>");
         rig.set (kLinear, c.start);
         rig.send ({ cc (1, 9, c.value) });
@@ -237,7 +235,11 @@ TEST (MidiMapApply, RelativeModes)
 TEST (MidiMapApply, RelativeTicksMoveSteppedParametersOneStepEach)
 {
     // An endless encoder on an integer or a choice: each tick is one step, either way.
-    struct Case { int index; int steps; };
+    struct Case
+    {
+        int index;
+        int steps;
+    };
     for (const auto c : { Case { kInteger, 11 }, Case { 4, 4 } })
     {
         Rig rig;
@@ -250,8 +252,8 @@ TEST (MidiMapApply, RelativeTicksMoveSteppedParametersOneStepEach)
             ASSERT_NEAR (rig.value (c.index), unit * (float) tick, 1e-4f) << "index " << c.index << " tick " << tick;
         }
         rig.send ({ cc (1, 9, 1) });
-        EXPECT_NEAR (rig.value (c.index), 1.0f, 1e-6f);   // held at the top
-        rig.send ({ cc (1, 9, 126) });                     // two ticks down
+        EXPECT_NEAR (rig.value (c.index), 1.0f, 1e-6f); // held at the top
+        rig.send ({ cc (1, 9, 126) });                  // two ticks down
         EXPECT_NEAR (rig.value (c.index), 1.0f - 2.0f * unit, 1e-4f);
     }
 }
@@ -263,7 +265,7 @@ TEST (MidiMapApply, RelativeStepsToggleSwitchesAndPostActions)
               + "</MIDI_MAP>");
     rig.send ({ cc (1, 9, 65) });
     EXPECT_EQ (rig.value (kToggle), 1.0f);
-    rig.send ({ cc (1, 9, 64) });  // no step
+    rig.send ({ cc (1, 9, 64) }); // no step
     EXPECT_EQ (rig.value (kToggle), 1.0f);
     rig.send ({ cc (1, 9, 63) });
     EXPECT_EQ (rig.value (kToggle), 0.0f);
@@ -274,21 +276,21 @@ TEST (MidiMapApply, RelativeStepsToggleSwitchesAndPostActions)
 struct PickupCase
 {
     float parameter;
-    std::vector<int> values;  // sent one per block
+    std::vector<int> values; // sent one per block
     float expected;
 };
 
 TEST (MidiMapApply, PickupWaitsUntilTheControllerMeetsTheParameter)
 {
     const PickupCase cases[] = {
-        { 0.5f, { 0 }, 0.5f },                  // far away: ignored
-        { 0.5f, { 0, 20, 40 }, 0.5f },          // still below
-        { 0.5f, { 0, 40, 66 }, 66 / 127.0f },   // crossed between 40 and 66
-        { 0.5f, { 100, 50 }, 50 / 127.0f },     // crossed from above
-        { 0.5f, { 100, 70 }, 0.5f },            // came nearer but did not cross
-        { 0.5f, { 62 }, 62 / 127.0f },          // within 0.03 at once
-        { 0.5f, { 68 }, 0.5f },                 // 0.035 away
-        { 0.5f, { 63, 0 }, 0.0f },              // once caught, every value goes
+        { 0.5f, { 0 }, 0.5f },                // far away: ignored
+        { 0.5f, { 0, 20, 40 }, 0.5f },        // still below
+        { 0.5f, { 0, 40, 66 }, 66 / 127.0f }, // crossed between 40 and 66
+        { 0.5f, { 100, 50 }, 50 / 127.0f },   // crossed from above
+        { 0.5f, { 100, 70 }, 0.5f },          // came nearer but did not cross
+        { 0.5f, { 62 }, 62 / 127.0f },        // within 0.03 at once
+        { 0.5f, { 68 }, 0.5f },               // 0.035 away
+        { 0.5f, { 63, 0 }, 0.0f },            // once caught, every value goes
     };
     for (const auto& c : cases)
     {
@@ -307,11 +309,11 @@ TEST (MidiMapApply, PickupStartsOverAfterEveryMapReadButNotAfterALearn)
     const auto xml = "<MIDI_MAP>" + linkXml (1, 1, kLinear, "pickup=\"true\"") + "</MIDI_MAP>";
     rig.load (xml);
     rig.set (kLinear, 0.5f);
-    rig.send ({ cc (1, 1, 63) });  // caught
+    rig.send ({ cc (1, 1, 63) }); // caught
     rig.send ({ cc (1, 1, 0) });
     EXPECT_EQ (rig.value (kLinear), 0.0f);
 
-    rig.map->linkUser (MidiMap::Source::cc, 5, 5, kSkewed);  // learning elsewhere keeps the catch
+    rig.map->linkUser (MidiMap::Source::cc, 5, 5, kSkewed); // learning elsewhere keeps the catch
     rig.send ({ cc (1, 1, 127) });
     EXPECT_EQ (rig.value (kLinear), 1.0f);
 
@@ -326,7 +328,7 @@ TEST (MidiMapApply, FourteenBitPairSplitAcrossBlocks)
     rig.load ("<MIDI_MAP>" + linkXml (3, 1, kLinear, "mode=\"14bit\"") + "</MIDI_MAP>");
     rig.send ({ cc (3, 1, 64) });
     EXPECT_FLOAT_EQ (rig.value (kLinear), 64.0f * 128.0f / 16383.0f);
-    rig.send ({ cc (3, 33, 100) });  // the fine half comes a block later
+    rig.send ({ cc (3, 33, 100) }); // the fine half comes a block later
     EXPECT_FLOAT_EQ (rig.value (kLinear), (64.0f * 128.0f + 100.0f) / 16383.0f);
     rig.send ({ cc (3, 1, 127), cc (3, 33, 127) });
     EXPECT_EQ (rig.value (kLinear), 1.0f);
@@ -349,14 +351,14 @@ TEST (MidiMapApply, NrpnLinksTakeFourteenBitDataEntry)
     EXPECT_FLOAT_EQ (rig.value (kLinear), 100.0f * 128.0f / 16383.0f);
     rig.send ({ cc (2, 38, 5) });
     EXPECT_FLOAT_EQ (rig.value (kLinear), (100.0f * 128.0f + 5.0f) / 16383.0f);
-    EXPECT_FLOAT_EQ (rig.value (kSkewed), 0.25f);  // the user layer wins the same NRPN
+    EXPECT_FLOAT_EQ (rig.value (kSkewed), 0.25f); // the user layer wins the same NRPN
 
     rig.send ({ cc (2, 98, 302 % 128), cc (2, 6, 127), cc (2, 38, 127) });
     EXPECT_EQ (rig.value (kSkewed), 1.0f);
 
     rig.send ({ cc (2, 98, 301 % 128), cc (2, 6, 64) });
     EXPECT_EQ (rig.value (kToggle), 1.0f);
-    rig.send ({ cc (2, 38, 10), cc (2, 6, 100) });  // stays above the middle: no second toggle
+    rig.send ({ cc (2, 38, 10), cc (2, 6, 100) }); // stays above the middle: no second toggle
     EXPECT_EQ (rig.value (kToggle), 1.0f);
     rig.send ({ cc (2, 6, 0), cc (2, 6, 70) });
     EXPECT_EQ (rig.value (kToggle), 0.0f);
@@ -373,7 +375,7 @@ TEST (MidiMapApply, ProgramChangesPostTheLastOfTheBlock)
     EXPECT_EQ (rig.map->pendingProgram.exchange (-1), 9);
     EXPECT_EQ (rig.map->midiBlocks.load(), 1);
     rig.send ({});
-    EXPECT_EQ (rig.map->midiBlocks.load(), 1);  // an empty block carried no MIDI
+    EXPECT_EQ (rig.map->midiBlocks.load(), 1); // an empty block carried no MIDI
     EXPECT_EQ (rig.map->pendingProgram.load(), -1);
 }
 
@@ -400,9 +402,9 @@ TEST (MidiMapApply, RunningStatusStreamAndMalformedEvents)
     ASSERT_EQ (buffer.getNumEvents(), 6);
     rig.set (kLinear, 0.5f);
     rig.map->process (buffer);
-    EXPECT_EQ (rig.value (kLinear), 0.0f);  // 127 then 0 through running status
+    EXPECT_EQ (rig.value (kLinear), 0.0f); // 127 then 0 through running status
     EXPECT_EQ (rig.value (kSkewed), 0.0f);
-    EXPECT_EQ (rig.value (kToggle), 1.0f);  // note-on, then a velocity-0 note-on (an off)
+    EXPECT_EQ (rig.value (kToggle), 1.0f); // note-on, then a velocity-0 note-on (an off)
 
     // Cut-off and malformed events are passed over.
     juce::MidiBuffer bad;
@@ -447,7 +449,7 @@ TEST (MidiMapApply, FloodOfEventsAllocatesNothing)
             default: buffer.addEvent (cc (1, 6, i % 128), i / 8); break;
         }
     }
-    rig.map->process (buffer);  // first block resets the pickup state; warm up
+    rig.map->process (buffer); // first block resets the pickup state; warm up
     rig.map->armLearn (kInteger);
 
     std::size_t heapCalls = 0;
@@ -458,7 +460,7 @@ TEST (MidiMapApply, FloodOfEventsAllocatesNothing)
         heapCalls = counter.total();
     }
     EXPECT_EQ (heapCalls, 0u);
-    EXPECT_EQ (rig.map->learnTarget.load(), -1);  // the flood taught the armed target its controller
+    EXPECT_EQ (rig.map->learnTarget.load(), -1); // the flood taught the armed target its controller
 }
 
 TEST (MidiMapApply, AllocationCounterSeesAllocationsOfItsOwnThreadOnly)

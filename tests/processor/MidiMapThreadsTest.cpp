@@ -14,7 +14,7 @@ using namespace oruk::test;
 TEST (MidiMapThreads, ReadsForgetsAndLearnsRaceWithoutBadLinks)
 {
     Rig rig;
-    rig.map->persist = false;  // thousands of forgets: no file each time
+    rig.map->persist = false; // thousands of forgets: no file each time
 
     juce::String xml = "<MIDI_MAP>";
     for (int n = 0; n < 64; ++n)

@@ -16,7 +16,7 @@ namespace
 void armLongAgo (MidiMap& map, int target)
 {
     ASSERT_TRUE (map.armLearn (target));
-    map.learnStartMs -= 5000;  // as if armed five seconds ago
+    map.learnStartMs -= 5000; // as if armed five seconds ago
 }
 } // namespace
 
@@ -33,7 +33,7 @@ TEST (MidiMapTick, LearnedLinkIsSavedReportedAndFollowedByTheProgramChange)
     EXPECT_EQ (tick.action, -1);
     EXPECT_TRUE (rig.map->defaultFile().loadFileAsString().contains ("<LINK channel=\"5\" cc=\"74\" param=\"p1\"/>"));
 
-    const auto next = takeMidiTick (*rig.map, 0, MidiHost::standalone);  // the mailboxes are empty again
+    const auto next = takeMidiTick (*rig.map, 0, MidiHost::standalone); // the mailboxes are empty again
     EXPECT_TRUE (next.linkReport.isEmpty());
     EXPECT_EQ (next.program, -1);
 }
@@ -43,7 +43,7 @@ TEST (MidiMapTick, NoteLinkIsReportedWithTheControllerWording)
     Rig rig;
     rig.map->armLearn (MidiMap::kFirstAction + 3);
     rig.send ({ noteOn (1, 60) });
-    rig.send ({ noteOn (1, 60) });  // the linked key already fires HOLD before the tick
+    rig.send ({ noteOn (1, 60) }); // the linked key already fires HOLD before the tick
     const auto tick = takeMidiTick (*rig.map, 0, MidiHost::other);
     EXPECT_EQ (tick.linkReport, "MIDI  |  HOLD  <  CC 60, CHANNEL 1");
     EXPECT_EQ (tick.action, 3);
@@ -58,9 +58,9 @@ TEST (MidiMapTick, KeyHintComesOnceAndBeforeTheDelayedHint)
 {
     Rig rig;
     rig.map->armLearn (0);
-    EXPECT_TRUE (takeMidiTick (*rig.map, 0, MidiHost::standalone).hint.isEmpty());  // nothing yet, not four seconds
+    EXPECT_TRUE (takeMidiTick (*rig.map, 0, MidiHost::standalone).hint.isEmpty()); // nothing yet, not four seconds
 
-    rig.send ({ noteOn (1, 64) });  // a key on a continuous target
+    rig.send ({ noteOn (1, 64) }); // a key on a continuous target
     EXPECT_EQ (takeMidiTick (*rig.map, 0, MidiHost::standalone).hint,
                "MIDI LEARN  |  THAT WAS A KEY  |  MOVE A KNOB OR FADER  |  ESC LETS GO");
     rig.send ({ noteOn (1, 65) });
@@ -71,7 +71,7 @@ TEST (MidiMapTick, KeyHintComesOnceAndBeforeTheDelayedHint)
                "MIDI LEARN  |  MIDI ARRIVES, NO KNOB YET  |  MOVE A KNOB, FADER OR BUTTON  |  ESC LETS GO");
     EXPECT_TRUE (takeMidiTick (*rig.map, 0, MidiHost::standalone).hint.isEmpty());
 
-    rig.map->armLearn (0);  // arming again clears both hints
+    rig.map->armLearn (0); // arming again clears both hints
     rig.map->learnStartMs -= 4000;
     EXPECT_TRUE (takeMidiTick (*rig.map, 0, MidiHost::standalone).hint.startsWith ("MIDI LEARN  |  NO MIDI REACHES "));
 }
@@ -100,7 +100,7 @@ TEST (MidiMapTick, SilenceHints)
         EXPECT_EQ (takeMidiTick (*rig.map, c.channel, c.host).hint, c.text);
     }
 
-    Rig idle;  // nothing armed: no hint however long ago
+    Rig idle; // nothing armed: no hint however long ago
     idle.map->learnStartMs -= 10000;
     EXPECT_TRUE (takeMidiTick (*idle.map, 0, MidiHost::standalone).hint.isEmpty());
 }
@@ -109,10 +109,10 @@ TEST (MidiMapTick, HintFollowsTheLinkReportOfTheSameTick)
 {
     Rig rig;
     armLongAgo (*rig.map, 0);
-    rig.send ({ cc (1, 7, 1) });  // links and ends learning before the tick
+    rig.send ({ cc (1, 7, 1) }); // links and ends learning before the tick
     const auto tick = takeMidiTick (*rig.map, 0, MidiHost::standalone);
     EXPECT_FALSE (tick.linkReport.isEmpty());
-    EXPECT_TRUE (tick.hint.isEmpty());  // learning is over: no hint
+    EXPECT_TRUE (tick.hint.isEmpty()); // learning is over: no hint
 
     rig.map->linkUser (MidiMap::Source::cc, 1, 8, 4);
     rig.map->learnedSlot = 8 + 1;

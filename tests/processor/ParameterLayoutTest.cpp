@@ -118,18 +118,23 @@ TEST_F (LayoutTest, RangesDefaultsAndLabelsFollowTheTable)
 
 TEST_F (LayoutTest, HostNormalisedValueIsTheProgramsOwnSkewedPosition)
 {
-    struct Case { int index; float plain; float normalised; };
+    struct Case
+    {
+        int index;
+        float plain;
+        float normalised;
+    };
     const Case cases[] = {
-        { pid::decay, 2.5f, 0.5f },   // DECAY at its centre
+        { pid::decay, 2.5f, 0.5f }, // DECAY at its centre
         { pid::decay, 0.05f, 0.0f },
         { pid::decay, 20.0f, 1.0f },
-        { pid::spread, 10.0f, 0.5f },   // SPREAD, p = 0.5
+        { pid::spread, 10.0f, 0.5f }, // SPREAD, p = 0.5
         { pid::spread, 2.5f, 0.25f },
-        { pid::output, 0.0f, 0.5f },   // OUT: 0 dB at mid-travel
+        { pid::output, 0.0f, 0.5f }, // OUT: 0 dB at mid-travel
         { pid::celosiaCutoff, 1200.0f, 0.5f },
         { pid::tempo, 110.0f, 0.5f },
-        { pid::vozTune, 0.0f, 0.5f },  // TUNE: centre is the middle, linear
-        { pid::form, 0.25f, 0.25f },   // FORM: centre at the minimum, linear
+        { pid::vozTune, 0.0f, 0.5f }, // TUNE: centre is the middle, linear
+        { pid::form, 0.25f, 0.25f },  // FORM: centre at the minimum, linear
     };
     for (const auto& c : cases)
         EXPECT_NEAR (ranged (c.index).convertTo0to1 (c.plain), c.normalised, 1.0e-6f) << c.index << " " << c.plain;
@@ -157,7 +162,12 @@ TEST_F (LayoutTest, ContinuousRowWithCentreAtItsMinimumStaysLinear)
 
 TEST (ValueTexts, UnitTextsFollowTheUnitRules)
 {
-    struct Case { const char* name; float value; const char* text; };
+    struct Case
+    {
+        const char* name;
+        float value;
+        const char* text;
+    };
     const Case cases[] = {
         { "TEMPO", 80.0f, "80.0 BPM" },
         { "GRAIN", 180.0f, "180.0 ms" },
@@ -183,7 +193,7 @@ TEST (ValueTexts, UnitTextsFollowTheUnitRules)
         { "TUNE", -12.0f, "-12.00 st" },
         { "FORM", 0.25f, "25%" },
         { "LFO 1 DEPTH", -0.3f, "-30%" },
-        { "FORM", 0.125f, "12%" },   // halves go to the even neighbour
+        { "FORM", 0.125f, "12%" }, // halves go to the even neighbour
         { "FORM", 0.375f, "38%" },
         { "FILTER ENV", 1.0f, "100%" },
     };
@@ -202,9 +212,12 @@ TEST (ValueTexts, OctaveAndNoteTexts)
     EXPECT_EQ (oruk::quarin::octaveText (1), "+1 OCT");
     EXPECT_EQ (oruk::quarin::octaveText (2), "+2 OCT");
 
-    struct Case { int note; const char* text; };
-    const Case notes[] = { { 60, "C4" }, { 24, "C1" }, { 61, "C#4" }, { 96, "C7" }, { 0, "C-1" },
-                           { 11, "B-1" }, { 127, "G9" }, { -5, "C-1" }, { 200, "G9" }, { 70, "A#4" } };
+    struct Case
+    {
+        int note;
+        const char* text;
+    };
+    const Case notes[] = { { 60, "C4" }, { 24, "C1" }, { 61, "C#4" }, { 96, "C7" }, { 0, "C-1" }, { 11, "B-1" }, { 127, "G9" }, { -5, "C-1" }, { 200, "G9" }, { 70, "A#4" } };
     for (const auto& c : notes)
         EXPECT_EQ (oruk::quarin::noteName (c.note), juce::String (c.text)) << c.note;
 }
@@ -222,8 +235,7 @@ TEST_F (LayoutTest, HostTextsGoThroughTheTextFunctions)
             EXPECT_EQ (p.getText (n, 100), oruk::quarin::unitText (getParamSpec (i), p.convertFrom0to1 (n))) << i;
     }
 
-    auto textOf = [this] (int index, float plain)
-    {
+    auto textOf = [this] (int index, float plain) {
         auto& p = ranged (index);
         return p.getText (p.convertTo0to1 (plain), 100);
     };

@@ -437,8 +437,7 @@ TEST (PluginState, BadBlocksChangeNothing)
         const char* what;
         juce::MemoryBlock block;
     };
-    auto withLength = [&] (std::uint32_t length)
-    {
+    auto withLength = [&] (std::uint32_t length) {
         auto b = good;
         for (int i = 0; i < 4; ++i)
             static_cast<std::uint8_t*> (b.getData())[4 + i] = (std::uint8_t) (length >> (8 * i));
@@ -548,9 +547,9 @@ TEST (PluginState, MissingChildrenAndTheRollMemories)
     q.afterRoll.held = { "AFTER", 2 };
     restore (q, blockOf (*xml));
 
-    EXPECT_EQ (textOf (q.midiMap->toTree()), map);   // no MIDI_MAP: map unchanged
-    EXPECT_EQ (q.sample.get(), sample);               // no SAMPLE: sample unchanged
-    EXPECT_TRUE (q.voyageName.isEmpty());             // no VAIVEN: no voyage, no shores
+    EXPECT_EQ (textOf (q.midiMap->toTree()), map); // no MIDI_MAP: map unchanged
+    EXPECT_EQ (q.sample.get(), sample);            // no SAMPLE: sample unchanged
+    EXPECT_TRUE (q.voyageName.isEmpty());          // no VAIVEN: no voyage, no shores
     for (const auto& shore : q.shores)
         EXPECT_FALSE (shore.has_value());
     EXPECT_FALSE (q.beforeRoll.has_value());
@@ -747,11 +746,14 @@ TEST (UserPresets, FilePresetValuesCases)
         { "a later child wins",
           "<ORUK_QUARIN><PARAM id=\"" + formId + "\" value=\"0.2\"/><PARAM id=\"" + formId
               + "\" value=\"0.8\"/></ORUK_QUARIN>",
-          true, { { pid::form, 0.8f } } },
+          true,
+          { { pid::form, 0.8f } } },
         { "unknown ids and the pad axes are skipped",
           "<ORUK_QUARIN><PARAM id=\"nothing\" value=\"3\"/><PARAM id=\"padX\" value=\"0.9\"/>"
-          "<PARAM id=\"" + formId + "\" value=\"0.6\"/></ORUK_QUARIN>",
-          true, { { pid::form, 0.6f } } },
+          "<PARAM id=\""
+              + formId + "\" value=\"0.6\"/></ORUK_QUARIN>",
+          true,
+          { { pid::form, 0.6f } } },
         { "any child type with id and value", "<ORUK_QUARIN><WHATEVER id=\"" + formId + "\" value=\"0.55\"/></ORUK_QUARIN>", true, { { pid::form, 0.55f } } },
         { "a child without a value", "<ORUK_QUARIN><PARAM id=\"" + formId + "\"/></ORUK_QUARIN>", true, {} },
         { "ids are compared exactly", "<ORUK_QUARIN><PARAM id=\"" + formId.toUpperCase() + "\" value=\"0.6\"/></ORUK_QUARIN>", true, {} },
@@ -807,7 +809,8 @@ TEST (UserPresets, Folders)
     EXPECT_EQ (OrukQuarinProcessor::getTakesFolder(), product.getChildFile ("Takes"));
     const auto voyages = OrukQuarinProcessor::getVoyageFolder();
     EXPECT_EQ (voyages.getParentDirectory(), product);
-    EXPECT_EQ (voyages.getFileName(), juce::String (juce::CharPointer_UTF8 ("Bit\xc3\xa1" "cora")));
+    EXPECT_EQ (voyages.getFileName(), juce::String (juce::CharPointer_UTF8 ("Bit\xc3\xa1"
+                                                                            "cora")));
     EXPECT_EQ (voyages.getFileName().getNumBytesAsUTF8(), 9u);
     EXPECT_FALSE (OrukQuarinProcessor::getTakesFolder().exists());
     EXPECT_FALSE (voyages.exists());
@@ -893,14 +896,12 @@ TEST (PluginState, ARepeatedAttributeKeepsItsFirstValue)
 
 TEST (PluginState, DeepNestingIsRefusedNotRecursedInto)
 {
-    auto blockWith = [] (const std::string& inner)
-    {
+    auto blockWith = [] (const std::string& inner) {
         const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <ORUK_QUARIN presetName=\"DEEP\">" + inner
-                               + "<MIDI_SETTINGS channel=\"3\"/></ORUK_QUARIN>";
+                                 + "<MIDI_SETTINGS channel=\"3\"/></ORUK_QUARIN>";
         return stateBlockOf (text);
     };
-    auto nested = [] (int depth)
-    {
+    auto nested = [] (int depth) {
         std::string s;
         for (int i = 0; i < depth; ++i)
             s += "<a>";
@@ -937,8 +938,7 @@ TEST (UserPresets, TextInOtherEncodings)
     const auto formId = getParamSpec (pid::form).id;
     const juce::String xml = "<ORUK_QUARIN><PARAM id=\"" + formId + "\" value=\"0.65\"/></ORUK_QUARIN>";
 
-    auto check = [&] (const juce::MemoryBlock& bytes, const char* what)
-    {
+    auto check = [&] (const juce::MemoryBlock& bytes, const char* what) {
         SCOPED_TRACE (what);
         auto file = folder().getChildFile ("encoded.quarin");
         file.replaceWithData (bytes.getData(), bytes.getSize());
@@ -949,7 +949,9 @@ TEST (UserPresets, TextInOtherEncodings)
     {
         juce::MemoryBlock b;
         juce::MemoryOutputStream out (b, false);
-        out.writeByte ((char) 0xef); out.writeByte ((char) 0xbb); out.writeByte ((char) 0xbf);
+        out.writeByte ((char) 0xef);
+        out.writeByte ((char) 0xbb);
+        out.writeByte ((char) 0xbf);
         out << xml;
         out.flush();
         check (b, "UTF-8 with a byte-order mark");

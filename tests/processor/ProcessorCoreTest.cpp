@@ -94,7 +94,13 @@ TEST (ProcessorCore, BusLayoutRule)
 {
     OrukQuarinProcessor p;
     using Set = juce::AudioChannelSet;
-    struct Case { const char* what; juce::Array<Set> in; juce::Array<Set> out; bool accepted; };
+    struct Case
+    {
+        const char* what;
+        juce::Array<Set> in;
+        juce::Array<Set> out;
+        bool accepted;
+    };
     const Case cases[] = {
         { "stereo in, stereo out, side off", { Set::stereo(), Set::disabled() }, { Set::stereo() }, true },
         { "mono in, mono out", { Set::mono(), Set::disabled() }, { Set::mono() }, true },
@@ -263,8 +269,8 @@ TEST (ProcessorCore, SetValuesTouchesOnlyParametersThatDiffer)
     EXPECT_FALSE (p.undoManager.canUndo());
 
     auto tiny = current;
-    tiny[pid::form] += 1.0e-6f * 0.5f;                             // within 1e-6: not sent
-    tiny[pid::breath] = std::numeric_limits<float>::quiet_NaN();   // never sent
+    tiny[pid::form] += 1.0e-6f * 0.5f;                           // within 1e-6: not sent
+    tiny[pid::breath] = std::numeric_limits<float>::quiet_NaN(); // never sent
     p.setValues (tiny, oruk::quarin::steps::name ("TINY"));
     EXPECT_EQ (counter.changes, 0);
 
@@ -345,12 +351,12 @@ TEST (ProcessorCore, LoadingABankPresetKeepsThePerformanceSettings)
 
     // Performance settings a bank preset leaves alone: ROOT, HOLD, the VAIVÉN block,
     // TEMPO, PAD, PAD X, PAD Y and MIX LOCK (off here, so the levels do change).
-    struct Kept { int index; float value; };
-    const Kept kept[] = { { pid::root, 50.0f },          { pid::hold, 1.0f },            { pid::vaivenOn, 1.0f },
-                          { pid::vaivenPos, 0.6f },      { pid::vaivenRoute, 3.0f },     { pid::vaivenTide, 1.0f },
-                          { pid::vaivenTideRate, 2.0f }, { pid::vaivenTideShape, 1.0f }, { pid::vaivenCrossing, 7.0f },
-                          { pid::tempo, 133.0f },        { pid::vaivenPad, 1.0f },       { pid::vaivenPadX, 0.3f },
-                          { pid::vaivenPadY, 0.9f } };
+    struct Kept
+    {
+        int index;
+        float value;
+    };
+    const Kept kept[] = { { pid::root, 50.0f }, { pid::hold, 1.0f }, { pid::vaivenOn, 1.0f }, { pid::vaivenPos, 0.6f }, { pid::vaivenRoute, 3.0f }, { pid::vaivenTide, 1.0f }, { pid::vaivenTideRate, 2.0f }, { pid::vaivenTideShape, 1.0f }, { pid::vaivenCrossing, 7.0f }, { pid::tempo, 133.0f }, { pid::vaivenPad, 1.0f }, { pid::vaivenPadX, 0.3f }, { pid::vaivenPadY, 0.9f } };
     for (const auto& k : kept)
         setPlain (p, k.index, k.value);
     setPlain (p, pid::luzLevel, 0.123f);

@@ -220,7 +220,7 @@ TEST (ProcessorHosted, PadTransportFollowsTheHost)
     EXPECT_TRUE (p.pad->playing.load());
 
     head.playing = false;
-    head.bpm = 0.5;   // not a usable tempo: the pad counts 120
+    head.bpm = 0.5; // not a usable tempo: the pad counts 120
     run (p, 64);
     EXPECT_EQ (p.pad->bpm.load(), 120.0);
     EXPECT_FALSE (p.pad->playing.load());
@@ -263,8 +263,7 @@ TEST (PadSetup, GroupsByModule)
     OrukQuarinProcessor p;
     const auto& groupOf = p.pad->setup.groupOf;
     const auto targets = oruk::quarin::padTargetIndices();
-    auto groupOfIndex = [&] (int tableIndex)
-    {
+    auto groupOfIndex = [&] (int tableIndex) {
         const auto it = std::find (targets.begin(), targets.end(), tableIndex);
         return groupOf ((int) (it - targets.begin()));
     };
@@ -362,7 +361,7 @@ TEST (ProcessorMidiMap, AMappedControllerIsHeardFromTheNextBlock)
 {
     OrukQuarinProcessor p;
     prepare (p);
-    ASSERT_TRUE (p.midiMap->linkUser (oruk::MidiMap::Source::cc, 1, 7, pid::form));   // CC 7 on channel 1 moves FORM
+    ASSERT_TRUE (p.midiMap->linkUser (oruk::MidiMap::Source::cc, 1, 7, pid::form)); // CC 7 on channel 1 moves FORM
 
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::controllerEvent (1, 7, 127), 0);

@@ -49,10 +49,10 @@ TEST (Takes, TrimKeepsOnlyTheSound)
 
 TEST (Takes, TooLittleSoundIsNoTake)
 {
-    EXPECT_EQ (trimTake (recording (5000, 0, 0), 5000, 48000.0), nullptr);         // silence
-    EXPECT_EQ (trimTake (recording (5000, 100, 1123), 5000, 48000.0), nullptr);    // 1023 frames of sound
-    EXPECT_NE (trimTake (recording (5000, 100, 1124), 5000, 48000.0), nullptr);    // 1024
-    EXPECT_EQ (trimTake (recording (5000, 0, 5000, 0.001f), 5000, 48000.0), nullptr);  // |l| + |r| = 0.002 is quiet
+    EXPECT_EQ (trimTake (recording (5000, 0, 0), 5000, 48000.0), nullptr);            // silence
+    EXPECT_EQ (trimTake (recording (5000, 100, 1123), 5000, 48000.0), nullptr);       // 1023 frames of sound
+    EXPECT_NE (trimTake (recording (5000, 100, 1124), 5000, 48000.0), nullptr);       // 1024
+    EXPECT_EQ (trimTake (recording (5000, 0, 5000, 0.001f), 5000, 48000.0), nullptr); // |l| + |r| = 0.002 is quiet
     EXPECT_EQ (trimTake (recording (5000, 0, 5000), 0, 48000.0), nullptr);
     EXPECT_EQ (trimTake (juce::AudioBuffer<float>(), 10, 48000.0), nullptr);
 }
@@ -73,7 +73,7 @@ TEST (Takes, FadeLengthsAndShapes)
         EXPECT_EQ (d[0], 0.0f) << c.rate;
         EXPECT_FLOAT_EQ (d[1], 1.0f / (float) c.fade) << c.rate;
         EXPECT_FLOAT_EQ (d[c.fade - 1], (float) (c.fade - 1) / (float) c.fade) << c.rate;
-        EXPECT_EQ (d[c.fade], 1.0f) << c.rate;                              // full level between the fades
+        EXPECT_EQ (d[c.fade], 1.0f) << c.rate; // full level between the fades
         EXPECT_EQ (d[c.frames - c.fade - 1], 1.0f) << c.rate;
         EXPECT_EQ (d[c.frames - c.fade], 1.0f) << c.rate;                   // the fade-out starts at 1
         EXPECT_FLOAT_EQ (d[c.frames - 1], 1.0f / (float) c.fade) << c.rate; // and ends at 1/fade
@@ -84,7 +84,7 @@ TEST (Takes, FadeLengthsAndShapes)
 TEST (Takes, FileNamesAndTheSecondTakeInTheSameSecond)
 {
     const auto folder = scratchFolder ("names");
-    const juce::Time when (2026, 11, 21, 18, 4, 5);  // months count from 0
+    const juce::Time when (2026, 11, 21, 18, 4, 5); // months count from 0
     const auto first = takeFileFor (folder, when);
     EXPECT_EQ (first.getFileName(), "TAKE 2026-12-21 18.04.05.wav");
 
@@ -102,7 +102,7 @@ TEST (Takes, WrittenAsTwentyFourBitStereoWav)
 {
     const auto folder = scratchFolder ("wav");
     auto rec = recording (4000, 0, 4000, 0.25f);
-    rec.setSample (0, 2000, 1.7f);  // beyond full scale: clamped in the file
+    rec.setSample (0, 2000, 1.7f); // beyond full scale: clamped in the file
     const auto take = trimTake (rec, 4000, 44100.0);
     const auto file = takeFileFor (folder.getChildFile ("made/on/demand"), juce::Time::getCurrentTime());
     ASSERT_TRUE (writeTake (*take, 44100.0, file));
@@ -149,7 +149,7 @@ TEST (Takes, AFailedWriteLeavesNoFile)
     std::signal (SIGXFSZ, previous);
     EXPECT_FALSE (written);
     EXPECT_FALSE (file.exists());
-    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1);  // only the blocker: no temporary left
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1); // only the blocker: no temporary left
 
     // A short take whose whole file is one piece: the last write falls short by a byte.
     const auto shortTake = trimTake (recording (4000, 0, 4000), 4000, 48000.0);
@@ -177,11 +177,11 @@ TEST (Takes, RetiredSamplesGoOnceTheAudioThreadIsPastThem)
 
     AudioProgress progress;
     progress.blocksDone = 10u;
-    progress.busy = true;       // inside block 11: a may still be read there, b no longer
+    progress.busy = true; // inside block 11: a may still be read there, b no longer
     releaseRetired (retired, progress);
     ASSERT_EQ (retired.size(), 2u);
     EXPECT_TRUE (watchB.expired());
-    EXPECT_EQ (retired[0].first, a);  // the rest keep their order
+    EXPECT_EQ (retired[0].first, a); // the rest keep their order
     EXPECT_EQ (retired[1].first, c);
 
     progress.blocksDone = 11u;
@@ -199,7 +199,7 @@ TEST (Takes, RetiredSamplesGoOnceTheAudioThreadIsPastThem)
     releaseRetired (retired, progress);
     EXPECT_TRUE (retired.empty());
 
-    RetiredSamples wrapped { { a, 0xffffffffu } };  // the count wraps in between
+    RetiredSamples wrapped { { a, 0xffffffffu } }; // the count wraps in between
     progress.busy = true;
     progress.blocksDone = 0u;
     releaseRetired (wrapped, progress);

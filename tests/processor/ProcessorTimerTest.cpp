@@ -85,7 +85,7 @@ TEST (ProcessorTimer, LearnedLinkIsSavedAndReportedThenTheProgramChangeIsCarried
 
     const auto file = rig.processor.midiMap->defaultFile();
     EXPECT_TRUE (file.loadFileAsString().contains ("cc=\"74\" param=\"" + oruk::quarin::getParamSpec (pid::luzOn).id + "\""));
-    EXPECT_TRUE (rig.tick().isEmpty());  // nothing left in the mailboxes
+    EXPECT_TRUE (rig.tick().isEmpty()); // nothing left in the mailboxes
     file.deleteFile();
 }
 
@@ -256,7 +256,7 @@ TEST (ProcessorTimer, FinishedTakesAreWrittenNamedAndInstalled)
     EXPECT_NE (rig.processor.sample->path, first->path);
     EXPECT_TRUE (juce::File (rig.processor.sample->path).existsAsFile());
 
-    rig.processor.undoManager.undo();  // the take is one undo step
+    rig.processor.undoManager.undo(); // the take is one undo step
     EXPECT_EQ (rig.processor.sample, first);
     takesFolder().deleteRecursively();
 }
@@ -264,7 +264,7 @@ TEST (ProcessorTimer, FinishedTakesAreWrittenNamedAndInstalled)
 TEST (ProcessorTimer, TakesOfSilenceOrThatCannotBeWrittenAreNotKept)
 {
     TimerRig rig;
-    finishRecording (rig.processor, 48000, 100, 1100);  // 1000 frames of sound
+    finishRecording (rig.processor, 48000, 100, 1100); // 1000 frames of sound
     EXPECT_EQ (rig.tick(), juce::StringArray ("REC IN  |  NOTHING WAS HEARD"));
     EXPECT_EQ (rig.processor.sample, nullptr);
     EXPECT_EQ (rig.processor.engine.takeState.load(), 0);
@@ -293,7 +293,7 @@ TEST (ProcessorTimer, TheMapFileOfOneRunIsTheMapOfTheNext)
         TimerRig rig;
         rig.processor.midiMap->armLearn (knob);
         rig.block ({ juce::MidiMessage::controllerEvent (2, 21, 0) });
-        rig.tick();  // writes "MIDI Map.xml"
+        rig.tick(); // writes "MIDI Map.xml"
         rig.block ({ juce::MidiMessage::controllerEvent (2, 21, 127) });
         EXPECT_EQ (rig.processor.params[(size_t) knob]->getValue(), 1.0f);
     }

@@ -18,9 +18,9 @@ namespace pid = oruk::quarin::pid;
 
 namespace
 {
-using oruk::test::setPlain;
-using oruk::test::plainValues;
 using oruk::test::close;
+using oruk::test::plainValues;
+using oruk::test::setPlain;
 constexpr int kNum = oruk::quarin::kNumParams;
 
 /** Every parameter as far from its default as its range allows. */
@@ -74,7 +74,8 @@ struct ResetCase
 
 void PrintTo (const ResetCase& c, std::ostream* os) { *os << c.name; }
 
-class ResetOfPart : public ::testing::TestWithParam<ResetCase> {};
+class ResetOfPart : public ::testing::TestWithParam<ResetCase>
+{};
 
 TEST_P (ResetOfPart, SetsExactlyItsParametersToTheirDefaultsAsOneUndoStep)
 {
@@ -95,7 +96,7 @@ TEST_P (ResetOfPart, SetsExactlyItsParametersToTheirDefaultsAsOneUndoStep)
     {
         const float expected = c.reset.count (i) > 0 ? getParamSpec (i).def : before[(size_t) i];
         EXPECT_TRUE (close (after[(size_t) i], expected)) << getParamSpec (i).name << " (" << i << "): "
-                                                           << after[(size_t) i] << " for " << expected;
+                                                          << after[(size_t) i] << " for " << expected;
     }
     // A part's reset keeps the shores and the voyage name.
     EXPECT_TRUE (p.shores[1].has_value() && p.shores[5].has_value());
@@ -110,7 +111,7 @@ TEST_P (ResetOfPart, SetsExactlyItsParametersToTheirDefaultsAsOneUndoStep)
 
 INSTANTIATE_TEST_SUITE_P (Reset, ResetOfPart,
                           ::testing::Values (ResetCase { "LUZ", range (pid::luzOn, pid::octave) },
-                                             ResetCase { "VOZ", range (pid::vozOn, pid::vozTune) },   // ROOT and TUNE among them
+                                             ResetCase { "VOZ", range (pid::vozOn, pid::vozTune) }, // ROOT and TUNE among them
                                              ResetCase { "VIDRIO", range (pid::glassOn, pid::lowCut) },
                                              ResetCase { "ALIENTO", range (pid::attack, pid::width) },
                                              ResetCase { "ESPACIO", range (pid::spaceOn, pid::spaceMix) },
@@ -146,7 +147,7 @@ TEST (Reset, AllPartsTogetherNeverTouchTheVaivenBlockTempoPadOrMixLock)
 TEST (Reset, ShoresEmptiesEverySlotAndTheVoyageNameInOneStepThatUndoesTheShores)
 {
     OrukQuarinProcessor p;
-    setPlain (p, pid::form, 0.9f);   // FORM away from its default
+    setPlain (p, pid::form, 0.9f); // FORM away from its default
     settle (p);
     p.undoManager.clearUndoHistory();
     p.putShores (twoShores());
@@ -158,7 +159,7 @@ TEST (Reset, ShoresEmptiesEverySlotAndTheVoyageNameInOneStepThatUndoesTheShores)
     for (const auto& s : p.shores)
         EXPECT_FALSE (s.has_value());
     for (int slot = 1; slot < 8; ++slot)
-        EXPECT_FALSE (p.ferry.present[slot]) << slot;   // the audio thread hears the empty set
+        EXPECT_FALSE (p.ferry.present[slot]) << slot; // the audio thread hears the empty set
     EXPECT_GT (p.ferry.version, publishedBefore);
     EXPECT_TRUE (p.voyageName.isEmpty());
     EXPECT_EQ (labels (p), juce::StringArray { "RESET  LUZ SHORES" });
@@ -171,7 +172,7 @@ TEST (Reset, ShoresEmptiesEverySlotAndTheVoyageNameInOneStepThatUndoesTheShores)
     EXPECT_EQ (p.shores[5]->name, "CINCO");
     EXPECT_TRUE (p.ferry.present[1] && p.ferry.present[5]);
     EXPECT_TRUE (close (plainValues (p)[pid::form], 0.9f));
-    EXPECT_TRUE (p.voyageName.isEmpty());   // undo brings the shores back, not the name
+    EXPECT_TRUE (p.voyageName.isEmpty()); // undo brings the shores back, not the name
 
     ASSERT_TRUE (p.undoManager.redo());
     EXPECT_FALSE (p.shores[1].has_value() || p.shores[5].has_value());
@@ -227,7 +228,7 @@ TEST (Reset, ForgetsOnlyTheRollsWorkingRecord)
     const auto original = p.beforeRoll;
     const auto after = p.afterRoll.values;
 
-    p.applyReset ({ "SHORES" });   // even when it resets nothing
+    p.applyReset ({ "SHORES" }); // even when it resets nothing
     EXPECT_FALSE (p.rollBase.has_value());
     EXPECT_EQ (p.beforeRoll, original);
     EXPECT_TRUE (p.beforeRollHeld.has_value());

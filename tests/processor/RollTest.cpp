@@ -25,9 +25,9 @@ namespace pid = oruk::quarin::pid;
 
 namespace
 {
-using oruk::test::setPlain;
-using oruk::test::plainValues;
 using oruk::test::close;
+using oruk::test::plainValues;
+using oruk::test::setPlain;
 constexpr int kNum = oruk::quarin::kNumParams;
 
 std::set<int> range (int from, int to)
@@ -64,7 +64,8 @@ struct PartCase
 
 void PrintTo (const PartCase& c, std::ostream* os) { *os << c.part; }
 
-class RollParts : public ::testing::TestWithParam<PartCase> {};
+class RollParts : public ::testing::TestWithParam<PartCase>
+{};
 
 TEST_P (RollParts, OnlyTheTickedPartsParametersChange)
 {
@@ -104,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P (
                        PartCase { "LFO", range (pid::lfo1On, pid::lfo3Depth) },
                        // POSITION is put at 0, where it starts
                        PartCase { "VAIVEN", { pid::vaivenOn, pid::vaivenRoute, pid::vaivenTide, pid::vaivenTideRate, pid::vaivenTideShape } },
-                       PartCase { "luz", {} },          // names match exactly
-                       PartCase { "SHORES", {} } ),
+                       PartCase { "luz", {} }, // names match exactly
+                       PartCase { "SHORES", {} }),
     [] (const auto& info) { return std::string (info.param.part) + "_" + std::to_string (info.index); });
 
 TEST (Roll, EveryPartTogetherNeverTouchesTheUnrolledParameters)
@@ -147,10 +148,14 @@ TEST (Roll, FullStrengthTargetsKeepTheirLimits)
         { "ALIENTO", pid::width, 0.3f, 1.0f },
         { "ESPACIO", pid::spaceDecay, 2.0f, 30.0f },
         { "ESPACIO", pid::spaceMix, 0.15f, 0.85f },
-        { "CLAUSTRO", pid::mantoMix, 0.1f, 0.6f },          { "CLAUSTRO", pid::susurroMix, 0.1f, 0.6f },
-        { "CLAUSTRO", pid::campanarioMix, 0.1f, 0.6f },     { "CLAUSTRO", pid::bocaMix, 0.1f, 0.6f },
-        { "CLAUSTRO", pid::eolicaMix, 0.1f, 0.6f },         { "CLAUSTRO", pid::cortejoMix, 0.1f, 0.6f },
-        { "CLAUSTRO", pid::ascensionMix, 0.1f, 0.6f },      { "CLAUSTRO", pid::peregrinoMix, 0.1f, 0.6f },
+        { "CLAUSTRO", pid::mantoMix, 0.1f, 0.6f },
+        { "CLAUSTRO", pid::susurroMix, 0.1f, 0.6f },
+        { "CLAUSTRO", pid::campanarioMix, 0.1f, 0.6f },
+        { "CLAUSTRO", pid::bocaMix, 0.1f, 0.6f },
+        { "CLAUSTRO", pid::eolicaMix, 0.1f, 0.6f },
+        { "CLAUSTRO", pid::cortejoMix, 0.1f, 0.6f },
+        { "CLAUSTRO", pid::ascensionMix, 0.1f, 0.6f },
+        { "CLAUSTRO", pid::peregrinoMix, 0.1f, 0.6f },
         { "CLAUSTRO", pid::peregrinoFeedback, 0.0f, 0.8f },
         { "CELOSIA", pid::celosiaCutoff, 200.0f, 12000.0f },
         { "CELOSIA", pid::celosiaRes, 0.0f, 0.8f },
@@ -158,7 +163,8 @@ TEST (Roll, FullStrengthTargetsKeepTheirLimits)
         { "CELOSIA", pid::celosiaRelease, 1.0f, 30.0f },
         { "MIXER", pid::luzLevel, 0.4f, 1.0f },
         { "MIXER", pid::vozLevel, 0.4f, 1.0f },
-        { "LFO", pid::lfo1Rate, 5.0f, 11.0f }, { "LFO", pid::lfo2Rate, 5.0f, 11.0f },
+        { "LFO", pid::lfo1Rate, 5.0f, 11.0f },
+        { "LFO", pid::lfo2Rate, 5.0f, 11.0f },
         { "LFO", pid::lfo3Rate, 5.0f, 11.0f },
     };
 
@@ -235,7 +241,7 @@ TEST (Roll, StrengthBlendsContinuousPositionsAndGatesTheRestByThreshold)
             }
             EXPECT_EQ (after[(size_t) i], expected) << spec.name << " at strength " << a;
         }
-        EXPECT_GT (movedContinuous, 40);   // the target really differs from the sound
+        EXPECT_GT (movedContinuous, 40); // the target really differs from the sound
         // The applied record is what the knobs now hold.
         for (int i = 0; i < kNum; ++i)
             EXPECT_EQ (work.applied[(size_t) i], after[(size_t) i]) << i;
@@ -273,8 +279,8 @@ TEST (Roll, StepNamesTheListAndTheStrengthWordAtItsThresholds)
         { { "VAIVEN" }, 0.7999f, "RANDOM  VAIVEN  (BOLD)" },
         { { "VAIVEN" }, 0.8f, "RANDOM  VAIVEN  (WILD)" },
         { { "VAIVEN" }, 1.0f, "RANDOM  VAIVEN  (WILD)" },
-        { { "LFO", "VAIVEN", "LUZ" }, 0.9f, "RANDOM  LFO VAIVEN LUZ  (WILD)" },   // in the given order
-        { { "VAIVEN", "NONSENSE" }, 0.3f, "RANDOM  VAIVEN NONSENSE  (MILD)" },   // unknown names are named
+        { { "LFO", "VAIVEN", "LUZ" }, 0.9f, "RANDOM  LFO VAIVEN LUZ  (WILD)" }, // in the given order
+        { { "VAIVEN", "NONSENSE" }, 0.3f, "RANDOM  VAIVEN NONSENSE  (MILD)" },  // unknown names are named
     };
 
     OrukQuarinProcessor p;
@@ -395,7 +401,7 @@ TEST (Roll, OriginalIsTheSoundBeforeTheFirstRollOfASeries)
     p.random.setSeed (1);
     p.roll ({ "LUZ", "CLAUSTRO" }, 0.8f);
     EXPECT_EQ (p.afterRoll.values, plainValues (p));
-    setPlain (p, pid::form, 0.123f);                     // a knob moved between the rolls
+    setPlain (p, pid::form, 0.123f); // a knob moved between the rolls
     p.roll ({ "VIDRIO" }, 0.8f);
 
     ASSERT_TRUE (p.beforeRoll.has_value());
@@ -405,7 +411,7 @@ TEST (Roll, OriginalIsTheSoundBeforeTheFirstRollOfASeries)
     EXPECT_EQ (p.beforeRollHeld->factory, heldBefore.factory);
     EXPECT_EQ (p.afterRoll.values, plainValues (p));
     EXPECT_EQ (p.afterRoll.held.presetName, p.held.presetName);
-    EXPECT_EQ (p.held.presetName, heldBefore.presetName);   // a roll never changes the identity
+    EXPECT_EQ (p.held.presetName, heldBefore.presetName); // a roll never changes the identity
     EXPECT_FALSE (p.atOriginal);
 
     // The editor shows the ORIGINAL (with a knob moved there); a roll now starts a new series from it.
@@ -461,7 +467,8 @@ struct MemoryCase
 
 void PrintTo (const MemoryCase& c, std::ostream* os) { *os << c.what; }
 
-class RollMemories : public ::testing::TestWithParam<MemoryCase> {};
+class RollMemories : public ::testing::TestWithParam<MemoryCase>
+{};
 
 TEST_P (RollMemories, WholeSoundLoadsForgetTheOriginalAndResetForgetsOnlyTheWorkingRecord)
 {
@@ -509,8 +516,8 @@ TEST (Roll, UndoOfAnOperationKeepsAKnobMovedJustBeforeIt)
     {
         OrukQuarinProcessor p;
         p.random.setSeed (12);
-        setPlain (p, pid::form, 0.9f);          // FORM, in LUZ
-        setPlain (p, pid::decay, 10.0f);        // DECAY, touched by none of them
+        setPlain (p, pid::form, 0.9f);   // FORM, in LUZ
+        setPlain (p, pid::decay, 10.0f); // DECAY, touched by none of them
         const Values before = plainValues (p);
 
         operation (p);

@@ -128,7 +128,10 @@ double rms (const juce::AudioBuffer<float>& b, int channel)
 struct SayLog
 {
     juce::StringArray said;
-    void attach (OrukQuarinProcessor& p) { p.onSay = [this] (const juce::String& t) { said.add (t); }; }
+    void attach (OrukQuarinProcessor& p)
+    {
+        p.onSay = [this] (const juce::String& t) { said.add (t); };
+    }
 };
 
 juce::String notASound (const juce::String& fileName)
@@ -147,7 +150,8 @@ struct FormatCase
 
 void PrintTo (const FormatCase& c, std::ostream* os) { *os << c.file; }
 
-class SampleFormats : public ::testing::TestWithParam<FormatCase> {};
+class SampleFormats : public ::testing::TestWithParam<FormatCase>
+{};
 
 TEST_P (SampleFormats, ReadsBothChannelsAtTheFileRate)
 {
@@ -249,8 +253,7 @@ TEST (Samples, ASoundNeedsMoreThan64Frames)
 TEST (Samples, RatesUpTo768kHzAreSound)
 {
     OrukQuarinProcessor p;
-    for (const auto& [rate, sound] : { std::pair<std::uint32_t, bool> { 8000, true }, { 192000, true },
-                                       { 768000, true }, { 768001, false }, { 0x7fffffffu, false } })
+    for (const auto& [rate, sound] : { std::pair<std::uint32_t, bool> { 8000, true }, { 192000, true }, { 768000, true }, { 768001, false }, { 0x7fffffffu, false } })
     {
         const auto s = p.readSampleFile (monoWav ("Rate.wav", 1000, rate));
         EXPECT_EQ (s != nullptr, sound) << rate;
@@ -266,7 +269,7 @@ TEST (Samples, OnlyTheFirst600SecondsAreKept)
     OrukQuarinProcessor p;
     SayLog log;
     log.attach (p);
-    p.loadSample (monoWav ("Long.wav", 700000, 1000));     // 700 s at 1000 Hz
+    p.loadSample (monoWav ("Long.wav", 700000, 1000)); // 700 s at 1000 Hz
     ASSERT_NE (p.sample, nullptr);
     EXPECT_EQ (p.sample->audio.getNumSamples(), 600000);
     EXPECT_EQ (p.sample->audio.getSample (1, 599999), (float) (1000 + 599999 % 20000) / 32768.0f);
@@ -316,7 +319,7 @@ TEST (Samples, NonFiniteValuesBecomeSilence)
     data[20] = nan;
     data[21] = -inf;
     data[99] = inf;
-    std::uint32_t signalling = 0x7f800001u;   // a signalling NaN pattern
+    std::uint32_t signalling = 0x7f800001u; // a signalling NaN pattern
     std::memcpy (&data[150], &signalling, 4);
     data[151] = 0.75f;
 
@@ -324,8 +327,8 @@ TEST (Samples, NonFiniteValuesBecomeSilence)
     const auto s = p.readSampleFile (writeBytes ("Holes.wav", wavBytes (3, 2, 48000, 32, data.data(), data.size() * 4)));
     ASSERT_NE (s, nullptr);
     ASSERT_EQ (s->audio.getNumSamples(), 100);
-    EXPECT_EQ (s->audio.getSample (0, 10), 0.0f);   // frame 10 left
-    EXPECT_EQ (s->audio.getSample (1, 10), 0.0f);   // frame 10 right
+    EXPECT_EQ (s->audio.getSample (0, 10), 0.0f); // frame 10 left
+    EXPECT_EQ (s->audio.getSample (1, 10), 0.0f); // frame 10 right
     EXPECT_EQ (s->audio.getSample (1, 49), 0.0f);
     EXPECT_EQ (s->audio.getSample (0, 75), 0.0f);
     EXPECT_EQ (s->audio.getSample (1, 75), 0.75f);
@@ -512,7 +515,7 @@ TEST (Samples, SwapsUndoAndRedoAndEveryReplacedSampleIsRetired)
     p.loadSample (monoWav ("First.wav", 500));
     ASSERT_NE (p.sample, nullptr);
     const auto first = p.sample;
-    EXPECT_TRUE (p.retired.empty());   // nothing was current before
+    EXPECT_TRUE (p.retired.empty()); // nothing was current before
 
     p.loadSample (monoWav ("Second.wav", 700));
     const auto second = p.sample;
@@ -565,7 +568,7 @@ TEST (Samples, AReplacedSampleIsFreedOnlyAfterItsRetirementAndItsSteps)
     {
         const oruk::quarin::AudioProgress::Block ended (p.audioProgress);
     }
-    p.audioProgress.busy = true;   // one block done, the next under way: that one read the new sample
+    p.audioProgress.busy = true; // one block done, the next under way: that one read the new sample
     oruk::quarin::releaseRetired (p.retired, p.audioProgress);
     EXPECT_FALSE (watch.expired());
     p.audioProgress.blocksDone.fetch_add (1);
@@ -588,8 +591,7 @@ TEST (Samples, TheAudioPathNeitherFreesNorAllocatesWhenTheSampleChanges)
     none.ensureSize (4096);
 
     float loudest = 0.0f;
-    const auto run = [&] (juce::MidiBuffer& midi)
-    {
+    const auto run = [&] (juce::MidiBuffer& midi) {
         for (int k = 0; k < 8; ++k)
         {
             block.clear();
@@ -607,5 +609,5 @@ TEST (Samples, TheAudioPathNeitherFreesNorAllocatesWhenTheSampleChanges)
     ASSERT_TRUE (p.undoManager.undo());
     run (none);
     EXPECT_GT (loudest, 0.0f) << "the note sounded";
-    EXPECT_EQ (p.retired.size(), 2u);   // A and B, held for the audio thread until the timer lets go
+    EXPECT_EQ (p.retired.size(), 2u); // A and B, held for the audio thread until the timer lets go
 }

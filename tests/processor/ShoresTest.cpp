@@ -56,10 +56,12 @@ TEST (ShoreText, HoldsOneTokenPerParameterButTheVaivenBlock)
 
 TEST (ShoreText, WritesSixSignificantDigits)
 {
-    struct Case { float value; const char* text; };
-    const Case cases[] { { 0.35f, "0.35" }, { 5200.0f, "5200" }, { 0.00001f, "1e-05" },
-                         { 1234567.0f, "1.23457e+06" }, { 0.1f, "0.1" }, { 900.0f, "900" },
-                         { -12.5f, "-12.5" }, { 0.0f, "0" } };
+    struct Case
+    {
+        float value;
+        const char* text;
+    };
+    const Case cases[] { { 0.35f, "0.35" }, { 5200.0f, "5200" }, { 0.00001f, "1e-05" }, { 1234567.0f, "1.23457e+06" }, { 0.1f, "0.1" }, { 900.0f, "900" }, { -12.5f, "-12.5" }, { 0.0f, "0" } };
     for (const auto& c : cases)
     {
         Values v = oruk::quarin::defaultValues();
@@ -97,12 +99,12 @@ TEST (ShoreText, RoundTripsToSixSignificantDigits)
 TEST (ShoreText, ReadsBadTokensSafely)
 {
     const auto defaults = oruk::quarin::defaultValues();
-    struct Case { const char* text; float tint; };
-    const Case cases[] { { "tint=99999", 4000.0f },  { "tint", 200.0f },         { "tint=", 200.0f },
-                         { "tint=abc", 200.0f },     { "tint=1e999", 4000.0f },  { "tint=-1e999", 200.0f },
-                         { "tint=nan", 200.0f },     { "tint=1500=3", 1500.0f }, { "TINT=1500", 900.0f },
-                         { "  tint=1500  ", 1500.0f }, { "tint=700 tint=1200", 1200.0f },
-                         { "=5 nothing=3 tint=2e3", 2000.0f }, { "", 900.0f } };
+    struct Case
+    {
+        const char* text;
+        float tint;
+    };
+    const Case cases[] { { "tint=99999", 4000.0f }, { "tint", 200.0f }, { "tint=", 200.0f }, { "tint=abc", 200.0f }, { "tint=1e999", 4000.0f }, { "tint=-1e999", 200.0f }, { "tint=nan", 200.0f }, { "tint=1500=3", 1500.0f }, { "TINT=1500", 900.0f }, { "  tint=1500  ", 1500.0f }, { "tint=700 tint=1200", 1200.0f }, { "=5 nothing=3 tint=2e3", 2000.0f }, { "", 900.0f } };
     for (const auto& c : cases)
     {
         const auto v = readShoreText (c.text);

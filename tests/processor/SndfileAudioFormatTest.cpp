@@ -60,7 +60,8 @@ struct CafCase
 
 void PrintTo (const CafCase& c, std::ostream* os) { *os << c.name; }
 
-class CafReading : public ::testing::TestWithParam<CafCase> {};
+class CafReading : public ::testing::TestWithParam<CafCase>
+{};
 
 TEST_P (CafReading, DecodesEveryFrameOfEachChannel)
 {
@@ -89,12 +90,12 @@ TEST_P (CafReading, DecodesEveryFrameOfEachChannel)
 }
 
 INSTANTIATE_TEST_SUITE_P (Encodings, CafReading,
-    ::testing::Values (CafCase { "pcm16_stereo", SF_FORMAT_PCM_16, 2, 1.0e-4f },
-                       CafCase { "pcm24_mono", SF_FORMAT_PCM_24, 1, 1.0e-6f },
-                       CafCase { "float_stereo", SF_FORMAT_FLOAT, 2, 0.0f },
-                       CafCase { "alac16_stereo", SF_FORMAT_ALAC_16, 2, 1.0e-4f },
-                       CafCase { "alac24_mono", SF_FORMAT_ALAC_24, 1, 1.0e-6f }),
-    [] (const auto& info) { return std::string (info.param.name); });
+                          ::testing::Values (CafCase { "pcm16_stereo", SF_FORMAT_PCM_16, 2, 1.0e-4f },
+                                             CafCase { "pcm24_mono", SF_FORMAT_PCM_24, 1, 1.0e-6f },
+                                             CafCase { "float_stereo", SF_FORMAT_FLOAT, 2, 0.0f },
+                                             CafCase { "alac16_stereo", SF_FORMAT_ALAC_16, 2, 1.0e-4f },
+                                             CafCase { "alac24_mono", SF_FORMAT_ALAC_24, 1, 1.0e-6f }),
+                          [] (const auto& info) { return std::string (info.param.name); });
 
 TEST (CafReading, ReadsFromAnOffsetAndSilencesPastTheEnd)
 {

@@ -32,23 +32,23 @@ TEST (StepBoundary, UndoOfAShoreOrSampleStepKeepsAKnobMovedJustBeforeIt)
     // DECAY: touched by none of the operations below.
     const std::pair<const char*, std::function<void (OrukQuarinProcessor&)>> operations[] = {
         { "shores", [] (OrukQuarinProcessor& p) {
-              std::array<std::optional<OrukQuarinProcessor::Shore>, 8> set;
-              set[1] = OrukQuarinProcessor::Shore { "B", oruk::quarin::defaultValues() };
-              p.changeShores (set, "SHORES");
-          } },
+             std::array<std::optional<OrukQuarinProcessor::Shore>, 8> set;
+             set[1] = OrukQuarinProcessor::Shore { "B", oruk::quarin::defaultValues() };
+             p.changeShores (set, "SHORES");
+         } },
         { "sample", [] (OrukQuarinProcessor& p) {
-              auto s = std::make_shared<oruk::quarin::Sample>();
-              s->audio.setSize (2, 100);
-              s->audio.clear();
-              p.swapSample (s, "LA VOZ  X");
-          } },
+             auto s = std::make_shared<oruk::quarin::Sample>();
+             s->audio.setSize (2, 100);
+             s->audio.clear();
+             p.swapSample (s, "LA VOZ  X");
+         } },
     };
 
     for (const auto& [what, operation] : operations)
     {
         OrukQuarinProcessor p;
         p.undoManager.beginNewTransaction ("KNOB");
-        moveKnob (p, pid::decay, 12.0f);     // not yet filed by the parameter state's timer
+        moveKnob (p, pid::decay, 12.0f); // not yet filed by the parameter state's timer
 
         operation (p);
         ASSERT_TRUE (p.undoManager.undo()) << what;

@@ -54,7 +54,10 @@ std::vector<juce::String> labels (const juce::StringArray& names)
 struct SayLog
 {
     juce::StringArray said;
-    void attach (OrukQuarinProcessor& p) { p.onSay = [this] (const juce::String& t) { said.add (t); }; }
+    void attach (OrukQuarinProcessor& p)
+    {
+        p.onSay = [this] (const juce::String& t) { said.add (t); };
+    }
 };
 
 const juce::String kArmed = "REC IN  |  WAITING FOR SOUND ON THE INPUT (OR SIDE IN)  |  PRESS AGAIN TO KEEP IT";
@@ -67,14 +70,15 @@ const juce::String kLetGo = "REC IN  |  LET GO  |  NOTHING WAS RECORDED";
 struct KeepCase
 {
     const char* what;
-    bool init;                 // INIT, or the first bank preset
+    bool init; // INIT, or the first bank preset
     bool mixLock;
     std::set<int> kept;
 };
 
 void PrintTo (const KeepCase& c, std::ostream* os) { *os << c.what; }
 
-class PresetKeeps : public ::testing::TestWithParam<KeepCase> {};
+class PresetKeeps : public ::testing::TestWithParam<KeepCase>
+{};
 
 TEST_P (PresetKeeps, OnlyTheListedParametersKeepTheirValue)
 {
@@ -149,8 +153,8 @@ TEST (Undo, PresetLoadsUndoAndRedoOneStepEach)
     p.loadFactoryPreset (2);
     const float formAt2 = plainOf (p, pid::form);
     p.loadFactoryPreset (3);
-    p.loadFactoryPreset (-1);                           // ignored
-    p.loadFactoryPreset ((int) presets.size());         // ignored
+    p.loadFactoryPreset (-1);                   // ignored
+    p.loadFactoryPreset ((int) presets.size()); // ignored
     EXPECT_EQ (p.undoManager.getUndoDescriptions().size(), 2);
 
     ASSERT_TRUE (p.undoManager.undo());
@@ -183,7 +187,7 @@ TEST (Undo, HeldStepAloneOpensThePendingStepAndItsFirstPerformChangesNothing)
     const auto previous = p.held;
     p.held = { "MY SOUND", 0 };
     p.addHeldStep (previous);
-    EXPECT_EQ (p.held.presetName, "MY SOUND");      // the first perform left it as the caller set it
+    EXPECT_EQ (p.held.presetName, "MY SOUND"); // the first perform left it as the caller set it
     ASSERT_EQ (labels (p.undoManager.getUndoDescriptions()), std::vector<juce::String> { "KEEP" });
 
     ASSERT_TRUE (p.undoManager.undo());
@@ -243,7 +247,7 @@ TEST (Undo, HoldStepIsNotSwallowedByTheNextStep)
 {
     OrukQuarinProcessor p;
     p.toggleHold();
-    p.loadFactoryPreset (1);            // keeps HOLD on
+    p.loadFactoryPreset (1); // keeps HOLD on
     EXPECT_EQ (plainOf (p, pid::hold), 1.0f);
     ASSERT_TRUE (p.undoManager.undo()); // the preset
     EXPECT_EQ (plainOf (p, pid::hold), 1.0f);
@@ -269,7 +273,7 @@ TEST (RecIn, ArmingSizesTheTakeForOneMinuteAndPressingAgainLetsGo)
     p.toggleRecording();
     EXPECT_EQ (p.engine.takeState.load(), 0);
     EXPECT_EQ (log.said, (juce::StringArray { kArmed, kLetGo }));
-    EXPECT_FALSE (p.undoManager.canUndo());   // not an undo step
+    EXPECT_FALSE (p.undoManager.canUndo()); // not an undo step
 }
 
 TEST (RecIn, PressWhileRecordingAsksForTheStopAndSaysNothing)
@@ -317,7 +321,7 @@ TEST (RecIn, ArmingNeverDropsAFinishedTakeThatWaitsToBeWritten)
     EXPECT_EQ (p.engine.takeState.load(), 3);
     EXPECT_EQ (p.engine.takeWritePos.load(), 5000);
     EXPECT_EQ (p.engine.take.getSample (0, 10), 0.25f);
-    EXPECT_EQ (log.said, juce::StringArray { kArmed });   // nothing more said for the waiting take
+    EXPECT_EQ (log.said, juce::StringArray { kArmed }); // nothing more said for the waiting take
 }
 
 TEST (RecIn, TheWaitingTakeIsKeptByTheNextTickAndThenRecInArmsAgain)
@@ -333,7 +337,7 @@ TEST (RecIn, TheWaitingTakeIsKeptByTheNextTickAndThenRecInArmsAgain)
     p.engine.takeState.store (3);
     log.attach (p);
 
-    p.toggleRecording();           // the finished take waits: nothing armed, nothing lost
+    p.toggleRecording(); // the finished take waits: nothing armed, nothing lost
     EXPECT_EQ (p.engine.takeState.load(), 3);
     p.timerCallback();
     ASSERT_NE (p.sample, nullptr);
@@ -354,14 +358,13 @@ TEST (Undo, UndoOfAStepKeepsAKnobMovedInTheStepBefore)
 {
     const std::pair<const char*, std::function<void (OrukQuarinProcessor&)>> operations[] = {
         { "preset", [] (OrukQuarinProcessor& p) { p.loadFactoryPreset (1); } }, // keeps ROOT, sets VOICES
-        { "values", [] (OrukQuarinProcessor& p)
-          {
-              Values v {};
-              for (int i = 0; i < oruk::quarin::kNumParams; ++i)
-                  v[(size_t) i] = plainOf (p, i);
-              v[pid::voices] = 2.0f;
-              p.setValues (v, oruk::quarin::steps::name ("SEVERAL"));
-          } },
+        { "values", [] (OrukQuarinProcessor& p) {
+             Values v {};
+             for (int i = 0; i < oruk::quarin::kNumParams; ++i)
+                 v[(size_t) i] = plainOf (p, i);
+             v[pid::voices] = 2.0f;
+             p.setValues (v, oruk::quarin::steps::name ("SEVERAL"));
+         } },
         { "hold", [] (OrukQuarinProcessor& p) { p.toggleHold(); } },
     };
     for (const auto& [what, operation] : operations)
@@ -371,8 +374,7 @@ TEST (Undo, UndoOfAStepKeepsAKnobMovedInTheStepBefore)
         setPlain (p, pid::root, 67.0f);
         setPlain (p, pid::voices, 7.0f);
         setPlain (p, pid::form, 0.9f);
-        const Values moved = [&p]
-        {
+        const Values moved = [&p] {
             Values v {};
             for (int i = 0; i < oruk::quarin::kNumParams; ++i)
                 v[(size_t) i] = plainOf (p, i);

@@ -22,9 +22,9 @@ namespace pid = oruk::quarin::pid;
 
 namespace
 {
-using oruk::test::setPlain;
-using oruk::test::plainValues;
 using oruk::test::close;
+using oruk::test::plainValues;
+using oruk::test::setPlain;
 constexpr int kNum = oruk::quarin::kNumParams;
 
 const Voyage& factory (const char* utf8Name)
@@ -104,11 +104,7 @@ TEST_F (VoyageLoad, ClaraboyaAtInitMatchesTheWorkedExampleValueByValue)
         EXPECT_FALSE (p.shores[(size_t) slot].has_value()) << slot;
 
     const Values after = plainValues (p);
-    const std::pair<int, float> vaiven[] = { { pid::vaivenOn, 1 },       { pid::vaivenPos, 0 },
-                                             { pid::vaivenRoute, 0 },    { pid::vaivenTide, 1 },
-                                             { pid::vaivenTideRate, 4 }, { pid::vaivenTideShape, 0 },
-                                             { pid::vaivenCrossing, 4 }, { pid::vaivenPad, 0 },
-                                             { pid::vaivenPadX, 0 },     { pid::vaivenPadY, 0 } };
+    const std::pair<int, float> vaiven[] = { { pid::vaivenOn, 1 }, { pid::vaivenPos, 0 }, { pid::vaivenRoute, 0 }, { pid::vaivenTide, 1 }, { pid::vaivenTideRate, 4 }, { pid::vaivenTideShape, 0 }, { pid::vaivenCrossing, 4 }, { pid::vaivenPad, 0 }, { pid::vaivenPadX, 0 }, { pid::vaivenPadY, 0 } };
     for (const auto& [index, value] : vaiven)
         EXPECT_EQ (after[(size_t) index], value) << getParamSpec (index).name;
     for (int i = 0; i < kNum; ++i)
@@ -152,7 +148,8 @@ TEST_F (VoyageLoad, PresetLinesTakeThePresetsValuesExceptWhatAVoyageMayNotMove)
 //==============================================================================
 // Every factory voyage: its ferry settings, and a shore for every one of its lines.
 
-class EveryFactoryVoyage : public ::testing::TestWithParam<int> {};
+class EveryFactoryVoyage : public ::testing::TestWithParam<int>
+{};
 
 TEST_P (EveryFactoryVoyage, SetsItsFerryAndFillsOneSlotPerLine)
 {
@@ -195,7 +192,9 @@ TEST (VoyageLoadSettings, NamedCasesOfRouteTideAndPad)
     };
     const Case cases[] = {
         { "Compostela", 3, 1, 0, 0, 0, 4 },
-        { "\xc3\x81" "bside", 2, 1, 1, 0.5f, 0.5f, 3 },
+        { "\xc3\x81"
+          "bside",
+          2, 1, 1, 0.5f, 0.5f, 3 },
         { "Vidriero", 2, 0, 1, 0, 0, 3 },
     };
     for (const auto& c : cases)
@@ -222,28 +221,48 @@ TEST (VoyageLoadSettings, NamedCasesOfRouteTideAndPad)
 TEST_F (VoyageLoad, AccentedNamesAreUpperCasedWithTheirAccents)
 {
     const char* cases[][2] = {
-        { "\xc3\x81" "bside", "BIT\xc3\x81" "CORA  \xc3\x81" "BSIDE" },
-        { "V\xc3\xad" "speras", "BIT\xc3\x81" "CORA  V\xc3\x8d" "SPERAS" },
-        { "\xc3\x81" "ngelus", "BIT\xc3\x81" "CORA  \xc3\x81" "NGELUS" },
-        { "B\xc3\xb3" "veda", "BIT\xc3\x81" "CORA  B\xc3\x93" "VEDA" },
+        { "\xc3\x81"
+          "bside",
+          "BIT\xc3\x81"
+          "CORA  \xc3\x81"
+          "BSIDE" },
+        { "V\xc3\xad"
+          "speras",
+          "BIT\xc3\x81"
+          "CORA  V\xc3\x8d"
+          "SPERAS" },
+        { "\xc3\x81"
+          "ngelus",
+          "BIT\xc3\x81"
+          "CORA  \xc3\x81"
+          "NGELUS" },
+        { "B\xc3\xb3"
+          "veda",
+          "BIT\xc3\x81"
+          "CORA  B\xc3\x93"
+          "VEDA" },
     };
     for (const auto& c : cases)
     {
         p.loadVoyage (factory (c[0]));
         EXPECT_EQ (labels (p)[0], juce::String::fromUTF8 (c[1]));
-        EXPECT_EQ (p.voyageName, juce::String::fromUTF8 (c[0]));   // as written, not in capitals
+        EXPECT_EQ (p.voyageName, juce::String::fromUTF8 (c[0])); // as written, not in capitals
     }
 }
 
 TEST_F (VoyageLoad, ShoresWithoutALabelAreNamedAfterTheVoyageAndTheirLetter)
 {
-    p.loadVoyage (custom (juce::String::fromUTF8 ("Celos\xc3\xad" "a"),
+    p.loadVoyage (custom (juce::String::fromUTF8 ("Celos\xc3\xad"
+                                                  "a"),
                           { "light+0.1", "", "form=0.5 | MID", "bloom-0.1 |", "", "", "depth+0.2" }));
     ASSERT_TRUE (p.shores[1] && p.shores[3] && p.shores[4] && p.shores[7]);
-    EXPECT_EQ (p.shores[1]->name, juce::String::fromUTF8 ("CELOS\xc3\x8d" "A B"));
+    EXPECT_EQ (p.shores[1]->name, juce::String::fromUTF8 ("CELOS\xc3\x8d"
+                                                          "A B"));
     EXPECT_EQ (p.shores[3]->name, "MID");
-    EXPECT_EQ (p.shores[4]->name, juce::String::fromUTF8 ("CELOS\xc3\x8d" "A E"));
-    EXPECT_EQ (p.shores[7]->name, juce::String::fromUTF8 ("CELOS\xc3\x8d" "A H"));
+    EXPECT_EQ (p.shores[4]->name, juce::String::fromUTF8 ("CELOS\xc3\x8d"
+                                                          "A E"));
+    EXPECT_EQ (p.shores[7]->name, juce::String::fromUTF8 ("CELOS\xc3\x8d"
+                                                          "A H"));
     EXPECT_FALSE (p.shores[2] || p.shores[5] || p.shores[6]);
 }
 
@@ -253,25 +272,25 @@ TEST_F (VoyageLoad, ShoresWithoutALabelAreNamedAfterTheVoyageAndTheirLetter)
 
 TEST_F (VoyageLoad, EditsMovePositionsClampAndRoundForDiscreteParameters)
 {
-    setPlain (p, pid::model, 1.0f);   // MODEL at position 0.25
+    setPlain (p, pid::model, 1.0f); // MODEL at position 0.25
     const Values knobs = plainValues (p);
     p.loadVoyage (custom ("Prueba", {
-        "campanarioOn=1 | BELL",
-        "model+0.3 | MODEL",
-        "light=1.5 | TOP",
-        "light-2 tint+5 | BOTTOM",
-        "form+0.1 form-0.2 | LAST",      // the last edit of an id wins, each from the knobs
-        "spaceType+0.5 voices-0.2 | WHOLE",
-        "light+ | SAME",
-    }));
+                                        "campanarioOn=1 | BELL",
+                                        "model+0.3 | MODEL",
+                                        "light=1.5 | TOP",
+                                        "light-2 tint+5 | BOTTOM",
+                                        "form+0.1 form-0.2 | LAST", // the last edit of an id wins, each from the knobs
+                                        "spaceType+0.5 voices-0.2 | WHOLE",
+                                        "light+ | SAME",
+                                    }));
     ASSERT_TRUE (p.shores[1] && p.shores[2] && p.shores[3] && p.shores[4] && p.shores[5] && p.shores[6] && p.shores[7]);
     EXPECT_EQ (p.shores[1]->values[pid::campanarioOn], 1.0f);
-    EXPECT_EQ (p.shores[2]->values[pid::model], 2.0f);             // 2.2 rounds to 2
+    EXPECT_EQ (p.shores[2]->values[pid::model], 2.0f); // 2.2 rounds to 2
     EXPECT_EQ (p.shores[3]->values[pid::light], 18000.0f);
     EXPECT_EQ (p.shores[4]->values[pid::light], 300.0f);
     EXPECT_EQ (p.shores[4]->values[pid::tint], 4000.0f);
     EXPECT_NEAR (p.shores[5]->values[pid::form], knobs[pid::form] - 0.2f, 1.0e-6f);
-    EXPECT_EQ (p.shores[6]->values[pid::spaceType], 5.0f);         // SPACE TYPE 5 stays at the top
+    EXPECT_EQ (p.shores[6]->values[pid::spaceType], 5.0f); // SPACE TYPE 5 stays at the top
     EXPECT_EQ (p.shores[6]->values[pid::voices], std::round (1.0f + 7.0f * ((knobs[pid::voices] - 1.0f) / 7.0f - 0.2f)));
     EXPECT_TRUE (close (p.shores[7]->values[pid::light], knobs[pid::light]));
     for (int i = 0; i < kNum; ++i)
@@ -288,14 +307,14 @@ TEST_F (VoyageLoad, RejectedLinesLeaveTheirSlotsEmptyAndTheRestApplies)
     p.putShores (earlier);
 
     p.loadVoyage (custom ("Roto", {
-        "preset:Lumen/LUZ",                // no part names here
-        "root+0.1 | ROOT",                 // may not be voyaged
-        "preset:INIT",
-        "light+0.3 Light+0.1",             // one bad piece rejects the whole line
-        "preset: Lumen",                   // a space after the colon is part of the name
-        "tempo=0.5",
-        "preset:Lumen",
-    }));
+                                      "preset:Lumen/LUZ", // no part names here
+                                      "root+0.1 | ROOT",  // may not be voyaged
+                                      "preset:INIT",
+                                      "light+0.3 Light+0.1", // one bad piece rejects the whole line
+                                      "preset: Lumen",       // a space after the colon is part of the name
+                                      "tempo=0.5",
+                                      "preset:Lumen",
+                                  }));
     for (int slot = 1; slot <= 6; ++slot)
         EXPECT_FALSE (p.shores[(size_t) slot].has_value()) << slot;
     ASSERT_TRUE (p.shores[7].has_value());
@@ -312,7 +331,7 @@ TEST_F (VoyageLoad, AVoyageWithNoGoodLineStillSwitchesVaivenOnAndEmptiesTheShore
     earlier[2] = OrukQuarinProcessor::Shore { "OLD", oruk::quarin::defaultValues() };
     p.putShores (earlier);
     auto v = custom ("Nada", { "| ONLY A LABEL", "+0.3", "light+-0.3", "light+0.3x" });
-    v.route = 12;   // out of range: clamped
+    v.route = 12; // out of range: clamped
     p.loadVoyage (v);
     for (const auto& s : p.shores)
         EXPECT_FALSE (s.has_value());
@@ -328,7 +347,8 @@ TEST_F (VoyageLoad, OneUndoRestoresTheVaivenSettingsAndTheShores)
     const Values first = plainValues (p);
     const Set firstShores = p.shores;
 
-    p.loadVoyage (factory ("\xc3\x81" "bside"));
+    p.loadVoyage (factory ("\xc3\x81"
+                           "bside"));
     ASSERT_EQ (labels (p).size(), 2);
     ASSERT_NE (plainValues (p)[pid::vaivenPad], first[pid::vaivenPad]);
 

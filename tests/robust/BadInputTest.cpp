@@ -36,7 +36,7 @@ Bytes mutate (const Bytes& seed, std::mt19937& rng, bool text)
         const size_t at = rng() % b.size();
         switch (rng() % (text ? 7 : 5))
         {
-            case 0: b[at] = (char) (rng() & 0xff); break;                           // flip a byte
+            case 0: b[at] = (char) (rng() & 0xff); break;                          // flip a byte
             case 1: b.resize (at); break;                                          // cut
             case 2: b.insert (at, b.substr (rng() % b.size(), rng() % 64)); break; // repeat a piece
             case 3: b.erase (at, rng() % 32); break;                               // drop a piece
@@ -129,7 +129,8 @@ TEST (BadInput, DamagedPresetFilesLoadOnlySaneValues)
     {
         const auto input = mutate (seed, rng, true);
         inputs::feedPresetFile (busy.p, file, input.data(), input.size());
-        ASSERT_TRUE (inputs::parametersSane (busy.p)) << "round " << round << "\n" << input;
+        ASSERT_TRUE (inputs::parametersSane (busy.p)) << "round " << round << "\n"
+                                                      << input;
         ASSERT_TRUE (inputs::rendersFinite (busy.p, 2)) << "round " << round;
     }
 }
@@ -154,7 +155,8 @@ TEST (BadInput, DamagedMidiMapFilesMapOnlyToRealTargets)
             ASSERT_TRUE (std::isfinite (l.min) && std::isfinite (l.max)) << input;
         }
         inputs::playMappedMidi (busy.p);
-        ASSERT_TRUE (inputs::parametersSane (busy.p)) << "round " << round << "\n" << input;
+        ASSERT_TRUE (inputs::parametersSane (busy.p)) << "round " << round << "\n"
+                                                      << input;
         ASSERT_TRUE (inputs::rendersFinite (busy.p, 2)) << "round " << round;
     }
 }
@@ -203,8 +205,7 @@ TEST (BadInput, DamagedSoundFilesReadAsSaneSamplesOrNotAtAll)
     auto s = makeSample (22050.0, 440.0f, "short");
     s->audio.setSize (2, 4000, true);
     std::vector<std::pair<juce::String, Bytes>> seeds;
-    auto add = [&] (juce::AudioFormat&& format, const juce::String& ext, int bits)
-    {
+    auto add = [&] (juce::AudioFormat&& format, const juce::String& ext, int bits) {
         juce::MemoryBlock block;
         {
             auto* stream = new juce::MemoryOutputStream (block, false);
@@ -262,17 +263,26 @@ namespace
 {
 /** Bytes JUCE's XML parser alone never finishes with (a processing instruction inside an
     element, followed by text), and malformed UTF-8 around them. */
-const char kLoopingXml[] = "<?xml version=\"1.0\"?><P><?" "?>0";
-const char kBrokenUtf8[] = "<MIDI_MAP version=\"2\"><LINK channel=\"1\" cc=\"1\" param=\"tint\" mo\xb5\xb5\xb5\xb1\xb5=\"x\"/><?" "?>\xc3";
+const char kLoopingXml[] = "<?xml version=\"1.0\"?><P><?"
+                           "?>0";
+const char kBrokenUtf8[] = "<MIDI_MAP version=\"2\"><LINK channel=\"1\" cc=\"1\" param=\"tint\" mo\xb5\xb5\xb5\xb1\xb5=\"x\"/><?"
+                           "?>\xc3";
 } // namespace
 
 TEST (BadInput, TextStepKeepsGoodTextAndMendsBrokenBytes)
 {
     const auto good = juce::String::fromUTF8 ("<A n=\"Serafi\xcc\x81n \xe2\x80\x94 \xf0\x9f\x8e\xb5\"/>");
     EXPECT_EQ (oruk::quarin::textOfBytes (good.toRawUTF8(), good.getNumBytesAsUTF8()), good);
-    EXPECT_EQ (oruk::quarin::textOfBytes ("\xef\xbb\xbf" "abc", 6), "abc");
+    EXPECT_EQ (oruk::quarin::textOfBytes ("\xef\xbb\xbf"
+                                          "abc",
+                                          6),
+               "abc");
     // A cut sequence, a stray continuation byte, an overlong form and a surrogate.
-    const char bad[] = "a\xc3" "b\x80" "c\xc0\xaf" "d\xed\xa0\x80" "e";
+    const char bad[] = "a\xc3"
+                       "b\x80"
+                       "c\xc0\xaf"
+                       "d\xed\xa0\x80"
+                       "e";
     const auto mended = oruk::quarin::textOfBytes (bad, sizeof (bad) - 1);
     EXPECT_TRUE (mended.startsWith ("a"));
     EXPECT_TRUE (mended.endsWith ("e"));
@@ -306,7 +316,9 @@ TEST (BadInput, StateThatStallsTheXmlParserChangesNothing)
 {
     OrukQuarinProcessor p;
     setPlain (p, pid::tint, 2000.0f);
-    for (const char* text : { "<?xml version=\"1.0\"?><ORUK_QUARIN presetName=\"X\"><?" "?>0", kBrokenUtf8 })
+    for (const char* text : { "<?xml version=\"1.0\"?><ORUK_QUARIN presetName=\"X\"><?"
+                              "?>0",
+                              kBrokenUtf8 })
     {
         juce::MemoryBlock block;
         const auto length = (juce::uint32) std::strlen (text);

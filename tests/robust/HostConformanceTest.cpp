@@ -231,8 +231,7 @@ TEST (HostConformance, ParametersMovedFromAnotherThreadWhileBlocksRender)
     switchEverythingOn (p, 2, 1, 3);
 
     std::atomic<bool> stop { false };
-    std::thread host ([&]
-    {
+    std::thread host ([&] {
         std::mt19937 rng (9);
         std::uniform_real_distribution<float> u (0.0f, 1.0f);
         auto& all = p.getParameters();

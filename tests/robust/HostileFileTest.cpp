@@ -50,28 +50,24 @@ std::vector<Reader> readers (OrukQuarinProcessor& p)
     const auto file = folder().getChildFile ("input");
     return {
         { "preset", "ORUK_QUARIN",
-          [&p, file] (const std::string& bytes)
-          {
+          [&p, file] (const std::string& bytes) {
               inputs::writeBytes (file, bytes.data(), bytes.size());
               return ! p.filePresetValues (file).has_value();
           } },
         { "state", "ORUK_QUARIN",
-          [&p] (const std::string& bytes)
-          {
+          [&p] (const std::string& bytes) {
               const auto block = stateBlock (bytes);
               p.setStateInformation (block.getData(), (int) block.getSize());
               return p.held.presetName == "INIT" && inputs::parametersSane (p);
           } },
         { "MIDI map", "MIDI_MAP",
-          [&p] (const std::string& bytes)
-          {
+          [&p] (const std::string& bytes) {
               inputs::writeBytes (p.midiMap->defaultFile(), bytes.data(), bytes.size());
               OrukQuarinProcessor starting; // reads the map as it is made
               return ! starting.midiMap->loadDefault() && inputs::parametersSane (starting);
           } },
         { "pad templates", "PADTEMPLATES",
-          [file] (const std::string& bytes)
-          {
+          [file] (const std::string& bytes) {
               inputs::writeBytes (file, bytes.data(), bytes.size());
               return oruk::pad::readTemplateFile (file).empty();
           } },
@@ -110,16 +106,15 @@ TEST (HostileFiles, ReadersNeverOpenAFifoOrADevice)
         EXPECT_TRUE (inChild ([&] { return oruk::quarin::textOfFile (special).isEmpty() ? 0 : 1; }).returned (0));
         EXPECT_TRUE (inChild ([&] { return p.filePresetValues (special).has_value() ? 1 : 0; }).returned (0));
         EXPECT_TRUE (inChild ([&] { return oruk::pad::readTemplateFile (special).empty() ? 0 : 1; }).returned (0));
-        EXPECT_TRUE (inChild ([&]
-                              {
-                                  map.getParentDirectory().createDirectory();
-                                  map.deleteFile();
-                                  if (special == fifo ? ::mkfifo (map.getFullPathName().toRawUTF8(), 0600) != 0
-                                                      : ::symlink ("/dev/zero", map.getFullPathName().toRawUTF8()) != 0)
-                                      return 2;
-                                  OrukQuarinProcessor starting;
-                                  return starting.midiMap->loadDefault() ? 1 : 0;
-                              })
+        EXPECT_TRUE (inChild ([&] {
+                         map.getParentDirectory().createDirectory();
+                         map.deleteFile();
+                         if (special == fifo ? ::mkfifo (map.getFullPathName().toRawUTF8(), 0600) != 0
+                                             : ::symlink ("/dev/zero", map.getFullPathName().toRawUTF8()) != 0)
+                             return 2;
+                         OrukQuarinProcessor starting;
+                         return starting.midiMap->loadDefault() ? 1 : 0;
+                     })
                          .returned (0));
     }
     map.deleteFile();
@@ -127,8 +122,7 @@ TEST (HostileFiles, ReadersNeverOpenAFifoOrADevice)
 
 TEST (HostileFiles, DepthIsCountedFromRealTagsOnly)
 {
-    auto repeated = [] (const char* piece, int times)
-    {
+    auto repeated = [] (const char* piece, int times) {
         juce::String out;
         for (int i = 0; i < times; ++i)
             out << piece;

@@ -198,8 +198,7 @@ inline bool feedSampleFile (OrukQuarinProcessor& p, const juce::File& scratch, c
     Each must be read as nothing, quickly. */
 inline std::vector<std::pair<const char*, std::string>> hostileXml (const std::string& root)
 {
-    auto repeated = [] (const char* piece, int times)
-    {
+    auto repeated = [] (const char* piece, int times) {
         std::string out;
         for (int i = 0; i < times; ++i)
             out += piece;

@@ -47,7 +47,7 @@ struct NotifyCounter : public juce::AudioProcessorListener
 struct AudioTally
 {
     long blocks = 0, allocations = 0, frees = 0, locks = 0, foreignLocks = 0, unloggedLocks = 0;
-    long blocksWithoutMapLocks = 0;  // blocks with no notification that still locked
+    long blocksWithoutMapLocks = 0; // blocks with no notification that still locked
     OutputCheck output;
 };
 
@@ -60,8 +60,7 @@ std::vector<const void*> measureListenerLocks (OrukQuarinProcessor& p, std::size
     found.reserve (4 * 122);
     mostPerCall = 0;
     fewestPerCall = 1000;
-    std::thread probe ([&]
-    {
+    std::thread probe ([&] {
         auto& all = p.getParameters();
         for (auto* param : all)
         {
@@ -139,7 +138,10 @@ TEST (RealtimeSafety, EveryPartActiveNoAllocationNoLockOnTheAudioThread)
     const int phases = std::max ({ choiceCount (pid::model), choiceCount (pid::vozMode), choiceCount (pid::spaceType) });
     ASSERT_GE (phases, 6);
 
-    struct Size { int samples, blocks; };
+    struct Size
+    {
+        int samples, blocks;
+    };
     const Size sizes[] = { { 1, 384 }, { 64, 48 }, { 512, 12 }, { 8192, 3 } };
 
     juce::AudioBuffer<float> buffer (2, 8192);
@@ -160,8 +162,7 @@ TEST (RealtimeSafety, EveryPartActiveNoAllocationNoLockOnTheAudioThread)
         p.getStateInformation (state);
 
         std::atomic<bool> done { false };
-        std::thread audio ([&]
-        {
+        std::thread audio ([&] {
             notify.countedThread = std::this_thread::get_id();
             for (const auto& size : sizes)
             {

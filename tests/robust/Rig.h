@@ -33,9 +33,15 @@ inline int choiceCount (int index) { return oruk::quarin::getParamSpec (index).c
 
 /** The ten CLAUSTRO switches with the mix (or the closest to one) of each module. */
 constexpr std::array<std::pair<int, int>, 10> kModules { {
-    { pid::bocaOn, pid::bocaMix }, { pid::eolicaOn, pid::eolicaMix }, { pid::campanarioOn, pid::campanarioMix },
-    { pid::cortejoOn, pid::cortejoMix }, { pid::mantoOn, pid::mantoMix }, { pid::ascensionOn, pid::ascensionMix },
-    { pid::peregrinoOn, pid::peregrinoMix }, { pid::susurroOn, pid::susurroMix }, { pid::respiroOn, pid::respiroDepth },
+    { pid::bocaOn, pid::bocaMix },
+    { pid::eolicaOn, pid::eolicaMix },
+    { pid::campanarioOn, pid::campanarioMix },
+    { pid::cortejoOn, pid::cortejoMix },
+    { pid::mantoOn, pid::mantoMix },
+    { pid::ascensionOn, pid::ascensionMix },
+    { pid::peregrinoOn, pid::peregrinoMix },
+    { pid::susurroOn, pid::susurroMix },
+    { pid::respiroOn, pid::respiroDepth },
     { pid::veladoraOn, pid::veladoraGlow },
 } };
 
@@ -64,10 +70,10 @@ inline void switchEverythingOn (OrukQuarinProcessor& p, int model, int vozMode, 
     for (int k = 0; k < 3; ++k)
     {
         setPlain (p, lfoOn[k], 1.0f);
-        setPlain (p, lfoOn[k] + 1, (float) ((k * 3 + model) % choiceCount (lfoOn[k] + 1)));  // wave
-        setPlain (p, lfoOn[k] + 2, (float) (k + 1));                                          // rate
-        setPlain (p, lfoOn[k] + 3, (float) ((k * 7 + 3) % choiceCount (lfoOn[k] + 3)));      // target
-        setPlain (p, lfoOn[k] + 4, 0.8f);                                                     // depth
+        setPlain (p, lfoOn[k] + 1, (float) ((k * 3 + model) % choiceCount (lfoOn[k] + 1))); // wave
+        setPlain (p, lfoOn[k] + 2, (float) (k + 1));                                        // rate
+        setPlain (p, lfoOn[k] + 3, (float) ((k * 7 + 3) % choiceCount (lfoOn[k] + 3)));     // target
+        setPlain (p, lfoOn[k] + 4, 0.8f);                                                   // depth
     }
     setPlain (p, pid::vaivenOn, 1.0f);
     setPlain (p, pid::vaivenTide, 1.0f);
@@ -98,8 +104,7 @@ inline std::shared_ptr<oruk::quarin::Sample> makeSample (double rate, float base
         const double t = i / rate;
         const float swell = (float) (0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * t));
         for (int c = 0; c < 2; ++c)
-            s->audio.setSample (c, i, swell * 0.3f * (float) (std::sin (juce::MathConstants<double>::twoPi * baseHz * t * (1 + c * 0.003))
-                                                              + 0.5 * std::sin (juce::MathConstants<double>::twoPi * baseHz * 1.5 * t)));
+            s->audio.setSample (c, i, swell * 0.3f * (float) (std::sin (juce::MathConstants<double>::twoPi * baseHz * t * (1 + c * 0.003)) + 0.5 * std::sin (juce::MathConstants<double>::twoPi * baseHz * 1.5 * t)));
     }
     s->rate = rate;
     s->name = name;
@@ -134,8 +139,7 @@ inline bool writeSampleFile (oruk::quarin::Sample& s, const juce::File& file)
     to LA LUZ's switch, CC 16 to PAD X; all on channel 1 unless said. */
 inline juce::ValueTree mapTree()
 {
-    auto link = [] (int channel, int number, const juce::String& param, const juce::String& mode)
-    {
+    auto link = [] (int channel, int number, const juce::String& param, const juce::String& mode) {
         juce::ValueTree t ("LINK");
         t.setProperty ("channel", channel, nullptr);
         t.setProperty ("cc", number, nullptr);
@@ -234,8 +238,7 @@ public:
     void fill (juce::MidiBuffer& midi, int n, int events) noexcept
     {
         midi.clear();
-        auto add = [&] (int pos, juce::uint8 a, juce::uint8 b, juce::uint8 c, int size = 3)
-        {
+        auto add = [&] (int pos, juce::uint8 a, juce::uint8 b, juce::uint8 c, int size = 3) {
             const juce::uint8 bytes[3] = { a, b, c };
             midi.addEvent (bytes, size, juce::jlimit (0, n - 1, pos));
         };
@@ -246,7 +249,9 @@ public:
             const int channel = below (3);
             switch (below (14))
             {
-                case 0: case 1: case 2:
+                case 0:
+                case 1:
+                case 2:
                 {
                     const int note = 36 + below (48);
                     add (pos, (juce::uint8) (0x90 | channel), (juce::uint8) note, (juce::uint8) (1 + below (127)));
@@ -254,7 +259,8 @@ public:
                         notes[(size_t) sounding++] = (std::uint16_t) ((channel << 8) | note);
                     break;
                 }
-                case 3: case 4:
+                case 3:
+                case 4:
                     if (sounding > 0)
                     {
                         const int k = below (sounding);
@@ -280,9 +286,9 @@ public:
                 }
                 case 9: add (pos, (juce::uint8) (0xe0 | channel), (juce::uint8) below (128), (juce::uint8) below (128)); break;
                 case 10: add (pos, 0xb0, 64, below (2) == 0 ? 0 : 127); break;
-                case 11: add (pos, 0x99, below (2) == 0 ? 36 : 38, 100); break;   // note links on channel 10
-                case 12: add (pos, 0xb0, (juce::uint8) (16 + below (8)), (juce::uint8) below (128)); break;  // learnable
-                default: add (pos, 0xf8, 0, 0, 1); break;                        // clock
+                case 11: add (pos, 0x99, below (2) == 0 ? 36 : 38, 100); break;                             // note links on channel 10
+                case 12: add (pos, 0xb0, (juce::uint8) (16 + below (8)), (juce::uint8) below (128)); break; // learnable
+                default: add (pos, 0xf8, 0, 0, 1); break;                                                   // clock
             }
         }
     }

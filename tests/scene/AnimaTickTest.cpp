@@ -13,7 +13,7 @@ namespace pid = oruk::quarin::pid;
 
 namespace
 {
-constexpr double kStart = 100000.0;  // ms
+constexpr double kStart = 100000.0; // ms
 constexpr double kTick = 1000.0 / 30.0;
 
 struct Ticker
@@ -99,8 +99,8 @@ TEST (AnimaTick, LevelsRiseAtSixAndFallAtThreeAndOutOfRangeMetersAreClamped)
     m.levels[3] = -2.0f;
     m.levels[4] = 7.0f;
     t.tick (m);
-    EXPECT_NEAR (t.pane.levels[3], 0.1f - 0.1f * 0.1f, 1e-6f);  // falling at 3 per second
-    EXPECT_NEAR (t.pane.levels[4], 0.1f + 0.2f * 0.9f, 1e-6f);  // 7 counts as 1
+    EXPECT_NEAR (t.pane.levels[3], 0.1f - 0.1f * 0.1f, 1e-6f); // falling at 3 per second
+    EXPECT_NEAR (t.pane.levels[4], 0.1f + 0.2f * 0.9f, 1e-6f); // 7 counts as 1
 }
 
 TEST (AnimaTick, VoiceEnergyHoldGlowAndPetalGlowsFollowTheMeters)
@@ -108,7 +108,7 @@ TEST (AnimaTick, VoiceEnergyHoldGlowAndPetalGlowsFollowTheMeters)
     Ticker t;
     t.pane.glows[5] = 1.0f;
     Meters m;
-    m.energy[1] = 0.2f;  // times 3, capped at 1
+    m.energy[1] = 0.2f; // times 3, capped at 1
     m.holdLatched = true;
     t.tick (m);
     EXPECT_NEAR (t.pane.vozEnergy, (5.0f / 30.0f) * 0.6f, 1e-6f);
@@ -176,8 +176,7 @@ TEST (AnimaTick, StillDrawsTheUsersHandAtOnceAndChangedValuesAtMostFourTimesASec
         { "a glowing petal", [] (AnimaPane& p) { p.glows[3] = 0.01f; } },
         { "a pressed zone", [&zone] (AnimaPane& p) { p.touch.active = &zone; } },
         { "a caption still deciphering",
-          [] (AnimaPane& p)
-          {
+          [] (AnimaPane& p) {
               p.knobCaption.cells.resize (3);
               p.knobCaption.end = kStart + 1.0e9;
           } },

@@ -73,7 +73,7 @@ long difference (const juce::Image& a, const juce::Image& b, juce::Rectangle<flo
         {
             const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
             sum += std::abs ((int) p.getRed() - (int) q.getRed()) + std::abs ((int) p.getGreen() - (int) q.getGreen())
-                 + std::abs ((int) p.getBlue() - (int) q.getBlue());
+                   + std::abs ((int) p.getBlue() - (int) q.getBlue());
         }
     return sum;
 }
@@ -409,8 +409,7 @@ TEST_F (Backdrop, TheLatticeTightensWithALowerCutoff)
 {
     // Lit runs along the middle row of the lattice band, where the two diagonals of each
     // spacing step cross.
-    const auto crossings = [this] (const juce::Image& image)
-    {
+    const auto crossings = [this] (const juce::Image& image) {
         const int y = (int) (0.5f * (yF() - 4.0f + H() - 3.0f));
         const int x0 = (int) (cx() - 0.3f * R()) + 2, x1 = (int) (0.8f * W()) - 2;
         const auto dark = view.pane.ink.dark;
@@ -443,8 +442,7 @@ TEST_F (Backdrop, TheArchWidensAsRespiroBreathes)
     set (pid::respiroOn, 1.0f);
     set (pid::respiroDepth, 1.0f);
     const int y = (int) (cy() + 0.6f * R());
-    const auto column = [this, y] (const juce::Image& image)
-    {
+    const auto column = [this, y] (const juce::Image& image) {
         // The brightest column to the right of the rose, left of the echoes' reach.
         int best = 0;
         float brightness = 0.0f;
@@ -498,8 +496,7 @@ TEST_F (Backdrop, MotesFallWithTheirTrailsAboveWhenRiseIsNegative)
     set (pid::ascensionHeight, 1.0f);
     view.pane.clock = 3.0f;
     // The trail of mote 0 lies below it while rising and above it while falling.
-    const auto trailSide = [this] (float rise)
-    {
+    const auto trailSide = [this] (float rise) {
         set (pid::ascensionRise, rise);
         const auto image = render();
         const float v = (0.5f * rise * rise + 0.04f) * (rise < 0.0f ? -1.0f : 1.0f);
@@ -509,7 +506,7 @@ TEST_F (Backdrop, MotesFallWithTheirTrailsAboveWhenRiseIsNegative)
         const auto dark = view.pane.ink.dark;
         // Dark pixels in a short strip above the mote minus those below it.
         return countNear (image, { mote.x - 0.5f, mote.y - 8.0f, 1.0f, 5.0f }, dark, 3)
-             - countNear (image, { mote.x - 0.5f, mote.y + 3.0f, 1.0f, 5.0f }, dark, 3);
+               - countNear (image, { mote.x - 0.5f, mote.y + 3.0f, 1.0f, 5.0f }, dark, 3);
     };
     EXPECT_GT (trailSide (0.8f), 0);
     EXPECT_LT (trailSide (-0.8f), 0);
@@ -527,8 +524,7 @@ TEST_F (Backdrop, EchoesAndMotesShowAFaintOutlineWhileTheirModulesAreOff)
     };
     const Case cases[] = { { "echoes", pid::peregrinoOn, oruk::anima::shapes::echoes },
                            { "motes", pid::ascensionOn, oruk::anima::shapes::motes } };
-    const auto outlines = [this]
-    {
+    const auto outlines = [this] {
         juce::Image image (juce::Image::ARGB, view.getWidth(), view.getHeight(), true);
         juce::Graphics g (image);
         oruk::anima::backdrop::paintSleeping (view.pane, g);

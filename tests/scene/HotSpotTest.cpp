@@ -21,7 +21,9 @@ const Spot kSpots[] = {
     { { 0.4f * 576.0f - 1.32f * 0.31f * 282.0f, 150.0f }, pid::respiroOn, "RESPIRO", "arch" },
     { { 288.0f, 0.03f * 0.86f * 282.0f }, pid::susurroOn, "SUSURRO", "dome" },
     { { 100.0f, 235.0f }, pid::mantoOn, "MANTO", "mist" },
-    { { 300.0f, 240.0f }, pid::celosiaOn, "CELOS\xc3\x8d" "A", "lattice" },
+    { { 300.0f, 240.0f }, pid::celosiaOn, "CELOS\xc3\x8d"
+                                          "A",
+      "lattice" },
     { { 60.0f, 150.0f }, pid::eolicaOn, "E\xc3\x93LICA", "harp" },
     { { 0.4f * 576.0f, 0.38f * 282.0f + 1.08f * 0.31f * 282.0f }, pid::cortejoOn, "CORTEJO", "frame" },
     { { 0.4f * 576.0f, 1.0f }, pid::ascensionOn, "ASCENSI\xc3\x93N", "motes" },

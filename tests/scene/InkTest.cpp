@@ -45,7 +45,7 @@ TEST (Ink, TakesEachSkinsPaletteEntries)
 TEST (Ink, MakesEntriesOpaqueAndDeepensWarmAndCoolOverABrightBackground)
 {
     Palette bright = getPalette (Skin::space);
-    bright.colours[3] = 0x80f0f0f0u;  // light grey, half transparent
+    bright.colours[3] = 0x80f0f0f0u; // light grey, half transparent
     bright.colours[8] = 0x40202020u;
     const auto ink = Ink::fromPalette (bright);
     EXPECT_TRUE (ink.light);
@@ -58,8 +58,8 @@ TEST (Ink, MakesEntriesOpaqueAndDeepensWarmAndCoolOverABrightBackground)
 TEST (Ink, BrightnessThresholdIsStrictlyAboveOneHalf)
 {
     // The weights add up to one, so a grey's brightness is its level.
-    EXPECT_TRUE (Ink::isBright (juce::Colour (0xff808080u)));   // 128 / 255 > 0.5
-    EXPECT_FALSE (Ink::isBright (juce::Colour (0xff7f7f7fu)));  // 127 / 255 < 0.5
+    EXPECT_TRUE (Ink::isBright (juce::Colour (0xff808080u)));  // 128 / 255 > 0.5
+    EXPECT_FALSE (Ink::isBright (juce::Colour (0xff7f7f7fu))); // 127 / 255 < 0.5
     // Green weighs most: a pure green is bright, a pure blue is not.
     EXPECT_TRUE (Ink::isBright (juce::Colour (0xff00ff00u)));
     EXPECT_FALSE (Ink::isBright (juce::Colour (0xff0000ffu)));
@@ -92,8 +92,7 @@ TEST (Plates, BoxRunsFromTheFontHeightAboveTheFootToFourBelowIt)
 {
     const Ink ink;
     const auto box = juce::Colours::white.overlaidWith (ink.dark.withAlpha ((juce::uint8) 0xbf));
-    const auto isBox = [&] (const juce::Image& image, int x, int y)
-    {
+    const auto isBox = [&] (const juce::Image& image, int x, int y) {
         const auto p = image.getPixelAt (x, y);
         return std::abs (p.getRed() - box.getRed()) <= 2 && std::abs (p.getGreen() - box.getGreen()) <= 2
                && std::abs (p.getBlue() - box.getBlue()) <= 2;

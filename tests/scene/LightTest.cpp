@@ -127,19 +127,17 @@ TEST (Light, ShowTurnsAdditiveLightIntoPremultipliedPixels)
 {
     Light light;
     light.begin (8, 4);
-    auto put = [&] (int x, int y, float r, float g, float b, float a)
-    {
+    auto put = [&] (int x, int y, float r, float g, float b, float a) {
         auto* p = light.rgba.data() + ((size_t) y * 8 + (size_t) x) * 4;
         p[0] = r, p[1] = g, p[2] = b, p[3] = a;
         light.dirtyTop = std::min (light.dirtyTop, y);
         light.dirtyBottom = std::max (light.dirtyBottom, y);
     };
     put (1, 1, 0.5f, 0.25f, 0.0f, 0.5f);
-    put (2, 1, 3.0f, 0.5f, 0.0f, 2.0f);    // over-bright: limited to 1
+    put (2, 1, 3.0f, 0.5f, 0.0f, 2.0f);     // over-bright: limited to 1
     put (3, 1, 0.001f, 0.001f, 0.0f, 0.5f); // too faint to show
-    put (4, 1, 0.5f, 0.5f, 0.5f, 0.001f);  // no alpha: nothing
-    const auto pixel = [&] (int x, int y)
-    { return *reinterpret_cast<const juce::PixelARGB*> (juce::Image::BitmapData (light.image, 0, 0, 8, 4).getPixelPointer (x, y)); };
+    put (4, 1, 0.5f, 0.5f, 0.5f, 0.001f);   // no alpha: nothing
+    const auto pixel = [&] (int x, int y) { return *reinterpret_cast<const juce::PixelARGB*> (juce::Image::BitmapData (light.image, 0, 0, 8, 4).getPixelPointer (x, y)); };
 
     // Dark background: the brightest component is the coverage.
     light.show (false, false, juce::Colours::black);
@@ -162,7 +160,7 @@ TEST (Light, ShowTurnsAdditiveLightIntoPremultipliedPixels)
     // Bright background: alpha is the coverage and the colour is divided by it.
     light.show (true, false, juce::Colours::black);
     EXPECT_EQ (pixel (1, 1).getAlpha(), 127);
-    EXPECT_EQ (pixel (1, 1).getRed(), 127);   // 0.5 / 0.5 = 1, times 0.5
+    EXPECT_EQ (pixel (1, 1).getRed(), 127); // 0.5 / 0.5 = 1, times 0.5
     EXPECT_EQ (pixel (1, 1).getGreen(), 63);
     EXPECT_EQ (pixel (2, 1).getAlpha(), 255);
     EXPECT_EQ (pixel (2, 1).getRed(), 255);

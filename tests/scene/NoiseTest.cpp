@@ -9,7 +9,11 @@ using oruk::anima::noise3;
 
 TEST (Hash3, GivesTheValuesOfItsWrappingIntegerMix)
 {
-    struct Case { int x, y, z; float expected; };
+    struct Case
+    {
+        int x, y, z;
+        float expected;
+    };
     // Worked out with 32-bit wrap-around; the large inputs only come out right when the
     // products wrap instead of overflowing.
     const Case cases[] = {

@@ -109,8 +109,7 @@ TEST_F (PanePaint, AnEmptyOrInvalidPicturePaintsNothing)
 
 TEST_F (PanePaint, TheBackdropLiesUnderTheScanlines)
 {
-    atEachSize ([this] (const Size& c)
-    {
+    atEachSize ([this] (const Size& c) {
         view.pane.levels[7] = 1.0f;
         const auto image = render();
         const float H = (float) c.height, R = 0.31f * H;
@@ -132,8 +131,7 @@ TEST_F (PanePaint, TheBackdropLiesUnderTheScanlines)
 
 TEST_F (PanePaint, PlatesShowTheCaptionTheClockAndHoldInTheirCorners)
 {
-    atEachSize ([this] (const Size&)
-    {
+    atEachSize ([this] (const Size&) {
         view.pane.caption = nullptr;
         view.pane.meters.holdLatched = false;
         auto image = render();
@@ -259,7 +257,8 @@ TEST (PlateText, KatakanaOfADecipheringCaptionAreDrawnInTheirOwnTypeface)
 {
     const auto kana = oruk::descifre::kanaTypeface();
     ASSERT_NE (kana, nullptr);
-    const auto shown = juce::String::fromUTF8 ("\xe3\x82\xa2TT\xe3\x82\xa2" "CK  0.20 s");
+    const auto shown = juce::String::fromUTF8 ("\xe3\x82\xa2TT\xe3\x82\xa2"
+                                               "CK  0.20 s");
     const juce::Font heading = oruk::quarin::LookAndFeel::heading (13.0f);
     juce::Image image (juce::Image::ARGB, 400, 40, true);
     oruk::test::GlyphRecorder recorder (image);

@@ -53,7 +53,7 @@ TEST_F (RoseNotes, AddingDragTakesTheRingUnderThePointer)
     dragTo (petal (0, kHigh)); // within one sector nothing changes, even across rings
     dragTo (petal (7, kHigh));
     dragTo (petal (2, kLow));
-    dragTo ({ cx, cy });        // off the ring: nothing
+    dragTo ({ cx, cy }); // off the ring: nothing
     dragTo (petal (9, kMid));
     up (petal (9, kMid));
     EXPECT_EQ (drainNotes(), (Codes { on (60), on (79), on (50), on (69) }));

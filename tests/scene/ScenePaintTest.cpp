@@ -66,8 +66,7 @@ TEST (ScenePaint, BeforeTheFirstStepOnlyBackgroundHorizonBackdropAndScanlinesSho
     int calls = 0;
     juce::Rectangle<float> handed;
     paint (scene, image, { 0.0f, 0.0f, 200.0f, 120.0f }, ink, 1.0f,
-           [&] (juce::Graphics&, juce::Rectangle<float> r)
-           {
+           [&] (juce::Graphics&, juce::Rectangle<float> r) {
                ++calls;
                handed = r;
            });
@@ -105,7 +104,7 @@ TEST (ScenePaint, RunningSceneShowsSkySunFloorAndLight)
     const float r = 0.09f * h * (0.3f * scene.bright + 0.85f);
     const int sx = juce::roundToInt (scene.sun.x);
     int sy = (int) (scene.sun.y - 0.85f * r);
-    sy |= 1;  // an odd row: no scanline
+    sy |= 1; // an odd row: no scanline
     const auto top = image.getPixelAt (sx, sy);
     EXPECT_GT (top.getRed(), ink.dark.getRed() + 0.6f * (sunColour.getRed() - ink.dark.getRed()));
     // Beside the sun and just below its centre line, no sun.
@@ -217,11 +216,10 @@ TEST (ScenePaint, PaintsOnlyInsideItsAreaWithTheOriginAtItsCorner)
     auto image = canvas (260, 160);
     juce::Rectangle<float> handed;
     paint (scene, image, { 30.0f, 40.0f, 200.0f, 100.0f }, ink, 1.0f,
-           [&] (juce::Graphics& g, juce::Rectangle<float> r)
-           {
+           [&] (juce::Graphics& g, juce::Rectangle<float> r) {
                handed = r;
                g.setColour (juce::Colours::lime);
-               g.fillRect (juce::Rectangle<float> (0.0f, 1.0f, 4.0f, 1.0f));  // an odd row of the picture
+               g.fillRect (juce::Rectangle<float> (0.0f, 1.0f, 4.0f, 1.0f)); // an odd row of the picture
            });
     EXPECT_EQ (handed, juce::Rectangle<float> (0.0f, 0.0f, 200.0f, 100.0f));
     EXPECT_EQ (image.getPixelAt (29, 60), juce::Colours::magenta);
@@ -234,7 +232,7 @@ TEST (ScenePaint, PaintsOnlyInsideItsAreaWithTheOriginAtItsCorner)
 
 TEST (ScenePaint, BrightBackgroundGetsLightScanlines)
 {
-    Scene scene;  // no sky gradient and no light yet: the rows differ by the veil alone
+    Scene scene; // no sky gradient and no light yet: the rows differ by the veil alone
     auto ink = inkOf (Skin::space);
     ink.dark = juce::Colour (0xffe0e0e0u);
     ink.text = juce::Colour (0xff202020u);
@@ -313,7 +311,7 @@ TEST (ScenePaint, TornStrandsCarryWarmAndCoolFringes)
     auto scene = crafted();
     scene.strands.resize (1);
     scene.strands[0].torn = true;
-    scene.jolt = 1.0f;  // fringes 5 px either side
+    scene.jolt = 1.0f; // fringes 5 px either side
     const auto ink = inkOf (Skin::space);
     auto image = canvas (100, 100);
     paint (scene, image, { 0.0f, 0.0f, 100.0f, 100.0f }, ink);

@@ -46,7 +46,7 @@ TEST (SceneStep, FirstStepSetsThePictureUp)
 
     Scene odd;
     odd.advance (kFrame, Levels().v, 0.0f, 100.0f, 101.0f, 300.0f);
-    EXPECT_FLOAT_EQ (odd.horizon, 87.0f);  // 86.86 rounds up
+    EXPECT_FLOAT_EQ (odd.horizon, 87.0f); // 86.86 rounds up
 }
 
 TEST (SceneStep, RandomGeneratorIsTheFortyEightBitCongruence)
@@ -78,7 +78,7 @@ TEST (SceneStep, PuffLevelsFollowTheirPitchClassQuicklyUpAndSlowlyDown)
 
     run (scene, 60, levels);
     EXPECT_NEAR (scene.puffLevel[2], 0.28f, 1e-4f);
-    EXPECT_NEAR (scene.puffLevel[14], 0.28f, 1e-4f);  // puff 14 follows pitch class 2
+    EXPECT_NEAR (scene.puffLevel[14], 0.28f, 1e-4f); // puff 14 follows pitch class 2
 
     // Down at 2.5 per second.
     const float before = scene.puffLevel[2];
@@ -104,7 +104,7 @@ TEST (SceneStep, StepLengthIsClampedAndAnEmptyStepStillDecaysTheGlitches)
     Scene scene;
     run (scene, 1, Levels (1.0f), 0.0f, 5.0f);
     EXPECT_FLOAT_EQ (scene.time, 0.2f);
-    EXPECT_NEAR (scene.puffLevel[0], 0.28f, 1e-6f);  // 12 x 0.2 caps at 1
+    EXPECT_NEAR (scene.puffLevel[0], 0.28f, 1e-6f); // 12 x 0.2 caps at 1
 
     scene.jolt = 0.5f;
     scene.flash = 1.0f;
@@ -234,7 +234,7 @@ TEST (SceneStep, JoltTearsStrandsByTheSameAmountAcrossOneBand)
     Scene scene;
     run (scene, 4, Levels (1.0f));
     scene.jolt = 1.5f;
-    EXPECT_EQ (scene.tear (10.0f, kH), scene.tear (20.0f, kH));  // both in band 0
+    EXPECT_EQ (scene.tear (10.0f, kH), scene.tear (20.0f, kH)); // both in band 0
     const float g = std::min (1.5f, 0.08f * 0.03f + 1.5f);
     int tornBands = 0;
     for (int band = 0; band < 24; ++band)
@@ -365,10 +365,18 @@ TEST (SceneStep, TinyPaneSkipsTheLineWorkButNotTheRest)
 
 TEST (SceneStep, SunRisesWithLight)
 {
-    struct Case { float light, rise; };
+    struct Case
+    {
+        float light, rise;
+    };
     const Case cases[] = {
-        { 300.0f, 0.0f }, { 100.0f, 0.0f }, { 0.0f, 0.0f }, { -5.0f, 0.0f },
-        { 18000.0f, 1.0f }, { 40000.0f, 1.0f }, { 300.0f * std::sqrt (60.0f), 0.5f },
+        { 300.0f, 0.0f },
+        { 100.0f, 0.0f },
+        { 0.0f, 0.0f },
+        { -5.0f, 0.0f },
+        { 18000.0f, 1.0f },
+        { 40000.0f, 1.0f },
+        { 300.0f * std::sqrt (60.0f), 0.5f },
     };
     for (const auto& c : cases)
     {

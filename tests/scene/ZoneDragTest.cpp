@@ -75,7 +75,7 @@ TEST_F (ZoneDrag, LawsTurnMovementIntoValues)
         if (c.index != 22)
             set (pid::light, 18000.0f);
         const auto at = c.index == pid::light ? juce::Point<float> { 0.88f * W, hz * H - 4.0f - 0.62f * hz * H * std::log (c.start / 300.0f) / std::log (60.0f) }
-                                      : c.at;
+                                              : c.at;
         ASSERT_NE (pane().zoneAt (at), nullptr) << c.what;
         stroke (at, c.move);
         EXPECT_TRUE (near (plain (c.index), c.expected)) << c.what << ": " << plain (c.index) << " for " << c.expected;
@@ -189,8 +189,7 @@ TEST_F (ZoneDrag, CaptionDeciphersAgainAtEachPressAndWhenTheLabelChanges)
     oruk::descifre::enabled() = true;
     auto& caption = pane().knobCaption;
     // The cells' start times: a restart at another moment gives other ones.
-    auto starts = [&caption]
-    {
+    auto starts = [&caption] {
         std::vector<double> s;
         for (const auto& cell : caption.cells)
             s.push_back (cell.start);
@@ -335,8 +334,7 @@ TEST_F (ZoneDrag, DoubleClickTogglesHoldOnAnyZoneButThePetals)
 TEST_F (ZoneDrag, RightClickAsksForTheUpDownParameterOfTheObject)
 {
     std::vector<int> asked;
-    pane().touch.onMidi = [this, &asked] (juce::RangedAudioParameter* p, const juce::MouseEvent&)
-    {
+    pane().touch.onMidi = [this, &asked] (juce::RangedAudioParameter* p, const juce::MouseEvent&) {
         const auto it = std::find (processor.params.begin(), processor.params.end(), p);
         asked.push_back (it == processor.params.end() ? -1 : (int) (it - processor.params.begin()));
     };

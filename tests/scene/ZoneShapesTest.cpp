@@ -42,11 +42,11 @@ TEST_F (ZoneShapes, EachObjectTakesItsPlaceAndEarlierZonesWinOverlaps)
         { 60.0f, 150.0f, "harp" },
         { 300.0f, 200.0f, "shafts" },
         { 520.0f, 20.0f, "sky" },
-        { 0.0f, 0.0f, "sky" },                 // left and top edges belong to the picture
+        { 0.0f, 0.0f, "sky" }, // left and top edges belong to the picture
         // Overlaps.
-        { cx + 1.32f * R, 100.0f, "arch" },    // the arch's right column stands inside the echoes
+        { cx + 1.32f * R, 100.0f, "arch" }, // the arch's right column stands inside the echoes
         { cx + 1.32f * R + 8.0f, 100.0f, "echoes" },
-        { 60.0f, hz * H - 12.0f, "mist" },     // the mist's band over the harp's foot
+        { 60.0f, hz * H - 12.0f, "mist" }, // the mist's band over the harp's foot
         { 60.0f, hz * H - 16.0f, "harp" },
         // Outside the picture.
         { -1.0f, 10.0f, "none" },

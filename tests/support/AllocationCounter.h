@@ -15,8 +15,8 @@ namespace oruk::test
 class AllocationCounter
 {
 public:
-    AllocationCounter() noexcept;   // arms on the calling thread and starts from zero
-    ~AllocationCounter();           // disarms
+    AllocationCounter() noexcept; // arms on the calling thread and starts from zero
+    ~AllocationCounter();         // disarms
 
     AllocationCounter (const AllocationCounter&) = delete;
     AllocationCounter& operator= (const AllocationCounter&) = delete;

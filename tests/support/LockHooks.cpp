@@ -13,7 +13,7 @@ __attribute__ ((tls_model ("initial-exec"))) thread_local const void* lockLog[kL
 // glibc's own entry point behind the public name; it is exported only under its
 // version, so it is bound by that.
 extern "C" int quarinRealMutexLock (pthread_mutex_t*);
-__asm__ (".symver quarinRealMutexLock, __pthread_mutex_lock@GLIBC_2.2.5");
+__asm__(".symver quarinRealMutexLock, __pthread_mutex_lock@GLIBC_2.2.5");
 
 extern "C" int pthread_mutex_lock (pthread_mutex_t* mutex) noexcept
 {
