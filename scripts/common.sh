@@ -40,7 +40,13 @@ quarin_clang_format() {
     echo "$tool"
 }
 
-# Every tracked C++ file, one a line, relative to the root.
+# Every tracked C++ file, one a line, relative to the root (outside a git checkout, every C++
+# file of the source folders).
 quarin_cpp_files() {
-    git -C "$root" ls-files -- '*.h' '*.hpp' '*.cpp' '*.cc' '*.c'
+    if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        git -C "$root" ls-files -- '*.h' '*.hpp' '*.cpp' '*.cc' '*.c'
+    else
+        (cd "$root" && find app model engine processor pad controls scene editor resources tests bench fuzz \
+            -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' -o -name '*.c' \) 2>/dev/null | sort)
+    fi
 }
