@@ -31,17 +31,18 @@ Template makeCornerTemplate (const juce::String& name, const std::array<std::pai
 
 std::vector<Template> factoryTemplates()
 {
+    namespace pid = quarin::pid;
     return {
-        makeAxisTemplate ("THE WINDOW", 20, 21, 22, 37),
-        makeAxisTemplate ("THE VOICES", 2, 4, 5, 6),
-        makeAxisTemplate ("THE GLASS", 20, 21, 22, 23),
-        makeAxisTemplate ("THE BREATH", 25, 28, 30, 31),
-        makeAxisTemplate ("YOUR SAMPLE", 10, 12, 14, 15),
-        makeAxisTemplate ("THE SPACE", 34, 35, 37, 36),
-        makeCornerTemplate ("DUSK TO DAWN", { { { 22, false }, { 20, false }, { 37, true }, { 5, false } } }),
-        makeCornerTemplate ("CHOIR TO GLASS", { { { 2, false }, { 21, false }, { 6, false }, { 4, false } } }),
-        makeCornerTemplate ("NEAR AND FAR", { { { 37, false }, { 35, false }, { 22, true }, { 31, false } } }),
-        makeCornerTemplate ("BREATH AND STONE", { { { 5, false }, { 24, false }, { 34, false }, { 30, false } } }),
+        makeAxisTemplate ("THE WINDOW", pid::tint, pid::depth, pid::light, pid::spaceMix),
+        makeAxisTemplate ("THE VOICES", pid::form, pid::spread, pid::breath, pid::motion),
+        makeAxisTemplate ("THE GLASS", pid::tint, pid::depth, pid::light, pid::bloom),
+        makeAxisTemplate ("THE BREATH", pid::attack, pid::release, pid::drift, pid::width),
+        makeAxisTemplate ("YOUR SAMPLE", pid::start, pid::scan, pid::smear, pid::density),
+        makeAxisTemplate ("THE SPACE", pid::spaceSize, pid::spaceDecay, pid::spaceMix, pid::spacePre),
+        makeCornerTemplate ("DUSK TO DAWN", { { { pid::light, false }, { pid::tint, false }, { pid::spaceMix, true }, { pid::breath, false } } }),
+        makeCornerTemplate ("CHOIR TO GLASS", { { { pid::form, false }, { pid::depth, false }, { pid::motion, false }, { pid::spread, false } } }),
+        makeCornerTemplate ("NEAR AND FAR", { { { pid::spaceMix, false }, { pid::spaceDecay, false }, { pid::light, true }, { pid::width, false } } }),
+        makeCornerTemplate ("BREATH AND STONE", { { { pid::breath, false }, { pid::lowCut, false }, { pid::spaceSize, false }, { pid::drift, false } } }),
     };
 }
 
