@@ -1,69 +1,22 @@
 #include "controls/CodePoints.h"
 
+#include "model/Utf8.h"
+
 namespace oruk::utf8
 {
 std::vector<int> codePoints (const juce::String& text)
 {
     constexpr int replacement = 0xFFFD;
     std::vector<int> out;
-    const auto* bytes = reinterpret_cast<const unsigned char*> (text.toRawUTF8());
+    const auto* bytes = reinterpret_cast<const std::uint8_t*> (text.toRawUTF8());
     const size_t size = text.getNumBytesAsUTF8();
     out.reserve (size);
 
-    size_t i = 0;
-    while (i < size)
+    for (size_t i = 0; i < size;)
     {
-        const unsigned lead = bytes[i];
-        if (lead < 0x80)
-        {
-            out.push_back ((int) lead);
-            ++i;
-            continue;
-        }
-
-        int length = 0;
-        unsigned value = 0, lowest = 0;
-        if (lead >= 0xC2 && lead <= 0xDF)
-        {
-            length = 2;
-            value = lead & 0x1Fu;
-            lowest = 0x80;
-        }
-        else if (lead >= 0xE0 && lead <= 0xEF)
-        {
-            length = 3;
-            value = lead & 0x0Fu;
-            lowest = 0x800;
-        }
-        else if (lead >= 0xF0 && lead <= 0xF4)
-        {
-            length = 4;
-            value = lead & 0x07u;
-            lowest = 0x10000;
-        }
-
-        if (length == 0)
-        {
-            out.push_back (replacement);
-            ++i;
-            continue;
-        }
-
-        size_t next = i + 1;
-        bool whole = true;
-        for (int k = 1; k < length; ++k, ++next)
-        {
-            if (next >= size || (bytes[next] & 0xC0u) != 0x80u)
-            {
-                whole = false;
-                break;
-            }
-            value = (value << 6) | (bytes[next] & 0x3Fu);
-        }
-
-        const bool valid = whole && value >= lowest && value <= 0x10FFFF && ! (value >= 0xD800 && value <= 0xDFFF);
-        out.push_back (valid ? (int) value : replacement);
-        i = next;
+        const auto sequence = readSequence (bytes, size, i);
+        out.push_back (sequence.good ? (int) sequence.code : replacement);
+        i += sequence.length;
     }
     return out;
 }

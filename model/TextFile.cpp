@@ -1,5 +1,7 @@
 #include "model/TextFile.h"
 
+#include "model/Utf8.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -58,51 +60,11 @@ std::string wellFormedUtf8 (const std::uint8_t* bytes, std::size_t size)
     out.reserve (size);
     while (i < size && bytes[i] != 0)
     {
-        const std::uint8_t lead = bytes[i];
-        if (lead < 0x80)
+        const auto sequence = utf8::readSequence (bytes, size, i);
+        if (sequence.good)
         {
-            out.push_back ((char) lead);
-            ++i;
-            continue;
-        }
-
-        // Length and smallest code point of the sequence, so overlong forms are refused.
-        int trail = 0;
-        std::uint32_t code = 0, smallest = 0;
-        if (lead >= 0xc2 && lead <= 0xdf)
-        {
-            trail = 1;
-            code = lead & 0x1fu;
-            smallest = 0x80;
-        }
-        else if (lead >= 0xe0 && lead <= 0xef)
-        {
-            trail = 2;
-            code = lead & 0x0fu;
-            smallest = 0x800;
-        }
-        else if (lead >= 0xf0 && lead <= 0xf4)
-        {
-            trail = 3;
-            code = lead & 0x07u;
-            smallest = 0x10000;
-        }
-
-        bool good = trail > 0;
-        for (int k = 1; good && k <= trail; ++k)
-        {
-            const std::size_t at = i + (std::size_t) k;
-            if (at >= size || (bytes[at] & 0xc0u) != 0x80u)
-                good = false;
-            else
-                code = (code << 6) | (bytes[at] & 0x3fu);
-        }
-        good = good && code >= smallest && code <= 0x10ffff && (code < 0xd800 || code > 0xdfff);
-
-        if (good)
-        {
-            out.append (reinterpret_cast<const char*> (bytes + i), (std::size_t) trail + 1);
-            i += (std::size_t) trail + 1;
+            out.append (reinterpret_cast<const char*> (bytes + i), sequence.length);
+            i += sequence.length;
         }
         else
         {
